@@ -1,0 +1,203 @@
+#pragma once
+// The engine: scenes, the frame loop, time, routines, timed calls and the services (systems) that plug into
+// the frame. One engine runs at a time; Engine::Get() reaches it.
+//
+// A frame, in order: time advances; pending Starts; fixed steps (FixedUpdate, then each system's FixedStep);
+// systems' PreUpdate (input); pending Starts; Update; timed calls; routines; systems' Update (tweens,
+// navigation, animation); LateUpdate; systems' LateUpdate (layout, rendering); deferred destroys; scene
+// activation; the preference store's auto flush.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "host/Object.h"
+#include "host/Routine.h"
+#include "host/Scene.h"
+#include "host/WallClock.h"
+
+namespace mm {
+
+class Component;
+class GameObject;
+class Object;
+
+// A service that takes part in the frame (physics, navigation, tweens, input, rendering ...).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void PreUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    // Called before the objects of an unloading scene are destroyed.
+    virtual void OnSceneUnloading(Scene& /*scene*/) {}
+};
+
+// The state of an asynchronous scene load.
+struct SceneLoadOperation {
+    std::string sceneName;
+    // 0 to 0.9 while loading, 0.9 when loaded and waiting for activation, 1 when active.
+    float progress = 0.0f;
+    bool isDone = false;
+    // While false the loaded scene waits; set it to true to activate it (at the end of a frame).
+    bool allowSceneActivation = true;
+    int priority = 0;
+    std::vector<std::function<void()>> completed;
+    int framesLoading = 0;
+    bool failed = false;
+};
+
+class Engine {
+public:
+    using SceneBuilder = std::function<void(Scene&)>;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static bool Exists();
+
+    // --- frame ---
+    // Runs one frame of dt seconds (unscaled).
+    void Step(float dt);
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- time ---
+    float deltaTime() const;  // scaled; the fixed step inside FixedUpdate
+    float unscaledDeltaTime() const { return unscaledDelta_; }
+    double time() const { return time_; }                // scaled seconds since start
+    double unscaledTime() const { return unscaledTime_; }  // unscaled seconds since start
+    // Seconds since the program started: steady wall time in real-time runs, unscaled simulated time in
+    // simulated runs.
+    double realtimeSinceStartup() const;
+    long frameCount() const { return frameCount_; }
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+    float fixedDeltaTime() const { return fixedDelta_; }
+    void SetFixedDeltaTime(float dt) { fixedDelta_ = dt; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // Simulated runs (headless, tests) take the real time since start from the simulated frames.
+    void SetSimulatedTime(bool simulated) { simulatedTime_ = simulated; }
+    bool simulatedTime() const { return simulatedTime_; }
+    WallClock& clock() { return clock_; }
+
+    // --- scenes ---
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    // Destroys the objects of the active scene (not the survivors) and builds the named scene at once.
+    bool LoadScene(const std::string& name);
+    // Loads the named scene over the next frames; it becomes active at the end of the frame in which it is
+    // loaded and allowed to activate. Answers nullptr for an unknown scene (logged).
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name, bool allowActivation = true,
+                                                       int priority = 0);
+    // Every object of the loaded scenes (active and survivors), roots in order.
+    std::vector<Scene*> LoadedScenes();
+
+    // --- systems ---
+    template <class S>
+    S* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(S)));
+        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+    // The system of type S, created (default-constructed) on first use. Lower order runs first.
+    template <class S>
+    S& GetSystem(int order = 0) {
+        if (S* s = FindSystem<S>()) return *s;
+        auto owned = std::make_unique<S>();
+        S* raw = owned.get();
+        AddSystem(std::type_index(typeid(S)), std::move(owned), order);
+        return *raw;
+    }
+
+    // --- routines and timed calls ---
+    RoutineScheduler& routines() { return routines_; }
+    void AddTimedCall(const Component* owner, const std::string& name, float delay, float repeat,
+                      std::function<void()> fn);
+    void CancelTimedCalls(const Component* owner, const std::string* name);
+    bool HasTimedCall(const Component* owner, const std::string& name) const;
+
+    // --- objects (used by GameObject and Component) ---
+    void QueueDestroy(Object* target, float delay);
+    void RegisterUpdate(Component* c);
+    void UnregisterUpdate(Component* c);
+    void QueueStart(Component* c);
+    std::size_t UpdateListSize() const { return updateList_.size(); }
+
+    // Runs after every frame (tests and tools hook here).
+    void AddFrameListener(std::function<void()> fn) { frameListeners_.push_back(std::move(fn)); }
+
+private:
+    struct TimedCall {
+        const Component* owner;
+        std::weak_ptr<char> ownerLife;
+        std::string name;
+        double fireAt;
+        float repeat;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct Delayed {
+        std::weak_ptr<char> life;
+        Object* target;
+        double at;
+    };
+
+    void AddSystem(std::type_index type, std::unique_ptr<System> system, int order);
+    void RunStarts();
+    void RunTimedCalls();
+    void ProcessDestroys();
+    void ProcessSceneLoads();
+    void ActivateScene(const std::string& name);
+    void DestroyNow(Object* target);
+    void DisableSubtree(GameObject* g);
+    void DestroySubtreeComponents(GameObject* g);
+    void CompactUpdateList();
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unordered_map<std::string, SceneBuilder> builders_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> sceneLoads_;
+
+    struct SystemEntry {
+        int order;
+        std::unique_ptr<System> system;
+    };
+    std::vector<SystemEntry> systems_;
+    std::unordered_map<std::type_index, System*> systemIndex_;
+
+    std::vector<Component*> updateList_;
+    bool updateListHoles_ = false;
+    std::vector<Handle<Component>> pendingStarts_;
+    std::vector<Handle<Object>> destroyQueue_;
+    std::vector<Delayed> delayedDestroys_;
+    std::vector<TimedCall> timedCalls_;
+    std::vector<std::function<void()>> frameListeners_;
+    RoutineScheduler routines_;
+    WallClock clock_;
+
+    float unscaledDelta_ = 0.0f;
+    float scaledDelta_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    long frameCount_ = 0;
+    float timeScale_ = 1.0f;
+    float fixedDelta_ = 0.02f;
+    int targetFrameRate_ = -1;
+    bool inFixed_ = false;
+    bool simulatedTime_ = false;
+    bool quitRequested_ = false;
+    double startSteady_ = 0.0;
+};
+
+}  // namespace mm

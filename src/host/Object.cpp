@@ -1,0 +1,12 @@
+#include "host/Object.h"
+
+namespace mm {
+namespace {
+int g_nextInstanceId = -1;
+}
+
+Object::Object() : life_(std::make_shared<char>(0)), instanceId_(g_nextInstanceId--) {}
+
+Object::~Object() = default;
+
+}  // namespace mm

@@ -1,0 +1,65 @@
+#pragma once
+// The preference store: typed values (int, float, string) under text keys, kept in memory and written to
+// SQLite (prefs.sqlite in the data folder, table prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)
+// with kind 0 = int, 1 = float, 2 = string). Writes go to memory; Flush() writes the changed keys in one
+// transaction (WAL journal). The store flushes by itself at most one second after a change (Tick), on
+// request and when closed.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mm {
+
+enum class PrefKind { Int = 0, Float = 1, String = 2 };
+
+class PrefStore {
+public:
+    PrefStore();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // --- opening ---
+    // Opens (or creates) the store file. A file that cannot be opened or is not a valid store is moved
+    // aside next to the original with a time-stamped name, an error is logged and a fresh store is started.
+    // An empty path gives a memory-only store. Returns false only when not even a fresh file could be made
+    // (the store then works in memory).
+    bool Open(const std::string& path);
+    // Flushes and closes the file; the values stay readable in memory.
+    void Close();
+    const std::string& Path() const;
+
+    // --- values ---
+    bool HasKey(std::string_view key) const;
+    std::optional<PrefKind> KindOf(std::string_view key) const;
+    // A get of a missing key or of a key holding another kind answers the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // --- persistence ---
+    // Writes every changed key in one transaction. Returns false when the write failed (logged).
+    bool Flush();
+    // Called once per frame; flushes when the oldest unflushed change is a second old (steady wall time,
+    // so that a crash loses at most about a second of play even in simulated-time runs).
+    void Tick();
+    // Number of keys changed since the last flush.
+    std::size_t PendingChanges() const;
+
+    // The store the game uses (GameTool and every save key go through it).
+    static PrefStore& Main();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mm

@@ -1,0 +1,175 @@
+#pragma once
+// Routines: C++20 coroutines that run across frames. A routine is started on a component and waits with
+//   co_await WaitFrame{};            // the next frame
+//   co_await WaitSeconds{2.0f};      // game seconds (scaled time)
+//   co_await WaitRealSeconds{1.0f};  // unscaled seconds
+//   co_await WaitUntil{[&] { return ready; }};
+//   co_await WaitWhile{[&] { return busy; }};
+//   co_await OtherRoutine();         // runs a nested routine to its end
+//   co_await handle;                 // waits until a routine started elsewhere has ended
+// Waiting routines resume once per frame, after Update.
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace mm {
+
+class Component;
+struct RoutineState;
+
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        RoutineState* root = nullptr;
+        std::coroutine_handle<> continuation;
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    // Awaiting a routine from a routine runs it nested, as part of the awaiting routine.
+    struct NestedAwaiter {
+        Handle child;
+        bool await_ready() const { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent);
+        void await_resume() {}
+    };
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool Valid() const { return static_cast<bool>(h_); }
+    Handle Raw() const { return h_; }
+    NestedAwaiter operator co_await() && { return NestedAwaiter{h_}; }
+
+private:
+    Handle h_;
+};
+
+// Observes a started routine.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    // True while the routine has neither ended nor been stopped.
+    bool IsRunning() const;
+    explicit operator bool() const { return IsRunning(); }
+    const std::weak_ptr<RoutineState>& State() const { return state_; }
+
+    struct Awaiter {
+        std::weak_ptr<RoutineState> target;
+        bool await_ready() const;
+        void await_suspend(Routine::Handle h) const;
+        void await_resume() const {}
+    };
+    Awaiter operator co_await() const { return Awaiter{state_}; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+// --- wait kinds ---
+struct WaitFrame {
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const {}
+};
+struct WaitSeconds {
+    float seconds = 0.0f;
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const {}
+};
+struct WaitRealSeconds {
+    float seconds = 0.0f;
+    bool await_ready() const { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const {}
+};
+// Goes on at once when the condition already holds, otherwise in the first later frame in which it holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const {}
+};
+struct WaitWhile {
+    std::function<bool()> condition;
+    bool await_ready() const { return !condition(); }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const {}
+};
+
+enum class RoutineWait { None, Frame, Seconds, RealSeconds, Until, While, Routine };
+
+struct RoutineState {
+    Routine top;
+    std::coroutine_handle<> leaf;
+    const Component* owner = nullptr;
+    std::weak_ptr<char> ownerLife;
+    RoutineWait wait = RoutineWait::None;
+    long suspendFrame = 0;
+    double resumeAt = 0.0;
+    std::function<bool()> condition;
+    std::weak_ptr<RoutineState> awaited;
+    bool done = false;
+    bool stopped = false;
+    bool running = false;
+};
+
+// The clock the routines read: game time, unscaled time and the frame number.
+struct RoutineClock {
+    double time = 0.0;
+    double realTime = 0.0;
+    long frame = 0;
+};
+
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+
+    // Starts a routine for owner (may be nullptr for free routines) and runs it up to its first wait.
+    RoutineHandle Start(const Component* owner, Routine routine);
+    void Stop(const RoutineHandle& handle);
+    void StopOwner(const Component* owner);
+    void StopAll();
+    // Resumes the routines whose wait is over.
+    void Tick(const RoutineClock& clock);
+    void SetClock(const RoutineClock& clock) { clock_ = clock; }
+    const RoutineClock& Clock() const { return clock_; }
+    std::size_t RunningCount() const;
+
+    // The scheduler of the running engine (waits read its clock).
+    static RoutineScheduler* Current();
+    static void SetCurrent(RoutineScheduler* s);
+
+private:
+    bool Ready(RoutineState& s) const;
+    void Resume(RoutineState& s);
+    void Compact();
+
+    std::vector<std::shared_ptr<RoutineState>> states_;
+    RoutineClock clock_;
+    bool ticking_ = false;
+};
+
+}  // namespace mm

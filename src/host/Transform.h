@@ -1,0 +1,88 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent. Space is left-handed with Y up,
+// +Z forward and +X right (rotating +90 degrees about Y turns forward into right); Euler angles are degrees,
+// applied Z, then X, then Y.
+
+#include <string_view>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "host/Component.h"
+
+namespace mm {
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    // --- local pose ---
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    glm::vec3 LocalEulerAngles() const;
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+    void SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    // --- world pose ---
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 EulerAngles() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& p);
+    void SetRotation(const glm::quat& q);
+    void SetEulerAngles(const glm::vec3& degrees);
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
+
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+    // Turns the object so that +Z points at target (with the given world up).
+    void LookAt(const glm::vec3& target, const glm::vec3& up = glm::vec3(0, 1, 0));
+    // Rotates by Euler angles in local space (self) or world space.
+    void Rotate(const glm::vec3& degrees, bool worldSpace = false);
+    void Translate(const glm::vec3& delta, bool worldSpace = false);
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+    // --- hierarchy (the object tree lives in GameObject; these are shortcuts) ---
+    Transform* Parent() const;
+    // Re-parents the object; with worldPositionStays the world pose is kept, otherwise the local pose.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const;
+    Transform* GetChild(int index) const;
+    // Finds a descendant by a path of names ("a/b/c"), inactive objects included; nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    // Bumped on every change of this transform's world pose (also by parent moves); lets physics and
+    // rendering notice moves cheaply.
+    unsigned WorldVersion() const;
+
+    static glm::quat Euler(const glm::vec3& degrees);
+    static glm::vec3 ToEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
+    mutable unsigned version_ = 1;
+};
+
+}  // namespace mm
