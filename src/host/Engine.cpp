@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "host/GameObject.h"
+#include "host/Input.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
 
@@ -28,6 +29,7 @@ Engine::Engine()
     if (g_engine) Log::Warning("a second engine replaces the running one");
     g_engine = this;
     RoutineScheduler::SetCurrent(&routines_);
+    GetSystem<Input>(-100);
 }
 
 Engine::~Engine() {

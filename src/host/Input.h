@@ -1,0 +1,56 @@
+#pragma once
+// Touches, the mouse (as touch 0), keyboard axes and "back". The window feeds it from SDL events; tests and
+// headless runs inject touches and keys through the same calls. Read by the widgets and the player.
+
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "host/Engine.h"
+
+namespace mm {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};       // pixels, origin bottom-left, y up
+    glm::vec2 deltaPosition{0.0f};  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, E, Q, F, Tab, Count };
+
+class Input : public System {
+public:
+    // --- reading (valid for the current frame) ---
+    static int touchCount();
+    static const Touch& GetTouch(int index);
+    static const std::vector<Touch>& touches();
+    // -1..1 from W/S and Up/Down ("Vertical") and A/D and Left/Right ("Horizontal").
+    static float GetAxis(const std::string& name);
+    static bool GetKey(Key key);
+    static bool GetKeyDown(Key key);
+    static bool GetKeyUp(Key key);
+    // True in the frame in which Escape (or the platform's back button) was pressed.
+    static bool BackPressed();
+    static glm::vec2 screenSize();
+
+    // --- feeding (the window, tests, the headless autoplayer) ---
+    static void SetScreenSize(glm::vec2 size);
+    static void TouchDown(int fingerId, glm::vec2 position);
+    static void TouchMove(int fingerId, glm::vec2 position);
+    static void TouchUp(int fingerId, glm::vec2 position);
+    static void KeyDown(Key key);
+    static void KeyUp(Key key);
+    static void Back();
+    // Drops every touch and key (focus loss).
+    static void Clear();
+
+    // Turns the fed events into this frame's state; runs before Update.
+    void PreUpdate() override;
+    static Input& Instance();
+};
+
+}  // namespace mm
