@@ -128,6 +128,7 @@ public:
 
     // --- objects (used by GameObject and Component) ---
     void QueueDestroy(Object* target, float delay);
+    void DestroyImmediate(Object* target) { DestroyNow(target); }
     void RegisterUpdate(Component* c);
     void UnregisterUpdate(Component* c);
     void QueueStart(Component* c);

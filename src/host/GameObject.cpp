@@ -57,6 +57,10 @@ void GameObject::Destroy(Object* target, float delaySeconds) {
     Engine::Get().QueueDestroy(target, delaySeconds);
 }
 
+void GameObject::DestroyImmediate(Object* target) {
+    if (target) Engine::Get().DestroyImmediate(target);
+}
+
 GameObject* GameObject::Find(std::string_view name) {
     for (Scene* scene : Engine::Get().LoadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i)

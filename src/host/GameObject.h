@@ -26,6 +26,8 @@ public:
     // Deferred: the object (with its subtree) or component is destroyed at the end of the frame.
     static void Destroy(Object* target);
     static void Destroy(Object* target, float delaySeconds);
+    // Destroys at once (OnDisable, OnDestroy, freed). Not for objects whose code is running right now.
+    static void DestroyImmediate(Object* target);
     // Finds an active object by name in the loaded scenes (depth-first, roots in order).
     static GameObject* Find(std::string_view name);
     // Keeps a root object (and its subtree) alive across scene changes.
