@@ -1,0 +1,161 @@
+#pragma once
+// The rectangle of a widget, next to its object's Transform. The rectangle is placed in the parent's
+// rectangle by anchors (fractions of the parent's size), a pivot (a fraction of its own size), an anchored
+// position (the pivot's offset from the anchor reference point) and a size delta (the size beyond the
+// anchors' span). The rectangle is computed on demand and cached; the object's Transform local position is
+// kept at the pivot, so the Transform's world matrix maps rectangle space to screen pixels (overlay canvases)
+// or to the world (world-space canvases). Units are canvas units (screen pixels divided by the scale factor).
+
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "host/Component.h"
+#include "host/ui/Rect.h"
+
+namespace mm::ui {
+
+class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class UiSystem;
+
+enum class Axis { Horizontal = 0, Vertical = 1 };
+
+class RectTransform final : public Component {
+public:
+    RectTransform() = default;
+    ~RectTransform() override;
+
+    // --- placement in the parent ---
+    glm::vec2 anchorMin() const { return anchorMin_; }
+    glm::vec2 anchorMax() const { return anchorMax_; }
+    glm::vec2 pivot() const { return pivot_; }
+    glm::vec2 anchoredPosition() const { return anchoredPosition_; }
+    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(glm::vec2 v);
+    void SetAnchorMax(glm::vec2 v);
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetPivot(glm::vec2 v);
+    void SetAnchoredPosition(glm::vec2 v);
+    void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, anchoredPosition_.y}); }
+    void SetAnchoredPositionY(float y) { SetAnchoredPosition({anchoredPosition_.x, y}); }
+    void SetSizeDelta(glm::vec2 v);
+    // Lower-left corner's offset from the lower-left anchor, and upper-right corner's from the upper-right.
+    glm::vec2 offsetMin() const;
+    glm::vec2 offsetMax() const;
+    void SetOffsetMin(glm::vec2 v);
+    void SetOffsetMax(glm::vec2 v);
+    // Sets the size along one axis, keeping anchors (the size delta absorbs the difference).
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Stretches over the whole parent: anchors 0..1, no offsets, pivot in the middle.
+    void FillParent();
+    // Fixed size at a point anchor: anchors = pivot = `anchor`, anchored position `pos`, size `size`.
+    void Place(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
+
+    // --- results (computed on demand, cached) ---
+    // The rectangle in its own space: the pivot is the origin.
+    Rect rect() const;
+    // The rectangle in the root canvas's space (origin at the canvas's lower-left corner), ignoring rotation;
+    // scale of transforms between is applied.
+    Rect CanvasRect() const;
+    // Corners lower-left, upper-left, upper-right, lower-right in world space (overlay: screen pixels, z 0).
+    void GetWorldCorners(glm::vec3 out[4]) const;
+    // Axis-aligned bounds of the world corners in screen pixels (overlay canvases).
+    Rect ScreenRect() const;
+    glm::vec2 ScreenCenter() const { return ScreenRect().center(); }
+    // Maps a screen point (pixels, origin lower-left) into this rectangle's space; false when the canvas is
+    // not an overlay or the transform cannot be inverted.
+    bool ScreenPointToLocal(glm::vec2 screen, glm::vec2& local) const;
+    bool ContainsScreenPoint(glm::vec2 screen) const;
+    // Rectangle space to world space.
+    const glm::mat4& LocalToWorld() const;
+
+    // --- tree ---
+    RectTransform* parentRect() const;
+    // The canvas this widget is drawn by (nearest, nested ones included) and the root canvas.
+    Canvas* canvas() const;
+    Canvas* rootCanvas() const;
+
+    // Bumped whenever the computed rectangle (size or placement in the parent) changes.
+    unsigned rectVersion() const { return rectVersion_; }
+
+    // --- used by the widget services ---
+    void MarkRectDirty();
+    // Marks this widget's layout (and the layout groups above that lay it out) for a rebuild.
+    void MarkLayoutDirty();
+    Graphic* graphic() const { return graphic_; }
+    CanvasGroup* canvasGroup() const { return group_; }
+    LayoutGroup* layoutGroup() const { return layoutGroup_; }
+    ContentSizeFitter* sizeFitter() const { return fitter_; }
+    LayoutElement* layoutElement() const { return layoutElement_; }
+    Canvas* ownCanvas() const { return ownCanvas_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class UiSystem;
+    friend class LayoutRebuilder;
+    friend class Graphic;
+    friend class CanvasGroup;
+    friend class LayoutGroup;
+    friend class ContentSizeFitter;
+    friend class LayoutElement;
+    friend class Canvas;
+
+    void Ensure() const;
+    void Recompute() const;
+    void RefreshChildren() const;
+
+    glm::vec2 anchorMin_{0.5f};
+    glm::vec2 anchorMax_{0.5f};
+    glm::vec2 pivot_{0.5f};
+    glm::vec2 anchoredPosition_{0.0f};
+    glm::vec2 sizeDelta_{100.0f};
+
+    // Cached results.
+    mutable Rect rect_{};
+    mutable glm::vec2 pivotInParent_{0.0f};
+    mutable bool dirty_ = true;
+    mutable unsigned rectVersion_ = 1;
+    mutable unsigned parentVersionSeen_ = 0;
+    mutable const GameObject* parentObjectSeen_ = nullptr;
+    mutable RectTransform* parentRect_ = nullptr;
+    mutable std::weak_ptr<char> parentLife_;
+    mutable unsigned structureSeen_ = 0;
+    mutable unsigned cornersWorldVersion_ = 0;
+    mutable unsigned cornersRectVersion_ = 0;
+    mutable glm::vec3 corners_[4]{};
+    mutable Rect screenRect_{};
+
+    // Cached children (objects that carry a RectTransform), validated against the object tree each pass.
+    struct ChildEntry {
+        const GameObject* object;
+        RectTransform* rect;  // nullptr for children without a RectTransform
+        std::weak_ptr<char> life;
+        bool activeSelf;
+    };
+    mutable std::vector<ChildEntry> children_;
+    mutable unsigned childStructureSeen_ = 0;
+
+    bool layoutDirty_ = true;
+    Graphic* graphic_ = nullptr;
+    CanvasGroup* group_ = nullptr;
+    LayoutGroup* layoutGroup_ = nullptr;
+    ContentSizeFitter* fitter_ = nullptr;
+    LayoutElement* layoutElement_ = nullptr;
+    Canvas* ownCanvas_ = nullptr;
+    // Set while a layout group above drives this rectangle.
+    bool drivenByLayout_ = false;
+};
+
+}  // namespace mm::ui
