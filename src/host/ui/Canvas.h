@@ -27,10 +27,10 @@ public:
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
     int sortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     // Nested canvases only: draw (and take pointer events) at this canvas's own sort order.
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+    void SetOverrideSorting(bool on);
     // World-space canvases: size in canvas units and world units per canvas unit.
     void SetWorldSize(glm::vec2 size, float worldUnitsPerUnit);
 
@@ -56,6 +56,8 @@ public:
     static void CollectScreenDrawables(std::vector<Drawable>& out);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

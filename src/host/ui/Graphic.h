@@ -25,7 +25,7 @@ public:
     void SetAlpha(float a);
     // Multiplied into the colour when drawn (a selectable's pressed / disabled look).
     const glm::vec4& tint() const { return tint_; }
-    void SetTint(const glm::vec4& t) { tint_ = t; }
+    void SetTint(const glm::vec4& t);
     // Colour x tint x the alpha of the canvas groups above (what is drawn).
     glm::vec4 EffectiveColor() const;
 
@@ -34,9 +34,12 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
-    RectTransform* rectTransform() const { return rect_; }
+
+    RectTransform* rectTransform() const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 protected:
@@ -47,7 +50,7 @@ private:
     glm::vec4 color_{1.0f};
     glm::vec4 tint_{1.0f};
     bool raycastTarget_ = true;
-    RectTransform* rect_ = nullptr;
+    mutable RectTransform* rect_ = nullptr;
 };
 
 }  // namespace mm::ui

@@ -5,6 +5,8 @@
 // anchors' span). The rectangle is computed on demand and cached; the object's Transform local position is
 // kept at the pivot, so the Transform's world matrix maps rectangle space to screen pixels (overlay canvases)
 // or to the world (world-space canvases). Units are canvas units (screen pixels divided by the scale factor).
+// Re-parent widgets with SetParent(parent, false) so that the canvas scale does not leak into their local
+// scale.
 
 #include <memory>
 #include <vector>
@@ -24,6 +26,7 @@ class ContentSizeFitter;
 class Graphic;
 class LayoutElement;
 class LayoutGroup;
+class RectMask2D;
 class UiSystem;
 
 enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -90,12 +93,16 @@ public:
     void MarkRectDirty();
     // Marks this widget's layout (and the layout groups above that lay it out) for a rebuild.
     void MarkLayoutDirty();
-    Graphic* graphic() const { return graphic_; }
-    CanvasGroup* canvasGroup() const { return group_; }
-    LayoutGroup* layoutGroup() const { return layoutGroup_; }
-    ContentSizeFitter* sizeFitter() const { return fitter_; }
-    LayoutElement* layoutElement() const { return layoutElement_; }
-    Canvas* ownCanvas() const { return ownCanvas_; }
+    // Widget components on the same object (cached).
+    Graphic* graphic() const;
+    CanvasGroup* canvasGroup() const;
+    LayoutGroup* layoutGroup() const;
+    ContentSizeFitter* sizeFitter() const;
+    LayoutElement* layoutElement() const;
+    Canvas* ownCanvas() const;
+    RectMask2D* mask() const;
+    // True while a layout group above sets this rectangle.
+    bool drivenByLayout() const { return drivenByLayout_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -105,16 +112,18 @@ public:
 private:
     friend class UiSystem;
     friend class LayoutRebuilder;
-    friend class Graphic;
-    friend class CanvasGroup;
     friend class LayoutGroup;
-    friend class ContentSizeFitter;
-    friend class LayoutElement;
-    friend class Canvas;
 
+    // Brings the cached rectangle up to date (parents first).
     void Ensure() const;
+    // Same, trusting that the parent's rectangle is up to date.
+    void EnsureLocal() const;
     void Recompute() const;
-    void RefreshChildren() const;
+    void RefreshParent() const;
+    void RefreshLinks() const;
+    // Validates the cached child list against the object tree; true when it changed.
+    bool RefreshChildren() const;
+    void Changed();
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
@@ -130,31 +139,36 @@ private:
     mutable unsigned parentVersionSeen_ = 0;
     mutable const GameObject* parentObjectSeen_ = nullptr;
     mutable RectTransform* parentRect_ = nullptr;
-    mutable std::weak_ptr<char> parentLife_;
-    mutable unsigned structureSeen_ = 0;
+    mutable unsigned parentStructureSeen_ = 0;
     mutable unsigned cornersWorldVersion_ = 0;
     mutable unsigned cornersRectVersion_ = 0;
     mutable glm::vec3 corners_[4]{};
     mutable Rect screenRect_{};
+    mutable glm::vec2 rootScreenSeen_{0.0f};
+    mutable float rootScaleSeen_ = 0.0f;
 
-    // Cached children (objects that carry a RectTransform), validated against the object tree each pass.
+    // Cached children (every child object; rect is nullptr for children without a RectTransform).
     struct ChildEntry {
         const GameObject* object;
-        RectTransform* rect;  // nullptr for children without a RectTransform
-        std::weak_ptr<char> life;
+        RectTransform* rect;
         bool activeSelf;
     };
     mutable std::vector<ChildEntry> children_;
     mutable unsigned childStructureSeen_ = 0;
 
-    bool layoutDirty_ = true;
-    Graphic* graphic_ = nullptr;
-    CanvasGroup* group_ = nullptr;
-    LayoutGroup* layoutGroup_ = nullptr;
-    ContentSizeFitter* fitter_ = nullptr;
-    LayoutElement* layoutElement_ = nullptr;
-    Canvas* ownCanvas_ = nullptr;
-    // Set while a layout group above drives this rectangle.
+    // Cached sibling components, refreshed when widget components come or go.
+    mutable unsigned linksSeen_ = 0;
+    mutable Graphic* graphic_ = nullptr;
+    mutable CanvasGroup* group_ = nullptr;
+    mutable LayoutGroup* layoutGroup_ = nullptr;
+    mutable ContentSizeFitter* fitter_ = nullptr;
+    mutable LayoutElement* layoutElement_ = nullptr;
+    mutable Canvas* ownCanvas_ = nullptr;
+    mutable RectMask2D* mask_ = nullptr;
+
+    mutable bool layoutDirty_ = true;
+    mutable glm::vec2 layoutSizeSeen_{-1.0f};
+    mutable unsigned layoutEpochSeen_ = 0;
     bool drivenByLayout_ = false;
 };
 

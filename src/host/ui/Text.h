@@ -94,6 +94,7 @@ private:
     // Best-fit cache.
     mutable float fitSize_ = -1.0f;
     mutable unsigned fitRectVersion_ = 0;
+    mutable unsigned fitEpoch_ = 0;
 };
 
 }  // namespace mm::ui

@@ -1,0 +1,222 @@
+#include "host/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "host/GameObject.h"
+#include "host/Input.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/ContentSizeFitter.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/LayoutGroup.h"
+#include "host/ui/RectTransform.h"
+
+namespace mm::ui {
+namespace {
+
+unsigned g_structure = 1;
+unsigned long g_change = 1;
+bool g_applyingLayout = false;
+unsigned g_layoutEpoch = 1;
+constexpr int MaxLayoutPasses = 3;
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.xMin(), b.xMin());
+    const float y0 = std::max(a.yMin(), b.yMin());
+    const float x1 = std::min(a.xMax(), b.xMax());
+    const float y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Lets layout code write driven rectangles without re-marking the layouts above.
+struct ApplyingLayout {
+    bool previous = g_applyingLayout;
+    ApplyingLayout() { g_applyingLayout = true; }
+    ~ApplyingLayout() { g_applyingLayout = previous; }
+};
+
+}  // namespace
+
+UiSystem& UiSystem::Get() { return Engine::Get().GetSystem<UiSystem>(Order); }
+
+UiSystem* UiSystem::Find() { return Engine::Exists() ? Engine::Get().FindSystem<UiSystem>() : nullptr; }
+
+unsigned UiSystem::structureVersion() { return g_structure; }
+void UiSystem::BumpStructure() {
+    ++g_structure;
+    ++g_change;
+}
+unsigned long UiSystem::changeVersion() { return g_change; }
+void UiSystem::NoteChange() { ++g_change; }
+bool UiSystem::applyingLayout() { return g_applyingLayout; }
+unsigned UiSystem::layoutEpoch() { return g_layoutEpoch; }
+void UiSystem::InvalidateAllLayouts() {
+    ++g_layoutEpoch;
+    ++g_change;
+}
+
+void UiSystem::RegisterCanvas(Canvas* canvas) {
+    for (const auto& e : canvases_)
+        if (e.canvas == canvas) return;
+    canvases_.push_back({canvas, nextSequence_++});
+    BumpStructure();
+}
+
+void UiSystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase_if(canvases_, [canvas](const CanvasEntry& e) { return e.canvas == canvas; });
+    BumpStructure();
+}
+
+// --- frame ---
+
+void UiSystem::RefreshIfChanged() {
+    const glm::vec2 screen = Input::screenSize();
+    if (structureSeen_ == g_structure && changeSeen_ == g_change && screen == screenSeen_) return;
+    Refresh();
+}
+
+void UiSystem::Refresh() {
+    for (int pass = 0; pass < MaxLayoutPasses; ++pass) {
+        ++refreshCount_;
+        rerun_ = false;
+        structureSeen_ = g_structure;
+        screenSeen_ = Input::screenSize();
+        for (Batch& b : batches_) {
+            b.items.clear();
+            spare_.push_back(std::move(b.items));
+        }
+        batches_.clear();
+        for (const CanvasEntry& e : canvases_) {
+            Canvas* c = e.canvas;
+            if (!c->isActiveAndEnabled()) continue;
+            RectTransform* rt = c->rectTransform();
+            if (!rt || rt->parentRect()) continue;  // nested canvases are visited from their root
+            Batch b{c, c->sortingOrder(), e.sequence, c->renderMode() == RenderMode::WorldSpace, {}};
+            if (!spare_.empty()) {
+                b.items = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            batches_.push_back(std::move(b));
+            Visit(rt, Context{1.0f, true, false, {}, static_cast<int>(batches_.size()) - 1});
+        }
+        if (!rerun_) break;
+    }
+    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+        if (a.worldSpace != b.worldSpace) return !a.worldSpace;
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        return a.sequence < b.sequence;
+    });
+    changeSeen_ = g_change;
+}
+
+void UiSystem::Layout(RectTransform* rt) {
+    const bool childrenChanged = rt->RefreshChildren();
+    LayoutGroup* group = rt->layoutGroup();
+    if (rt->layoutEpochSeen_ != g_layoutEpoch) {
+        rt->layoutEpochSeen_ = g_layoutEpoch;
+        rt->layoutDirty_ = true;
+    }
+    if (childrenChanged && group) {
+        rt->layoutDirty_ = true;
+        // The layouts above read this one's size and were laid out earlier in this pass.
+        for (RectTransform* p = rt->parentRect(); p && p->layoutGroup(); p = p->parentRect()) {
+            p->layoutDirty_ = true;
+            rerun_ = true;
+        }
+    }
+    if (rt->layoutDirty_) {
+        if (ContentSizeFitter* fitter = rt->sizeFitter()) {
+            ApplyingLayout guard;
+            fitter->Apply();
+        }
+    }
+    rt->EnsureLocal();
+    if (group) {
+        const glm::vec2 size = rt->rect_.size();
+        if (rt->layoutDirty_ || size != rt->layoutSizeSeen_) {
+            ApplyingLayout guard;
+            group->Apply();
+            rt->layoutSizeSeen_ = size;
+        }
+    }
+    rt->layoutDirty_ = false;
+}
+
+void UiSystem::Visit(RectTransform* rt, Context ctx) {
+    const GameObject* g = rt->gameObject();
+    if (!g || !g->activeInHierarchy()) return;
+    Layout(rt);
+    if (ctx.batch >= 0) {
+        Canvas* own = rt->ownCanvas();
+        if (own && own->overrideSorting() && batches_[static_cast<std::size_t>(ctx.batch)].canvas != own) {
+            Batch b{own, own->sortingOrder(), batches_[static_cast<std::size_t>(ctx.batch)].sequence,
+                    batches_[static_cast<std::size_t>(ctx.batch)].worldSpace, {}};
+            if (!spare_.empty()) {
+                b.items = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            batches_.push_back(std::move(b));
+            ctx.batch = static_cast<int>(batches_.size()) - 1;
+        }
+        if (const CanvasGroup* group = rt->canvasGroup()) {
+            if (group->ignoreParentGroups()) {
+                ctx.alpha = group->alpha();
+                ctx.blocks = group->blocksRaycasts();
+            } else {
+                ctx.alpha *= group->alpha();
+                ctx.blocks = ctx.blocks && group->blocksRaycasts();
+            }
+        }
+        Batch& batch = batches_[static_cast<std::size_t>(ctx.batch)];
+        if (rt->mask() && !batch.worldSpace) {
+            const Rect r = rt->ScreenRect();
+            ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
+            ctx.clipped = true;
+        }
+        if (Graphic* graphic = rt->graphic())
+            batch.items.push_back({graphic, rt, ctx.alpha, ctx.blocks, ctx.clipped, ctx.clip});
+    }
+    for (std::size_t i = 0; i < rt->children_.size(); ++i) {
+        RectTransform* child = rt->children_[i].rect;
+        if (child) Visit(child, ctx);
+    }
+}
+
+void UiSystem::RebuildSubtree(RectTransform* rect) {
+    if (!rect) return;
+    rect->Ensure();
+    rect->layoutDirty_ = true;
+    Visit(rect, Context{1.0f, true, false, {}, -1});
+}
+
+// --- hit testing ---
+
+bool UiSystem::HitItem(const Item& item, glm::vec2 screen) const {
+    if (!item.blocksRaycasts || !item.graphic->raycastTarget()) return false;
+    if (item.clipped && !item.clip.Contains(screen)) return false;
+    return item.rect->ContainsScreenPoint(screen);
+}
+
+bool UiSystem::Raycast(glm::vec2 screen, Hit& out) {
+    for (auto b = batches_.rbegin(); b != batches_.rend(); ++b) {
+        if (b->worldSpace) continue;
+        for (auto it = b->items.rbegin(); it != b->items.rend(); ++it) {
+            if (!HitItem(*it, screen)) continue;
+            out = Hit{it->graphic->gameObject(), it->graphic, b->canvas};
+            return true;
+        }
+    }
+    out = Hit{};
+    return false;
+}
+
+void UiSystem::RaycastAll(glm::vec2 screen, std::vector<Hit>& out) {
+    out.clear();
+    for (auto b = batches_.rbegin(); b != batches_.rend(); ++b) {
+        if (b->worldSpace) continue;
+        for (auto it = b->items.rbegin(); it != b->items.rend(); ++it)
+            if (HitItem(*it, screen)) out.push_back(Hit{it->graphic->gameObject(), it->graphic, b->canvas});
+    }
+}
+
+}  // namespace mm::ui
