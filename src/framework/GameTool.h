@@ -88,6 +88,15 @@ public:
     // Splits at every c, keeping empty parts ("a,,b" -> "a", "", "b"; "" -> one empty part).
     static std::vector<std::string> SplitString(std::string_view text, char c);
 
+    // --- rewarded video (GameToolAd.cpp) ---
+    // When no video is ready, raises ShowTips "tips.视频加载中" and stops. Otherwise shows one; once it has
+    // been watched: onComplete, one OnWatchRewardAD task trigger and the analytics event "vu_rewardAd" with
+    // "scene" = sceneName. Nothing happens when it is not watched to the end.
+    static void ShowRewordAD(const std::string& sceneName, std::function<void()> onComplete);
+    // Counts one OnWatchRewardAD task trigger; the task system installs it (the framework does not reach up).
+    static inline std::function<void()> onWatchRewardAD;
+    // --- end of rewarded video ---
+
 private:
     static Transform* FindQuiet(const GameObject* parent, std::string_view name);
 };
