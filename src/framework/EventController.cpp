@@ -10,7 +10,7 @@ void EventController::Add(E_MessageType type, std::shared_ptr<const Listener> li
     ListenerList& list = dicMessageType[type];
     if (!list.empty() && list.front()->signature != listener->signature) {
         throw EventTypeMismatch("AddListener " + MessageTypeName(type) +
-                                " error: types of parameters are not match the event's listeners.");
+                                " error: types of parameters do not match the event's listeners.");
     }
     list.push_back(std::move(listener));
 }
@@ -21,7 +21,7 @@ void EventController::Remove(E_MessageType type, const HandlerKey& key, std::typ
     ListenerList& list = it->second;
     if (!list.empty() && list.front()->signature != signature) {
         throw EventTypeMismatch("RemoveListener " + MessageTypeName(type) +
-                                " error: types of parameters are not match the event's listeners.");
+                                " error: types of parameters do not match the event's listeners.");
     }
     // The last occurrence goes: registering twice and removing once leaves the earlier registration.
     const auto last = std::find_if(list.rbegin(), list.rend(), [&](const auto& l) { return l->key == key; });
