@@ -1,18 +1,30 @@
 // minimart: the game. Windowed by default; --headless runs frames at a fixed step without window or sound.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "content/DemoScene.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/render/Renderer.h"
+#include "host/window/FramePacer.h"
+#include "host/window/Window.h"
 
 namespace {
+
+constexpr float FixedStep = 1.0f / 60.0f;
+constexpr long DefaultHeadlessFrames = 600;
+constexpr long DefaultScreenshotFrame = 1;
+// A real frame longer than this (a stall, a debugger break) is stepped as this long.
+constexpr float MaxRealStep = 0.1f;
 
 struct Options {
     bool headless = false;
@@ -21,6 +33,7 @@ struct Options {
     long seed = -1;
     std::string screenshot;
     long atFrame = -1;
+    bool demoScene = false;
 };
 
 void PrintHelp() {
@@ -30,8 +43,10 @@ void PrintHelp() {
         "  --frames N            run N frames, then exit\n"
         "  --data-dir DIR        keep preferences, log and analytics in DIR\n"
         "  --seed N              seed the random source\n"
-        "  --screenshot FILE     write frame N (see --at-frame) as a PNG and exit\n"
-        "  --at-frame N          the frame the screenshot is taken of\n"
+        "  --screenshot FILE     write frame N (see --at-frame) as a PNG and exit; the frames before it are\n"
+        "                        stepped at a fixed 1/60 s with the simulated clock, so the picture repeats\n"
+        "  --at-frame N          the frame the screenshot is taken of (default 1)\n"
+        "  --demo-scene          show the renderer's demo scene instead of the game\n"
         "  --version             print the version\n"
         "  --help                this text");
 }
@@ -42,6 +57,71 @@ bool ParseLong(const char* text, long& out) {
     if (!end || *end != '\0' || end == text) return false;
     out = v;
     return true;
+}
+
+// What the program shows: the game's scenes are registered and the first one is opened here.
+void StartContent(mm::Engine& engine, const Options& opt) {
+    mm::content::DemoScene::Register(engine);
+    if (opt.demoScene) {
+        engine.LoadScene(mm::content::DemoScene::Name);
+        return;
+    }
+    // The game's boot (its scenes and the entry scene) is started here, by one call.
+}
+
+long RunHeadless(mm::Engine& engine, const Options& opt) {
+    engine.SetSimulatedTime(true);
+    engine.clock().UseSimulated();
+    StartContent(engine, opt);
+    const long frames = opt.frames >= 0 ? opt.frames : DefaultHeadlessFrames;
+    long framesRun = 0;
+    while (framesRun < frames && !engine.QuitRequested()) {
+        engine.Step(FixedStep);
+        ++framesRun;
+    }
+    return framesRun;
+}
+
+// Runs the engine in the window until it is closed, --frames are done or the screenshot is written.
+// Answers the frames run; `ok` turns false when the screenshot could not be written.
+long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, bool& ok) {
+    const bool screenshot = !opt.screenshot.empty();
+    const long shotFrame = opt.atFrame > 0 ? opt.atFrame : DefaultScreenshotFrame;
+    engine.SetSimulatedTime(screenshot);
+    if (screenshot) engine.clock().UseSimulated();
+    else engine.clock().UseReal();
+
+    mm::render::Renderer renderer;
+    if (!renderer.Init(window.isGles())) {
+        ok = false;
+        return 0;
+    }
+    StartContent(engine, opt);
+    mm::FramePacer pacer;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    long framesRun = 0;
+    while (!engine.QuitRequested()) {
+        if (opt.frames >= 0 && framesRun >= opt.frames) break;
+        window.PumpEvents();
+        if (window.quitRequested()) break;
+        if (window.TakeWentToBackground()) mm::PrefStore::Main().Flush();
+        const Clock::time_point now = Clock::now();
+        const float real = std::min(std::chrono::duration<float>(now - last).count(), MaxRealStep);
+        last = now;
+        engine.Step(screenshot ? FixedStep : real);
+        ++framesRun;
+        renderer.Render(window.pixelSize());
+        if (screenshot && framesRun == shotFrame) {
+            ok = renderer.SaveScreenshot(opt.screenshot);
+            std::printf("minimart: %s frame %ld to %s\n", ok ? "wrote" : "could not write", framesRun,
+                        opt.screenshot.c_str());
+            break;
+        }
+        window.Swap();
+        if (!screenshot) pacer.Wait(engine.targetFrameRate(), window.vsync(), window.refreshRate());
+    }
+    return framesRun;
 }
 
 }  // namespace
@@ -81,10 +161,12 @@ int main(int argc, char** argv) {
         } else if (a == "--screenshot") {
             opt.screenshot = value("--screenshot");
         } else if (a == "--at-frame") {
-            if (!ParseLong(value("--at-frame"), opt.atFrame)) {
-                std::fprintf(stderr, "minimart: --at-frame needs a whole number\n");
+            if (!ParseLong(value("--at-frame"), opt.atFrame) || opt.atFrame < 1) {
+                std::fprintf(stderr, "minimart: --at-frame needs a whole number of at least 1\n");
                 return 2;
             }
+        } else if (a == "--demo-scene") {
+            opt.demoScene = true;
         } else {
             std::fprintf(stderr, "minimart: unknown option %s (try --help)\n", a.c_str());
             return 2;
@@ -99,23 +181,32 @@ int main(int argc, char** argv) {
 
     const auto started = std::chrono::steady_clock::now();
     long framesRun = 0;
+    bool windowed = false;
+    bool ok = true;
     {
         mm::Engine engine;
+        std::unique_ptr<mm::Window> window;
         if (!opt.headless) {
-            std::puts("minimart: the windowed host is not built yet; running headless.");
-            opt.headless = true;
+            window = mm::Window::Open(mm::WindowOptions{});
+            if (!window)
+                std::printf("minimart: cannot open a window (%s); running headless instead.\n",
+                            mm::Window::lastError().c_str());
         }
-        engine.SetSimulatedTime(true);
-        engine.clock().UseSimulated();
-        constexpr float Step = 1.0f / 60.0f;
-        const long frames = opt.frames >= 0 ? opt.frames : 600;
-        while (framesRun < frames && !engine.QuitRequested()) {
-            engine.Step(Step);
-            ++framesRun;
+        if (window) {
+            windowed = true;
+            framesRun = RunWindowed(engine, *window, opt, ok);
+        } else {
+            framesRun = RunHeadless(engine, opt);
+            if (!opt.screenshot.empty()) {
+                std::fprintf(stderr, "minimart: a screenshot needs the window; %s was not written\n",
+                             opt.screenshot.c_str());
+                ok = false;
+            }
         }
     }
     mm::PrefStore::Main().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("minimart: ran %ld frames headless in %.3f s wall time\n", framesRun, wall);
-    return 0;
+    if (windowed) std::printf("minimart: ran %ld frames windowed in %.3f s wall time\n", framesRun, wall);
+    else std::printf("minimart: ran %ld frames headless in %.3f s wall time\n", framesRun, wall);
+    return ok ? 0 : 1;
 }

@@ -1,0 +1,64 @@
+#include "host/render/RenderQueue.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "host/GameObject.h"
+#include "host/Transform.h"
+#include "host/render/Frustum.h"
+#include "host/render/MeshRenderer.h"
+
+namespace mm::render {
+
+void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view) {
+    opaqueItems_.clear();
+    transparentItems_.clear();
+    instances_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    culled_ = 0;
+
+    const Frustum frustum(view.viewProjection);
+    for (const MeshRenderer* r : renderers) {
+        const Mesh* mesh = r->mesh().get();
+        if (!mesh || mesh->indices().empty()) continue;
+        const int layer = r->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && !(view.cullingMask & (1u << layer))) continue;
+        const glm::vec4 sphere = r->WorldSphere();
+        if (!frustum.Intersects(sphere)) {
+            ++culled_;
+            continue;
+        }
+        const Material& m = *r->material();
+        const float depth = glm::dot(glm::vec3(sphere) - view.position, view.forward);
+        const bool transparent = m.transparent() || r->color().a < 1.0f;
+        (transparent ? transparentItems_ : opaqueItems_).push_back({m.id(), mesh->id(), depth, r});
+    }
+
+    std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
+    });
+    std::sort(transparentItems_.begin(), transparentItems_.end(),
+              [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    instances_.reserve(opaqueItems_.size() + transparentItems_.size());
+    Emit(opaqueItems_, opaque_);
+    Emit(transparentItems_, transparent_);
+}
+
+void RenderQueue::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out) {
+    for (const Item& item : items) {
+        const MeshRenderer* r = item.renderer;
+        const bool extends = !out.empty() && out.back().material->id() == item.material &&
+                             out.back().mesh->id() == item.mesh;
+        if (!extends) {
+            out.push_back({r->mesh(), r->material(), static_cast<int>(instances_.size()), 0});
+        }
+        instances_.push_back({r->transform()->LocalToWorld(), r->color()});
+        ++out.back().instanceCount;
+    }
+}
+
+}  // namespace mm::render

@@ -1,0 +1,69 @@
+#pragma once
+// One camera's draw list for a frame: the renderers inside the view (frustum and layer mask), grouped into
+// instanced batches. Opaque batches are ordered by material, then mesh (front to back inside a batch);
+// transparent renderers follow back to front, neighbours of one material and mesh merged. No GL here: the
+// GL scene pass draws what this produces.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+
+namespace mm::render {
+
+class MeshRenderer;
+
+// Per-instance data as the vertex shader reads it.
+struct InstanceData {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+struct DrawBatch {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Material> material;
+    int firstInstance = 0;
+    int instanceCount = 0;
+};
+
+struct RenderView {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+};
+
+class RenderQueue {
+public:
+    void Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view);
+
+    const std::vector<InstanceData>& instances() const { return instances_; }
+    const std::vector<DrawBatch>& opaqueBatches() const { return opaque_; }
+    const std::vector<DrawBatch>& transparentBatches() const { return transparent_; }
+    int visibleCount() const { return static_cast<int>(instances_.size()); }
+    int culledCount() const { return culled_; }
+
+private:
+    struct Item {
+        std::uint64_t material;
+        std::uint64_t mesh;
+        float depth;
+        const MeshRenderer* renderer;
+    };
+    void Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out);
+
+    std::vector<Item> opaqueItems_;
+    std::vector<Item> transparentItems_;
+    std::vector<InstanceData> instances_;
+    std::vector<DrawBatch> opaque_;
+    std::vector<DrawBatch> transparent_;
+    int culled_ = 0;
+};
+
+}  // namespace mm::render

@@ -1,0 +1,43 @@
+#pragma once
+// GPU copies of the texture library's entries (uploaded once per entry version, with mipmaps), a white
+// texture for untextured draws, and single-channel textures for rasterised texts.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "host/render/TextureLibrary.h"
+#include "host/render/text/TextCache.h"
+
+namespace mm::render {
+
+class GpuTextures {
+public:
+    GpuTextures() = default;
+    ~GpuTextures();
+    GpuTextures(const GpuTextures&) = delete;
+    GpuTextures& operator=(const GpuTextures&) = delete;
+
+    // The texture of an asset key; the white texture when the key is empty or unknown. `entry` (optional)
+    // receives the library entry (nullptr for white).
+    GLuint Get(const std::string& key, const TextureEntry** entry = nullptr);
+    GLuint White();
+    // The texture of a rasterised text (made on first use; TextCache's release hook frees it).
+    static GLuint ForText(const TextImage& image);
+    static void ReleaseText(TextImage& image);
+
+private:
+    struct Uploaded {
+        GLuint texture = 0;
+        std::uint32_t version = 0;
+        const TextureEntry* entry = nullptr;
+    };
+    static GLuint Upload(const TextureEntry& entry);
+
+    std::unordered_map<std::string, Uploaded> textures_;
+    GLuint white_ = 0;
+};
+
+}  // namespace mm::render

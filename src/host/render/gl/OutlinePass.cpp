@@ -1,0 +1,205 @@
+#include "host/render/gl/OutlinePass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/GameObject.h"
+#include "host/Transform.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/Outline.h"
+#include "host/render/gl/ScenePass.h"
+
+namespace mm::render {
+namespace {
+
+constexpr const char* FullScreenVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Distance along the row to the nearest pixel at least half covered, in pixels (255: none within reach).
+constexpr const char* HorizontalFragment = R"(
+uniform sampler2D uMask;
+uniform int uRadius;
+layout(location = 0) out vec4 oColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    int width = textureSize(uMask, 0).x;
+    int best = 255;
+    for (int dx = -uRadius; dx <= uRadius; ++dx) {
+        int x = p.x + dx;
+        if (x < 0 || x >= width) continue;
+        if (texelFetch(uMask, ivec2(x, p.y), 0).r >= 0.5) best = min(best, abs(dx));
+    }
+    oColor = vec4(float(best) / 255.0, 0.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* CompositeFragment = R"(
+uniform sampler2D uMask;
+uniform sampler2D uDistance;
+uniform int uRadius;
+uniform float uWidth;
+uniform vec4 uColor;
+layout(location = 0) out vec4 oColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    int height = textureSize(uDistance, 0).y;
+    float best = 1e6;
+    for (int dy = -uRadius; dy <= uRadius; ++dy) {
+        int y = p.y + dy;
+        if (y < 0 || y >= height) continue;
+        float dx = floor(texelFetch(uDistance, ivec2(p.x, y), 0).r * 255.0 + 0.5);
+        if (dx > 254.0) continue;
+        best = min(best, dx * dx + float(dy * dy));
+    }
+    float coverage = texelFetch(uMask, p, 0).r;
+    // A pixel centre at distance d from the nearest covered centre lies d - 0.5 from the silhouette's edge.
+    float ring = clamp(uWidth + 1.0 - sqrt(best), 0.0, 1.0);
+    float alpha = ring * (1.0 - coverage) * uColor.a;
+    if (alpha <= 0.0) discard;
+    oColor = vec4(uColor.rgb, alpha);
+}
+)";
+
+// Screen rectangle (pixels) that holds a world sphere; false when it is wholly behind the camera.
+bool SphereRect(const glm::vec4& sphere, const glm::mat4& viewProjection, const glm::ivec4& viewport, glm::vec4& rect,
+                bool& unbounded) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    int behind = 0;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner = glm::vec3(sphere) + glm::vec3((i & 1) ? sphere.w : -sphere.w,
+                                                               (i & 2) ? sphere.w : -sphere.w,
+                                                               (i & 4) ? sphere.w : -sphere.w);
+        const glm::vec4 clip = viewProjection * glm::vec4(corner, 1.0f);
+        if (clip.w <= 1e-4f) {
+            ++behind;
+            continue;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const glm::vec2 px = glm::vec2(viewport.x, viewport.y) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+    }
+    if (behind == 8) return false;
+    unbounded = behind > 0;
+    rect = glm::vec4(lo, hi);
+    return true;
+}
+
+}  // namespace
+
+OutlinePass::~OutlinePass() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+bool OutlinePass::Init(bool gles) {
+    if (!horizontal_.Build("outline-horizontal", FullScreenVertex, HorizontalFragment, gles) ||
+        !composite_.Build("outline-composite", FullScreenVertex, CompositeFragment, gles))
+        return false;
+    h_ = {horizontal_.Uniform("uMask"), horizontal_.Uniform("uRadius")};
+    c_ = {composite_.Uniform("uMask"), composite_.Uniform("uDistance"), composite_.Uniform("uRadius"),
+          composite_.Uniform("uWidth"), composite_.Uniform("uColor")};
+    glGenVertexArrays(1, &emptyVao_);
+    return true;
+}
+
+void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& viewProjection,
+                       const glm::ivec4& viewport, RenderTargets& targets, GpuMeshes& meshes, ScenePass& scene,
+                       RenderStats& stats) {
+    for (const Outline* outline : outlines) {
+        if (outline->width() <= 0.0f || outline->color().a <= 0.0f) continue;
+        std::vector<MeshRenderer*> renderers =
+            outline->includeChildren() ? outline->gameObject()->GetComponentsInChildren<MeshRenderer>()
+                                       : outline->gameObject()->GetComponents<MeshRenderer>();
+        instances_.clear();
+        batches_.clear();
+        glm::vec4 bounds(1e9f, 1e9f, -1e9f, -1e9f);
+        bool unbounded = false;
+        for (const MeshRenderer* r : renderers) {
+            if (!r->isActiveAndEnabled() || !r->mesh() || r->mesh()->indices().empty()) continue;
+            glm::vec4 rect;
+            bool open = false;
+            if (!SphereRect(r->WorldSphere(), viewProjection, viewport, rect, open)) continue;
+            unbounded = unbounded || open;
+            bounds = glm::vec4(glm::min(glm::vec2(bounds), glm::vec2(rect)),
+                               glm::max(glm::vec2(bounds.z, bounds.w), glm::vec2(rect.z, rect.w)));
+            batches_.push_back({r->mesh(), r->material(), static_cast<int>(instances_.size()), 1});
+            instances_.push_back({r->transform()->LocalToWorld(), glm::vec4(1.0f)});
+        }
+        if (batches_.empty()) continue;
+
+        const int radius = static_cast<int>(std::ceil(outline->width())) + 1;
+        const glm::ivec2 size = targets.size();
+        const glm::ivec4 screen(std::max(viewport.x, 0), std::max(viewport.y, 0),
+                                std::min(viewport.x + viewport.z, size.x), std::min(viewport.y + viewport.w, size.y));
+        auto clampBox = [&screen](glm::ivec4 b) {
+            return glm::ivec4(std::max(b.x, screen.x), std::max(b.y, screen.y), std::min(b.z, screen.z),
+                              std::min(b.w, screen.w));
+        };
+        // The ring can only be drawn inside `box`; the passes before it read up to `radius` pixels further,
+        // so the mask and the row distances are made for `outer`.
+        const glm::ivec4 box =
+            unbounded ? screen
+                      : clampBox(glm::ivec4(std::floor(bounds.x) - radius - 1, std::floor(bounds.y) - radius - 1,
+                                            std::ceil(bounds.z) + radius + 1, std::ceil(bounds.w) + radius + 1));
+        const glm::ivec4 outer = clampBox(box + glm::ivec4(-radius, -radius, radius, radius));
+        const int w = box.z - box.x, h = box.w - box.y;
+        const int ow = outer.z - outer.x, oh = outer.w - outer.y;
+        if (w <= 0 || h <= 0) continue;
+        ++stats.outlines;
+
+        // 1. Coverage mask of the silhouette.
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.maskDrawFramebuffer());
+        glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(outer.x, outer.y, ow, oh);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        scene.DrawSilhouettes(instances_, batches_, viewProjection, meshes, stats);
+        glDisable(GL_SCISSOR_TEST);
+        targets.ResolveMask(outer.x, outer.y, ow, oh);
+
+        // 2. Distance along rows.
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.distanceFramebuffer());
+        glViewport(0, 0, size.x, size.y);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(outer.x, outer.y, ow, oh);
+        horizontal_.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets.maskTexture());
+        glUniform1i(h_.mask, 0);
+        glUniform1i(h_.radius, radius);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+
+        // 3. Distance to the silhouette, ring blended onto the scene.
+        glBindFramebuffer(GL_FRAMEBUFFER, targets.resolvedFramebuffer());
+        glScissor(box.x, box.y, w, h);
+        composite_.Use();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, targets.distanceTexture());
+        glUniform1i(c_.mask, 0);
+        glUniform1i(c_.distance, 1);
+        glUniform1i(c_.radius, radius);
+        glUniform1f(c_.width, outline->width());
+        glUniform4fv(c_.color, 1, glm::value_ptr(outline->color()));
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(0);
+        glEnable(GL_DEPTH_TEST);
+    }
+}
+
+}  // namespace mm::render

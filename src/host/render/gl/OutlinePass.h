@@ -1,0 +1,51 @@
+#pragma once
+// The outline effect: for each outline that is on, the silhouette of its meshes is drawn into a coverage
+// mask, a horizontal pass finds each pixel's distance to the mask along its row, and a vertical pass turns
+// that into the exact distance to the silhouette and blends the ring (soft at its outer edge, under the
+// object's antialiased edge at its inner one) onto the resolved scene. All passes are limited to the
+// screen rectangle around the outlined object.
+
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+
+#include "host/render/RenderQueue.h"
+#include "host/render/RenderStats.h"
+#include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GpuMeshes.h"
+#include "host/render/gl/RenderTargets.h"
+
+namespace mm::render {
+
+class Camera;
+class Outline;
+
+class OutlinePass {
+public:
+    OutlinePass() = default;
+    ~OutlinePass();
+    OutlinePass(const OutlinePass&) = delete;
+    OutlinePass& operator=(const OutlinePass&) = delete;
+
+    bool Init(bool gles);
+    // Draws every outline that is on, as seen by the camera, onto the resolved target. `viewport` is the
+    // camera's pixel rectangle (x, y, width, height).
+    void Draw(const std::vector<Outline*>& outlines, const glm::mat4& viewProjection, const glm::ivec4& viewport,
+              RenderTargets& targets, GpuMeshes& meshes, class ScenePass& scene, RenderStats& stats);
+
+private:
+    GlProgram horizontal_;
+    GlProgram composite_;
+    GLuint emptyVao_ = 0;
+    std::vector<InstanceData> instances_;
+    std::vector<DrawBatch> batches_;
+    struct {
+        GLint mask, radius;
+    } h_{};
+    struct {
+        GLint mask, distance, radius, width, color;
+    } c_{};
+};
+
+}  // namespace mm::render

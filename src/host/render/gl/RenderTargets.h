@@ -1,0 +1,49 @@
+#pragma once
+// The off-screen framebuffers of a frame: the scene (multisampled when the context offers it, with depth),
+// the resolved colour that the outline and the screen UI go on and that screenshots read, and the
+// single-channel masks of the outline effect. Remade when the size changes.
+
+#include <epoxy/gl.h>
+#include <glm/vec2.hpp>
+
+namespace mm::render {
+
+class RenderTargets {
+public:
+    RenderTargets() = default;
+    ~RenderTargets();
+    RenderTargets(const RenderTargets&) = delete;
+    RenderTargets& operator=(const RenderTargets&) = delete;
+
+    // (Re)creates the targets for a size and sample count (clamped to what the context offers; 1 = none).
+    bool Ensure(glm::ivec2 size, int samples);
+    glm::ivec2 size() const { return size_; }
+    int samples() const { return samples_; }
+
+    // Where the 3D scene and world-space canvases are drawn.
+    GLuint sceneFramebuffer() const { return samples_ > 1 ? msaaFbo_ : resolveFbo_; }
+    // Copies the multisampled scene into the resolved colour (nothing to do without multisampling).
+    void Resolve();
+    GLuint resolvedFramebuffer() const { return resolveFbo_; }
+
+    // Outline masks: a coverage mask (multisampled when the scene is), its resolved texture, and the
+    // horizontal-distance texture.
+    GLuint maskDrawFramebuffer() const { return samples_ > 1 ? maskMsFbo_ : maskFbo_; }
+    void ResolveMask(int x, int y, int w, int h);
+    GLuint maskTexture() const { return maskTex_; }
+    GLuint distanceFramebuffer() const { return distFbo_; }
+    GLuint distanceTexture() const { return distTex_; }
+
+private:
+    void Release();
+
+    glm::ivec2 size_{0};
+    int samples_ = 0;
+    GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+    GLuint maskMsFbo_ = 0, maskMsColor_ = 0;
+    GLuint maskFbo_ = 0, maskTex_ = 0;
+    GLuint distFbo_ = 0, distTex_ = 0;
+};
+
+}  // namespace mm::render

@@ -1,0 +1,339 @@
+#include "host/render/gl/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/render/text/FontLibrary.h"
+#include "host/ui/Image.h"
+#include "host/ui/Text.h"
+
+namespace mm::render {
+namespace {
+
+constexpr const char* UiVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aSize;
+layout(location = 5) in vec4 aParams;
+layout(location = 6) in float aMode;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec2 vSize;
+out vec4 vParams;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vSize = aSize;
+    vParams = aParams;
+    vMode = aMode;
+    gl_Position = uProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* UiFragmentShader = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec2 vSize;
+in vec4 vParams;
+in float vMode;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+    vec4 c = vColor;
+    vec4 t = texture(uTexture, vUv);
+    if (vMode > 0.5) c.a *= t.r;
+    else c *= t;
+
+    // Rounded corners, antialiased over one screen pixel whatever the scale.
+    float radius = min(vParams.x, 0.5 * min(vSize.x, vSize.y));
+    float d = RoundedBox((vLocal - 0.5) * vSize, 0.5 * vSize, radius);
+    float aa = max(fwidth(d), 1e-5);
+    if (radius > 0.0) c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+
+    int kind = int(vParams.y + 0.5);
+    if (kind > 0) {
+        float amount = vParams.z;
+        int origin = int(vParams.w + 0.5) - (vParams.w >= 3.5 ? 4 : 0);
+        bool clockwise = vParams.w >= 3.5;
+        if (kind == 1) {
+            float u = origin == 0 ? vLocal.x : 1.0 - vLocal.x;
+            if (u > amount) discard;
+        } else if (kind == 2) {
+            float v = origin == 0 ? vLocal.y : 1.0 - vLocal.y;
+            if (v > amount) discard;
+        } else {
+            vec2 p = vLocal - 0.5;
+            vec2 o = origin == 0 ? vec2(0.0, -1.0) : origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0)
+                                                                                            : vec2(-1.0, 0.0);
+            float turn = o.x * p.y - o.y * p.x;
+            float angle = atan(clockwise ? -turn : turn, dot(o, p));
+            if (angle < 0.0) angle += 6.2831853;
+            if (angle > amount * 6.2831853) discard;
+        }
+    }
+    if (c.a <= 0.0) discard;
+    oColor = c;
+}
+)";
+
+float FillKind(const ui::Image& img) {
+    if (img.type() != ui::ImageType::Filled) return 0.0f;
+    switch (img.fillMethod()) {
+        case ui::FillMethod::Horizontal: return 1.0f;
+        case ui::FillMethod::Vertical: return 2.0f;
+        case ui::FillMethod::Radial360: return 3.0f;
+    }
+    return 0.0f;
+}
+
+int HorizontalAlign(ui::TextAnchor a) {
+    switch (a) {
+        case ui::TextAnchor::UpperCenter:
+        case ui::TextAnchor::MiddleCenter:
+        case ui::TextAnchor::LowerCenter: return 1;
+        case ui::TextAnchor::UpperRight:
+        case ui::TextAnchor::MiddleRight:
+        case ui::TextAnchor::LowerRight: return 2;
+        default: return 0;
+    }
+}
+
+int VerticalAlign(ui::TextAnchor a) {
+    switch (a) {
+        case ui::TextAnchor::MiddleLeft:
+        case ui::TextAnchor::MiddleCenter:
+        case ui::TextAnchor::MiddleRight: return 1;
+        case ui::TextAnchor::LowerLeft:
+        case ui::TextAnchor::LowerCenter:
+        case ui::TextAnchor::LowerRight: return 2;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+UiPass::~UiPass() {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiPass::Init(bool gles) {
+    if (!program_.Build("ui", UiVertexShader, UiFragmentShader, gles)) return false;
+    u_ = {program_.Uniform("uProjection"), program_.Uniform("uTexture")};
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attr = [](GLuint loc, GLint n, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    };
+    attr(0, 3, offsetof(Vertex, position));
+    attr(1, 2, offsetof(Vertex, uv));
+    attr(2, 2, offsetof(Vertex, local));
+    attr(3, 4, offsetof(Vertex, color));
+    attr(4, 2, offsetof(Vertex, size));
+    attr(5, 4, offsetof(Vertex, params));
+    attr(6, 1, offsetof(Vertex, mode));
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiPass::AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
+                     const glm::vec4& params, const glm::vec2& snap) {
+    if (part.width <= 0.0f || part.height <= 0.0f) return;
+    const ui::Rect& full = d.localRect;
+    const glm::vec2 fullSize(std::max(full.width, 1e-6f), std::max(full.height, 1e-6f));
+    auto vertex = [&](float x, float y, float u, float vFromBottom) {
+        glm::vec3 p = glm::vec3(d.localToTarget * glm::vec4(x, y, 0.0f, 1.0f));
+        p.x += snap.x;
+        p.y += snap.y;
+        // Bitmaps are stored top row first, so the texture's t runs downwards.
+        return Vertex{p, {u, 1.0f - vFromBottom}, (glm::vec2(x, y) - full.min()) / fullSize, d.color, full.size(),
+                      params, mode};
+    };
+    const Vertex ll = vertex(part.xMin(), part.yMin(), uv.x, uv.y);
+    const Vertex ul = vertex(part.xMin(), part.yMax(), uv.x, uv.w);
+    const Vertex ur = vertex(part.xMax(), part.yMax(), uv.z, uv.w);
+    const Vertex lr = vertex(part.xMax(), part.yMin(), uv.z, uv.y);
+    const bool sameRun = !runs_.empty() && runs_.back().texture == texture && runs_.back().clipped == d.clipped &&
+                         (!d.clipped || runs_.back().clip == d.clipRect);
+    if (!sameRun) runs_.push_back({texture, d.clipped, d.clipRect, static_cast<int>(vertices_.size()), 0});
+    vertices_.insert(vertices_.end(), {ll, ul, ur, ll, ur, lr});
+    runs_.back().count += 6;
+}
+
+void UiPass::AddImage(const ui::Drawable& d, GpuTextures& textures) {
+    const ui::Image& img = *d.image;
+    const TextureEntry* entry = nullptr;
+    const GLuint tex = textures.Get(img.sprite(), &entry);
+    const float origin = static_cast<float>(img.fillOrigin() & 3) + (img.fillClockwise() ? 4.0f : 0.0f);
+    const glm::vec4 params(img.cornerRadius(), FillKind(img), std::clamp(img.fillAmount(), 0.0f, 1.0f), origin);
+    ui::Rect r = d.localRect;
+    const bool sliced = img.type() == ui::ImageType::Sliced && entry && entry->border != glm::vec4(0.0f);
+    if (entry && img.preserveAspect() && !sliced && r.width > 0.0f && r.height > 0.0f) {
+        const float aspect = static_cast<float>(entry->bitmap.width) / static_cast<float>(entry->bitmap.height);
+        if (r.width / r.height > aspect) {
+            const float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            const float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+    if (!sliced) {
+        AddQuad(d, r, glm::vec4(0, 0, 1, 1), tex, 0.0f, params);
+        return;
+    }
+    // Nine-slice: corners keep their size (shrunk together when the rectangle is smaller than them).
+    const glm::vec4 b = entry->border;  // left, bottom, right, top (sprite pixels = canvas units)
+    const float fit = std::min({1.0f, r.width / std::max(b.x + b.z, 1e-6f), r.height / std::max(b.y + b.w, 1e-6f)});
+    const float tw = static_cast<float>(entry->bitmap.width), th = static_cast<float>(entry->bitmap.height);
+    const float xs[4] = {r.xMin(), r.xMin() + b.x * fit, r.xMax() - b.z * fit, r.xMax()};
+    const float ys[4] = {r.yMin(), r.yMin() + b.y * fit, r.yMax() - b.w * fit, r.yMax()};
+    const float us[4] = {0.0f, b.x / tw, 1.0f - b.z / tw, 1.0f};
+    const float vs[4] = {0.0f, b.y / th, 1.0f - b.w / th, 1.0f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            AddQuad(d, ui::Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                    glm::vec4(us[i], vs[j], us[i + 1], vs[j + 1]), tex, 0.0f, params);
+}
+
+void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, RenderStats& stats) {
+    const ui::Text& t = *d.text;
+    const float fontSize = t.resolvedFontSize();
+    if (fontSize <= 0.0f || d.unitScale <= 0.0f) return;
+    const ui::Rect& r = d.localRect;
+    const float em = fontSize * d.unitScale;  // screen pixels, or world units
+    const int px = world ? std::clamp(static_cast<int>(std::lround(em * WorldTextTexelsPerUnit)), MinWorldTextPixels,
+                                      MaxWorldTextPixels)
+                         : std::clamp(static_cast<int>(std::lround(em)), FontLibrary::MinPixelSize,
+                                      FontLibrary::MaxPixelSize);
+    const float lineHeight = fontSize * ui::Text::LineHeightPerEm * t.lineSpacing();
+    TextRequest request;
+    request.text = t.text();
+    request.pixelSize = px;
+    request.style = t.fontStyle();
+    request.wrapEms = t.wrap() ? r.width / fontSize : 0.0f;
+    request.lineSpacing = t.lineSpacing();
+    request.horizontalAlign = HorizontalAlign(t.alignment());
+    if (t.verticalOverflow() == ui::VerticalWrap::Truncate && lineHeight > 0.0f)
+        request.maxLines = std::max(1, static_cast<int>(std::floor(r.height / lineHeight + 0.01f)));
+    const long before = texts.rasterizations();
+    const TextImage* image = texts.Get(request);
+    stats.textRasterizations += static_cast<int>(texts.rasterizations() - before);
+    if (!image) return;
+
+    const float k = fontSize / static_cast<float>(px);  // canvas units per texel
+    const float w = static_cast<float>(image->width) * k;
+    const float h = static_cast<float>(image->height) * k;
+    const float pad = image->padding * k;
+    const float content = static_cast<float>(image->lineCount) * image->lineHeight * k;
+    float x = r.xMin();
+    if (request.horizontalAlign == 1) x = r.center().x - w * 0.5f;
+    if (request.horizontalAlign == 2) x = r.xMax() - w;
+    float top = r.yMax();
+    const int valign = VerticalAlign(t.alignment());
+    if (valign == 1) top = r.center().y + content * 0.5f;
+    if (valign == 2) top = r.yMin() + content;
+    const ui::Rect quad{x, top + pad - h, w, h};
+    glm::vec2 snap(0.0f);
+    if (!world) {
+        // Texels land on whole pixels when the text is not rotated or scaled away from 1:1.
+        const glm::vec3 corner = glm::vec3(d.localToTarget * glm::vec4(quad.xMin(), quad.yMax(), 0.0f, 1.0f));
+        snap = glm::vec2(std::round(corner.x) - corner.x, std::round(corner.y) - corner.y);
+    }
+    AddQuad(d, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*image), 1.0f, glm::vec4(0.0f), snap);
+}
+
+void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts, GpuTextures& textures,
+                   RenderStats& stats) {
+    vertices_.clear();
+    runs_.clear();
+    for (const ui::Drawable& d : drawables) {
+        if (d.image) AddImage(d, textures);
+        else if (d.text) AddText(d, world, texts, stats);
+    }
+    stats.uiQuads += static_cast<int>(vertices_.size() / 6);
+}
+
+void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
+    if (vertices_.empty()) return;
+    program_.Use();
+    glUniformMatrix4fv(u_.projection, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(u_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    for (const Run& run : runs_) {
+        if (run.clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            const int x = static_cast<int>(std::floor(run.clip.xMin()));
+            const int y = static_cast<int>(std::floor(run.clip.yMin()));
+            glScissor(x, y, std::max(0, static_cast<int>(std::ceil(run.clip.xMax())) - x),
+                      std::max(0, static_cast<int>(std::ceil(run.clip.yMax())) - y));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+        ++stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void UiPass::DrawScreen(const std::vector<ui::Drawable>& drawables, glm::ivec2 target, TextCache& texts,
+                        GpuTextures& textures, RenderStats& stats) {
+    Build(drawables, false, texts, textures, stats);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, target.x, target.y);
+    const glm::mat4 projection =
+        glm::ortho(0.0f, static_cast<float>(target.x), 0.0f, static_cast<float>(target.y), -1.0f, 1.0f);
+    Flush(projection, stats);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void UiPass::DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection, TextCache& texts,
+                       GpuTextures& textures, RenderStats& stats) {
+    Build(drawables, true, texts, textures, stats);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    // Labels often lie on a surface: pull them towards the camera a little.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    Flush(viewProjection, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace mm::render

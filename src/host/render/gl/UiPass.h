@@ -1,0 +1,79 @@
+#pragma once
+// Draws widgets: images (colour, sprite, nine-slice, rounded corners, horizontal / vertical / radial fill)
+// and texts (rasterised once through the TextCache, tinted by the widget colour). Overlay canvases go on
+// the resolved frame in screen pixels; world-space canvases are drawn into the 3D scene with its depth.
+// Neighbouring quads with the same texture and clip share a draw call.
+
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "host/render/RenderStats.h"
+#include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GpuTextures.h"
+#include "host/render/text/TextCache.h"
+#include "host/ui/Drawable.h"
+
+namespace mm::render {
+
+class UiPass {
+public:
+    // Texture resolution of world-space texts: texels per world unit of font size (em).
+    static constexpr float WorldTextTexelsPerUnit = 2000.0f;
+    static constexpr int MinWorldTextPixels = 12;
+    static constexpr int MaxWorldTextPixels = 128;
+
+    UiPass() = default;
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    bool Init(bool gles);
+    // Overlay drawables onto a target of the given pixel size.
+    void DrawScreen(const std::vector<ui::Drawable>& drawables, glm::ivec2 target, TextCache& texts,
+                    GpuTextures& textures, RenderStats& stats);
+    // World-space drawables with the camera's view-projection (depth tested, not written).
+    void DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection, TextCache& texts,
+                   GpuTextures& textures, RenderStats& stats);
+
+private:
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec2 local;   // 0..1 across the widget's rectangle
+        glm::vec4 color;
+        glm::vec2 size;    // the rectangle's size, canvas units
+        glm::vec4 params;  // corner radius, fill kind, fill amount, fill origin (+4 when clockwise)
+        float mode;        // 0 colour x texture, 1 text coverage
+    };
+    struct Run {
+        GLuint texture;
+        bool clipped;
+        ui::Rect clip;
+        int first;
+        int count;
+    };
+
+    void Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts, GpuTextures& textures,
+               RenderStats& stats);
+    void AddImage(const ui::Drawable& d, GpuTextures& textures);
+    void AddText(const ui::Drawable& d, bool world, TextCache& texts, RenderStats& stats);
+    // A quad over the local rectangle `part` with texture coordinates `uv` (u0, v0, u1, v1; v0 at the bottom).
+    void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
+                 const glm::vec4& params, const glm::vec2& snap = glm::vec2(0.0f));
+    void Flush(const glm::mat4& projection, RenderStats& stats);
+
+    GlProgram program_;
+    GLuint vao_ = 0;
+    GLuint vbo_ = 0;
+    struct {
+        GLint projection, texture;
+    } u_{};
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace mm::render
