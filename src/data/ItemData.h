@@ -7,6 +7,7 @@
 
 #include "data/E_GoodsType.h"
 #include "data/E_ItemKeyWord.h"
+#include "host/l10n/LocaleTextCallback.h"
 
 namespace mm {
 
@@ -31,6 +32,24 @@ public:
     static void LogItem(int id);
 
     // --- localised lookups ---
+    // The "ItemNameTable" of the selected locale, once loaded (InitItem).
+    static std::shared_ptr<const l10n::StringTable> ScriptStringTable;
+    // Callers to be told the new text after a locale change -> the entry each follows (an item id in decimal
+    // or a table key). Missing until InitItem has the table.
+    static std::optional<l10n::LocaleTextCallbackMap> dic_OnLocaleChanged;
+    // Loads "ItemNameTable" for the selected locale and follows locale changes (start-up).
+    static void InitItem();
+    // The shown name of item _id (entry "item_" + id), "" when the table has none. A given callback is told
+    // the new name after each locale change (the same callback reading another entry follows that one).
+    static std::string ReadItemName(int _id,
+                                    const l10n::LocaleTextCallback& _onSelectedLocaleChanged = nullptr);
+    // The text of `key` in "ItemNameTable", with a callback as for ReadItemName.
+    static std::string ReadLocalizationString(
+        std::string_view key, const l10n::LocaleTextCallback& _onSelectedLocaleChanged = nullptr);
+    // Stops following locale changes and forgets every callback (the player leaves the scene).
+    static void RemoveMessageListener();
+    // Forgets the table as well, back to the state before InitItem (a fresh localisation set-up).
+    static void ForgetItemNameTable();
 };
 
 }  // namespace mm

@@ -18,6 +18,9 @@ public:
     TextArg(int value) : value_(static_cast<int64_t>(value)) {}
     TextArg(long value) : value_(static_cast<int64_t>(value)) {}
     TextArg(long long value) : value_(static_cast<int64_t>(value)) {}
+    TextArg(unsigned value) : value_(static_cast<int64_t>(value)) {}
+    TextArg(unsigned long value) : value_(static_cast<int64_t>(value)) {}
+    TextArg(unsigned long long value) : value_(static_cast<int64_t>(value)) {}
     TextArg(float value) : value_(value) {}
     TextArg(double value) : value_(value) {}
 
