@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <limits>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -252,19 +253,25 @@ TEST_F(ItemDataTest, NumbersReadInTheInvariantFormOrFallBackToTheDefault) {
     EXPECT_EQ(i, 1);
 }
 
+// A number format with a decimal comma, as on a German or French device.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 TEST_F(ItemDataTest, DecimalPointIsAPointWhateverTheLocale) {
     LoadItems("d,d\nID,v\n,\n0,12.5\n");
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    bool switched = false;
+    const std::locale cppBefore = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    const std::string cBefore = std::setlocale(LC_ALL, nullptr);
+    // The C locale changes only where a comma-decimal locale is installed.
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            switched = true;
-            break;
-        }
+        if (std::setlocale(LC_ALL, name)) break;
     }
     EXPECT_FLOAT_EQ(ItemData::ReadFloat(0, "v", 0.0f), 12.5f);
-    std::setlocale(LC_ALL, before.c_str());
-    if (!switched) GTEST_SKIP() << "no comma-decimal locale installed; checked in the C locale only";
+    EXPECT_EQ(InvariantNumber::FormatFloat(12.5f), "12.5");
+    std::setlocale(LC_ALL, cBefore.c_str());
+    std::locale::global(cppBefore);
 }
 
 TEST_F(ItemDataTest, ReadTypeAcceptsNamesAndNumbersOfDefinedValues) {

@@ -250,6 +250,18 @@ TEST_F(ShippedTablesTest, LicenceFamiliesClimbOneLevelAtATime) {
     EXPECT_GE(Family("moneytable").size(), static_cast<std::size_t>(MinCounterLevels));
 }
 
+TEST_F(ShippedTablesTest, EveryPlayerLevelUpToTheLastLicenceUnlocksSomething) {
+    int last = 0;
+    std::set<int> unlocking;
+    for (const Licence& l : licences) {
+        if (l.ul == 0) continue;
+        unlocking.insert(l.ul);
+        last = std::max(last, l.ul);
+    }
+    for (int level = 1; level <= last; ++level)
+        EXPECT_TRUE(unlocking.contains(level)) << "level " << level;
+}
+
 TEST_F(ShippedTablesTest, OnlyTheFirstCounterAndWarehouseAreOwnedFromTheStart) {
     for (const Licence& l : licences) {
         const bool ownedAtStart = (l.type == "moneytable" || l.type == "warehouse") && l.level == 1;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -14,9 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/E_GoodsType.h"
 #include "data/ExcelData.h"
-#include "data/InvariantNumber.h"
+#include "data/TableChecks.h"
 
 namespace mm {
 namespace {
@@ -134,11 +132,13 @@ std::string MakeInput(const std::vector<std::string>& lines, Rng& rng) {
             }
             case 7: {  // empty the field at a random place: empty ids and default cells
                 std::size_t from = at;
-                while (from > 0 && text[from - 1] != ',' && text[from - 1] != '\n')
+                while (from > 0 && text[from - 1] != ',' && text[from - 1] != '\n') {
                     --from;
+                }
                 std::size_t to = at;
-                while (to < text.size() && text[to] != ',' && text[to] != '\n')
+                while (to < text.size() && text[to] != ',' && text[to] != '\n') {
                     ++to;
+                }
                 text.erase(from, to - from);
                 break;
             }
@@ -148,23 +148,6 @@ std::string MakeInput(const std::vector<std::string>& lines, Rng& rng) {
         }
     }
     return text;
-}
-
-bool HasSeparator(std::string_view s) {
-    return s.find_first_of(",\r\n") != std::string_view::npos;
-}
-
-bool IsParserMessage(LogLevel level, std::string_view text) {
-    const bool line = text.starts_with("第");
-    if (level == LogLevel::Error) {
-        return text == "配置表格式不正确，至少需要四行数据" ||
-               (line && text.find("行的列数不匹配预期列数(") != std::string_view::npos);
-    }
-    if (level == LogLevel::Warning) {
-        return (line && text.ends_with("行的ID为空，跳过该行")) ||
-               (text.starts_with("重复的ID '") && text.ends_with("' 中，覆盖旧值"));
-    }
-    return false;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -186,7 +169,6 @@ TEST_P(TableFuzz, MutatedShippedTablesParseIntoWellFormedTables) {
     Rng rng(Seed + static_cast<uint64_t>(GetParam()));
     int badMessages = 0;
     int badTables = 0;
-    int badNumbers = 0;
     int tablesWithRows = 0;
     int refused = 0;
     std::array<int, 4> messageKinds{};  // too few lines, column count, empty id, duplicate id
@@ -197,41 +179,23 @@ TEST_P(TableFuzz, MutatedShippedTablesParseIntoWellFormedTables) {
         const bool ok = ExcelData::Parse(
             input, table,
             [&](LogLevel level, const std::string& text) {
-                if (!IsParserMessage(level, text)) ++badMessages;
-                if (text.starts_with("配置表格式"))
+                if (!test::IsParserMessage(level, text)) ++badMessages;
+                if (text.starts_with("配置表格式")) {
                     ++messageKinds[0];
-                else if (text.find("列数") != std::string::npos)
+                } else if (text.find("列数") != std::string::npos) {
                     ++messageKinds[1];
-                else if (text.find("ID为空") != std::string::npos)
+                } else if (text.find("ID为空") != std::string::npos) {
                     ++messageKinds[2];
-                else
+                } else {
                     ++messageKinds[3];
+                }
             },
             error);
-        if (!ok) {
-            ++refused;
-            if (!table.empty() || error.empty()) ++badTables;
-            continue;
-        }
+        if (!ok) ++refused;
         const auto ids = table.find("ID");
-        if (ids != table.end() && !ids->second.empty()) ++tablesWithRows;
-        for (const auto& [key, cells] : table) {
-            if (HasSeparator(key) || ExcelData::Trim(key) != key) ++badTables;
-            for (const auto& [id, value] : cells) {
-                if (id.empty() || HasSeparator(id) || ExcelData::Trim(id) != id) ++badTables;
-                if (HasSeparator(value) || ExcelData::Trim(value) != value) ++badTables;
-                // The typed reads parse every kind of cell; an integer must read as the same float.
-                int i = 0;
-                float f = 0.0f;
-                const bool isInt = InvariantNumber::TryParseInt(value, i);
-                const bool isFloat = InvariantNumber::TryParseFloat(value, f);
-                if (isFloat && !std::isfinite(f)) ++badNumbers;
-                if (isInt && (!isFloat || f != static_cast<float>(i))) ++badNumbers;
-                E_GoodsType type = E_GoodsType::Null;
-                if (TryParseGoodsType(value, type) && GoodsTypeName(type).empty()) ++badNumbers;
-            }
-        }
-        if (badMessages + badTables + badNumbers > 0) {
+        if (ok && ids != table.end() && !ids->second.empty()) ++tablesWithRows;
+        if (!test::IsWellFormed(ok, table, error)) ++badTables;
+        if (badMessages + badTables > 0) {
             ADD_FAILURE() << "shard " << GetParam() << " input " << n << " broke the table format:\n"
                           << input;
             break;
@@ -239,7 +203,6 @@ TEST_P(TableFuzz, MutatedShippedTablesParseIntoWellFormedTables) {
     }
     EXPECT_EQ(badMessages, 0);
     EXPECT_EQ(badTables, 0);
-    EXPECT_EQ(badNumbers, 0);
     // The mutations reach every path: good tables, refused key lines and each kind of message.
     EXPECT_GT(tablesWithRows, InputsPerShard / 4);
     EXPECT_GT(refused, 0);
