@@ -99,14 +99,14 @@ void WaitRealSeconds::await_suspend(Routine::Handle h) const {
     if (RoutineState* root = h.promise().root) root->resumeAt = CurrentClock().realTime + seconds;
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) {
+void WaitUntil::await_suspend(Routine::Handle h) const {
     SuspendOn(h, RoutineWait::Until);
-    if (RoutineState* root = h.promise().root) root->condition = std::move(condition);
+    if (RoutineState* root = h.promise().root) root->condition = condition;
 }
 
-void WaitWhile::await_suspend(Routine::Handle h) {
+void WaitWhile::await_suspend(Routine::Handle h) const {
     SuspendOn(h, RoutineWait::While);
-    if (RoutineState* root = h.promise().root) root->condition = std::move(condition);
+    if (RoutineState* root = h.promise().root) root->condition = condition;
 }
 
 // --- RoutineScheduler ---
@@ -136,7 +136,7 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
 
 void RoutineScheduler::Resume(RoutineState& s) {
     s.wait = RoutineWait::None;
-    s.condition = nullptr;
+    s.condition = RoutineCondition();
     s.running = true;
     s.leaf.resume();
     s.running = false;

@@ -10,6 +10,10 @@
 // Waiting routines resume once per frame, after Update.
 
 #include <coroutine>
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -104,17 +108,56 @@ struct WaitRealSeconds {
     void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
+// A condition for WaitUntil / WaitWhile, kept without owning anything: g++ 12 destroys the temporaries of a
+// co_await expression twice, so a condition object that owns resources (a std::function, a lambda capturing
+// a shared_ptr or a string by value) must not be created inside the co_await. A lambda written in place may
+// capture by reference, plain pointers and plain values (it is copied in); a named callable (a lambda or
+// std::function variable of the routine) is referred to and must outlive the wait.
+class RoutineCondition {
+public:
+    static constexpr std::size_t InlineBytes = 48;
+
+    template <class F>
+    RoutineCondition(F&& f) {  // NOLINT(google-explicit-constructor): awaiters are written WaitUntil{...}
+        using Fn = std::remove_cvref_t<F>;
+        if constexpr (std::is_lvalue_reference_v<F>) {
+            target_ = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
+            call_ = [](const RoutineCondition& self) { return static_cast<bool>((*static_cast<Fn*>(self.target_))()); };
+        } else {
+            static_assert(std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn>,
+                          "a condition written inside co_await may only capture references, pointers and plain "
+                          "values; name it first (auto ready = [...]{...}; co_await WaitUntil{ready};)");
+            static_assert(sizeof(Fn) <= InlineBytes && alignof(Fn) <= alignof(std::max_align_t),
+                          "condition captures too much; name it first");
+            ::new (static_cast<void*>(inline_)) Fn(std::forward<F>(f));
+            call_ = [](const RoutineCondition& self) {
+                auto* fn = std::launder(reinterpret_cast<Fn*>(const_cast<unsigned char*>(self.inline_)));
+                return static_cast<bool>((*fn)());
+            };
+        }
+    }
+    RoutineCondition() = default;
+
+    bool operator()() const { return call_ ? call_(*this) : true; }
+    explicit operator bool() const { return call_ != nullptr; }
+
+private:
+    alignas(std::max_align_t) unsigned char inline_[InlineBytes] = {};
+    void* target_ = nullptr;
+    bool (*call_)(const RoutineCondition&) = nullptr;
+};
+
 // Goes on at once when the condition already holds, otherwise in the first later frame in which it holds.
 struct WaitUntil {
-    std::function<bool()> condition;
+    RoutineCondition condition;
     bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h);
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 struct WaitWhile {
-    std::function<bool()> condition;
+    RoutineCondition condition;
     bool await_ready() const { return !condition(); }
-    void await_suspend(Routine::Handle h);
+    void await_suspend(Routine::Handle h) const;
     void await_resume() const {}
 };
 
@@ -128,7 +171,7 @@ struct RoutineState {
     RoutineWait wait = RoutineWait::None;
     long suspendFrame = 0;
     double resumeAt = 0.0;
-    std::function<bool()> condition;
+    RoutineCondition condition;
     std::weak_ptr<RoutineState> awaited;
     bool done = false;
     bool stopped = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,32 @@ TEST_F(Routines, UntilAlreadyTrueGoesOnAtOnce) {
         s = 7;
     }(flag, stage));
     EXPECT_EQ(stage, 7);
+}
+
+Routine OwningCondition(std::shared_ptr<int> value, int& stage) {
+    // A condition that owns something is named first; the awaiter refers to it.
+    auto ready = [value] { return *value > 0; };
+    co_await WaitUntil{ready};
+    stage = 1;
+    std::function<bool()> busy = [value] { return *value < 2; };
+    co_await WaitWhile{busy};
+    stage = 2;
+}
+
+TEST_F(Routines, NamedConditionsThatOwnResourcesAreKeptAlive) {
+    auto value = std::make_shared<int>(0);
+    int stage = 0;
+    host->StartRoutine(OwningCondition(value, stage));
+    Step(2);
+    EXPECT_EQ(stage, 0);
+    *value = 1;
+    Step();
+    EXPECT_EQ(stage, 1);
+    *value = 2;
+    Step();
+    EXPECT_EQ(stage, 2);
+    Step();
+    EXPECT_EQ(value.use_count(), 1);  // nothing released twice, nothing leaked
 }
 
 Routine Child(std::vector<std::string>& log) {
