@@ -223,6 +223,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                                             parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                                             parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
     }
+    ++hierarchyVersion_;
     MarkTransformsDirty();
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
 }
@@ -243,6 +244,7 @@ void GameObject::SetSiblingIndex(int index) {
     std::unique_ptr<GameObject> owned = std::move((*list)[static_cast<std::size_t>(from)]);
     list->erase(list->begin() + from);
     list->insert(list->begin() + to, std::move(owned));
+    ++hierarchyVersion_;
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {

@@ -60,6 +60,9 @@ public:
     // Direct child by name, inactive included.
     GameObject* FindChild(std::string_view name) const;
     bool IsChildOf(const GameObject* ancestor) const;
+    // Bumped whenever any object changes its parent or its place among its siblings (widgets re-read their
+    // draw order from it).
+    static unsigned long HierarchyVersion() { return hierarchyVersion_; }
 
     // --- components ---
     template <class T, class... Args>
@@ -141,6 +144,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    static inline unsigned long hierarchyVersion_ = 0;
 };
 
 }  // namespace mm

@@ -5,6 +5,7 @@
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/Transform.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
@@ -14,9 +15,19 @@
 #include "host/ui/UiSystem.h"
 
 namespace mm::ui {
-namespace {
+// Alpha of the canvas groups at and above the widget (the tree is up to date: cached links are used).
+float Canvas::GroupAlpha(const RectTransform* rt) {
+    float a = 1.0f;
+    for (const RectTransform* r = rt; r; r = r->parentRect_) {
+        const CanvasGroup* g = r->group_;
+        if (!g || !g->enabled()) continue;
+        a *= g->alpha();
+        if (g->ignoreParentGroups()) break;
+    }
+    return a;
+}
 
-void AppendBatch(const UiSystem::Batch& batch, std::vector<Drawable>& out) {
+void Canvas::AppendBatch(const UiSystem::Batch& batch, std::vector<Drawable>& out) {
     for (const UiSystem::Item& item : batch.items) {
         const Graphic* g = item.graphic;
         Drawable d;
@@ -29,11 +40,13 @@ void AppendBatch(const UiSystem::Batch& batch, std::vector<Drawable>& out) {
             if (d.text->text().empty()) continue;
         }
         d.color = g->color() * g->tint();
-        d.color.a *= item.alpha;
+        d.color.a *= GroupAlpha(item.rect);
         if (d.color.a <= 0.0f) continue;
-        d.localRect = item.rect->rect();
-        d.localToTarget = item.rect->LocalToWorld();
-        item.rect->GetWorldCorners(d.corners);
+        const RectTransform* r = item.rect;
+        r->RefreshCorners();
+        d.localRect = r->rect_;
+        d.localToTarget = r->transform()->LocalToWorld();
+        for (int i = 0; i < 4; ++i) d.corners[i] = r->corners_[i];
         d.unitScale = glm::length(glm::vec3(d.localToTarget[0]));
         d.order = static_cast<int>(out.size());
         d.canvasSortOrder = batch.sortOrder;
@@ -43,8 +56,6 @@ void AppendBatch(const UiSystem::Batch& batch, std::vector<Drawable>& out) {
         out.push_back(d);
     }
 }
-
-}  // namespace
 
 Canvas::~Canvas() = default;
 
@@ -69,13 +80,13 @@ void Canvas::SetRenderMode(RenderMode mode) {
 void Canvas::SetSortingOrder(int order) {
     if (order == sortingOrder_) return;
     sortingOrder_ = order;
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 void Canvas::SetOverrideSorting(bool on) {
     if (on == overrideSorting_) return;
     overrideSorting_ = on;
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 void Canvas::SetWorldSize(glm::vec2 size, float worldUnitsPerUnit) {

@@ -11,6 +11,7 @@
 
 #include "host/Component.h"
 #include "host/ui/Drawable.h"
+#include "host/ui/UiSystem.h"
 
 namespace mm::ui {
 
@@ -61,6 +62,9 @@ public:
     void OnDestroy() override;
 
 private:
+    static void AppendBatch(const UiSystem::Batch& batch, std::vector<Drawable>& out);
+    static float GroupAlpha(const RectTransform* rt);
+
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;

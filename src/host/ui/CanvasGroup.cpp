@@ -27,12 +27,12 @@ void CanvasGroup::SetInteractable(bool on) {
 
 void CanvasGroup::SetBlocksRaycasts(bool on) {
     blocksRaycasts_ = on;
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool on) {
     ignoreParentGroups_ = on;
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 }  // namespace mm::ui

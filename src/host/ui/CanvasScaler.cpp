@@ -14,12 +14,12 @@ void CanvasScaler::SetReferenceResolution(glm::vec2 r) {
         return;
     }
     reference_ = r;
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 void CanvasScaler::SetMatchWidthOrHeight(float m) {
     match_ = std::clamp(m, 0.0f, 1.0f);
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 void CanvasScaler::SetConstantScaleFactor(float f) {
@@ -28,7 +28,7 @@ void CanvasScaler::SetConstantScaleFactor(float f) {
         return;
     }
     constant_ = f;
-    UiSystem::NoteChange();
+    UiSystem::NoteOrderChange();
 }
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {

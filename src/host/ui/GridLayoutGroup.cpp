@@ -31,25 +31,25 @@ void GridLayoutGroup::SetConstraint(GridConstraint c, int count) {
     Dirty();
 }
 
-float GridLayoutGroup::MinSize(Axis axis) const {
+LayoutSizes GridLayoutGroup::CalculateSizes(Axis axis) const {
     std::vector<RectTransform*> children;
     LayoutChildren(children);
     const int n = static_cast<int>(children.size());
-    if (axis == Axis::Horizontal) {
-        int columns = 1;
-        if (constraint_ == GridConstraint::FixedColumnCount) columns = constraintCount_;
-        if (constraint_ == GridConstraint::FixedRowCount) columns = (n + constraintCount_ - 1) / constraintCount_;
-        columns = std::max(1, columns);
-        return PaddingOnAxis(axis) + cellSize_.x * static_cast<float>(columns) +
-               spacing_.x * static_cast<float>(columns - 1);
-    }
-    return PreferredSize(axis);
+    const float preferred = PreferredOnAxis(axis, n);
+    const float min = axis == Axis::Horizontal ? MinWidth(n) : preferred;
+    return {min, std::max(min, preferred), 0.0f};
 }
 
-float GridLayoutGroup::PreferredSize(Axis axis) const {
-    std::vector<RectTransform*> children;
-    LayoutChildren(children);
-    const int n = static_cast<int>(children.size());
+float GridLayoutGroup::MinWidth(int n) const {
+    int columns = 1;
+    if (constraint_ == GridConstraint::FixedColumnCount) columns = constraintCount_;
+    if (constraint_ == GridConstraint::FixedRowCount) columns = (n + constraintCount_ - 1) / constraintCount_;
+    columns = std::max(1, columns);
+    return PaddingOnAxis(Axis::Horizontal) + cellSize_.x * static_cast<float>(columns) +
+           spacing_.x * static_cast<float>(columns - 1);
+}
+
+float GridLayoutGroup::PreferredOnAxis(Axis axis, int n) const {
     if (axis == Axis::Horizontal) {
         int columns;
         if (constraint_ == GridConstraint::FixedColumnCount) {
@@ -71,7 +71,7 @@ float GridLayoutGroup::PreferredSize(Axis axis) const {
 
 void GridLayoutGroup::GridShape(int n, int& columns, int& rows) const {
     const RectTransform* self = rectTransform();
-    const Rect r = self ? self->rect() : Rect{};
+    const Rect r = self ? CurrentRect(self) : Rect{};
     if (constraint_ == GridConstraint::FixedColumnCount) {
         columns = constraintCount_;
         rows = n > 0 ? (n + columns - 1) / columns : 0;

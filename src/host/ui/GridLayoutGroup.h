@@ -26,15 +26,18 @@ public:
     int constraintCount() const { return constraintCount_; }
     void SetConstraint(GridConstraint c, int count = 1);
 
-    float MinSize(Axis axis) const override;
-    float PreferredSize(Axis axis) const override;
-    float FlexibleSize(Axis) const override { return 0.0f; }
     void Apply() override;
 
     // Columns and rows for n children in the current rectangle.
     void GridShape(int n, int& columns, int& rows) const;
 
+protected:
+    LayoutSizes CalculateSizes(Axis axis) const override;
+
 private:
+    float MinWidth(int n) const;
+    float PreferredOnAxis(Axis axis, int n) const;
+
     glm::vec2 cellSize_{100.0f};
     glm::vec2 spacing_{0.0f};
     GridCorner corner_ = GridCorner::UpperLeft;

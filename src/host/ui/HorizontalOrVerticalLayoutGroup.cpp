@@ -15,7 +15,7 @@ float OwnSize(RectTransform* child, Axis axis) {
         if (mode == FitMode::PreferredSize) return LayoutUtility::GetPreferredSize(child, axis);
         if (mode == FitMode::MinSize) return LayoutUtility::GetMinSize(child, axis);
     }
-    return child->rect().size()[static_cast<int>(axis)];
+    return LayoutGroup::CurrentRect(child).size()[static_cast<int>(axis)];
 }
 
 }  // namespace
@@ -52,12 +52,11 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, Axis axis
     if (expand) flexible = std::max(flexible, 1.0f);
 }
 
-HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(
-    Axis axis, const std::vector<RectTransform*>& children) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::Calc(Axis axis, const std::vector<RectTransform*>& children) const {
     const float pad = PaddingOnAxis(axis);
     // The cross axis takes the largest child, the main axis the sum.
     const bool across = vertical_ == (axis == Axis::Horizontal);
-    Totals t{pad, pad, 0.0f};
+    LayoutSizes t{pad, pad, 0.0f};
     for (RectTransform* child : children) {
         float min, preferred, flexible;
         ChildSizes(child, axis, min, preferred, flexible);
@@ -79,27 +78,15 @@ HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::Calc(
     return t;
 }
 
-float HorizontalOrVerticalLayoutGroup::MinSize(Axis axis) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(Axis axis) const {
     std::vector<RectTransform*> children;
     LayoutChildren(children);
-    return Calc(axis, children).min;
-}
-
-float HorizontalOrVerticalLayoutGroup::PreferredSize(Axis axis) const {
-    std::vector<RectTransform*> children;
-    LayoutChildren(children);
-    return Calc(axis, children).preferred;
-}
-
-float HorizontalOrVerticalLayoutGroup::FlexibleSize(Axis axis) const {
-    std::vector<RectTransform*> children;
-    LayoutChildren(children);
-    return Calc(axis, children).flexible;
+    return Calc(axis, children);
 }
 
 void HorizontalOrVerticalLayoutGroup::SetAlongAxis(Axis axis, const std::vector<RectTransform*>& children) {
     const RectTransform* self = rectTransform();
-    const float size = self->rect().size()[static_cast<int>(axis)];
+    const float size = CurrentRect(self).size()[static_cast<int>(axis)];
     const bool control = axis == Axis::Horizontal ? controlWidth_ : controlHeight_;
     const float alignment = AlignmentOnAxis(axis);
     const bool across = vertical_ == (axis == Axis::Horizontal);
@@ -119,7 +106,7 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(Axis axis, const std::vector<
         }
         return;
     }
-    const Totals t = Calc(axis, children);
+    const LayoutSizes& t = Sizes(axis);
     float pos = axis == Axis::Horizontal ? padding().left : padding().top;
     float perFlexible = 0.0f;
     const float surplus = size - t.preferred;

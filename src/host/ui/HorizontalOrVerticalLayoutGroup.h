@@ -17,21 +17,14 @@ public:
     bool childForceExpandHeight() const { return expandHeight_; }
     void SetChildForceExpand(bool width, bool height);
 
-    float MinSize(Axis axis) const override;
-    float PreferredSize(Axis axis) const override;
-    float FlexibleSize(Axis axis) const override;
     void Apply() override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    LayoutSizes CalculateSizes(Axis axis) const override;
 
 private:
-    struct Totals {
-        float min;
-        float preferred;
-        float flexible;
-    };
-    Totals Calc(Axis axis, const std::vector<RectTransform*>& children) const;
+    LayoutSizes Calc(Axis axis, const std::vector<RectTransform*>& children) const;
     void ChildSizes(RectTransform* child, Axis axis, float& min, float& preferred, float& flexible) const;
     void SetAlongAxis(Axis axis, const std::vector<RectTransform*>& children);
 

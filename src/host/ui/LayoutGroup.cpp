@@ -9,7 +9,11 @@ namespace mm::ui {
 LayoutGroup::~LayoutGroup() = default;
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+    if (rectSeen_ != UiSystem::structureVersion()) {
+        rectSeen_ = UiSystem::structureVersion();
+        rect_ = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+    }
+    return rect_;
 }
 
 void LayoutGroup::Dirty() {
@@ -41,6 +45,25 @@ void LayoutGroup::SetChildAlignment(TextAnchor a) {
     Dirty();
 }
 
+const LayoutSizes& LayoutGroup::Sizes(Axis axis) const {
+    Cached& c = cache_[static_cast<int>(axis)];
+    const RectTransform* self = rectTransform();
+    if (!self) {
+        c.sizes = {};
+        return c.sizes;
+    }
+    // Heights of wrapped content follow the width, so the vertical sizes also key on it.
+    const float width = axis == Axis::Vertical ? self->rect_.width : 0.0f;
+    if (c.valid && c.stamp == self->layoutStamp_ && c.epoch == UiSystem::layoutEpoch() && c.width == width)
+        return c.sizes;
+    c.sizes = CalculateSizes(axis);
+    c.valid = true;
+    c.stamp = self->layoutStamp_;
+    c.epoch = UiSystem::layoutEpoch();
+    c.width = width;
+    return c.sizes;
+}
+
 void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
     out.clear();
     const RectTransform* self = rectTransform();
@@ -62,10 +85,16 @@ float LayoutGroup::PaddingOnAxis(Axis axis) const {
 
 float LayoutGroup::StartOffset(Axis axis, float required) const {
     const RectTransform* self = rectTransform();
-    const float available = self ? self->rect().size()[static_cast<int>(axis)] : 0.0f;
+    const float available = self ? CurrentRect(self).size()[static_cast<int>(axis)] : 0.0f;
     const float surplus = available - (required + PaddingOnAxis(axis));
     const float start = axis == Axis::Horizontal ? padding_.left : padding_.top;
     return start + surplus * AlignmentOnAxis(axis);
+}
+
+Rect LayoutGroup::CurrentRect(const RectTransform* r) {
+    if (!UiSystem::applyingLayout()) return r->rect();
+    r->EnsureLocal();
+    return r->rect_;
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, Axis axis, float pos, float size) {

@@ -11,6 +11,12 @@
 
 namespace mm::ui {
 
+struct LayoutSizes {
+    float min = 0.0f;
+    float preferred = 0.0f;
+    float flexible = 0.0f;
+};
+
 struct Padding {
     float left = 0.0f;
     float right = 0.0f;
@@ -27,14 +33,19 @@ public:
     TextAnchor childAlignment() const { return alignment_; }
     void SetChildAlignment(TextAnchor a);
 
-    // Sizes of the whole group (children, spacing and padding) along an axis.
-    virtual float MinSize(Axis axis) const = 0;
-    virtual float PreferredSize(Axis axis) const = 0;
-    virtual float FlexibleSize(Axis axis) const = 0;
+    // Sizes of the whole group (children, spacing and padding) along an axis; cached until the layout
+    // below changes.
+    float MinSize(Axis axis) const { return Sizes(axis).min; }
+    float PreferredSize(Axis axis) const { return Sizes(axis).preferred; }
+    float FlexibleSize(Axis axis) const { return Sizes(axis).flexible; }
+    const LayoutSizes& Sizes(Axis axis) const;
     // Places the children in the group's (up-to-date) rectangle.
     virtual void Apply() = 0;
 
     RectTransform* rectTransform() const;
+    // The rectangle of the group or of one of its children; during a layout pass the parent's is known to
+    // be up to date, so only the widget itself is brought up to date.
+    static Rect CurrentRect(const RectTransform* r);
 
     void Awake() override;
     void OnEnable() override;
@@ -42,6 +53,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    virtual LayoutSizes CalculateSizes(Axis axis) const = 0;
     // The children that take part in the layout, in sibling order.
     void LayoutChildren(std::vector<RectTransform*>& out) const;
     // Alignment along an axis as a fraction: 0 left / top, 0.5 middle, 1 right / bottom.
@@ -56,6 +68,16 @@ protected:
 private:
     Padding padding_{};
     TextAnchor alignment_ = TextAnchor::UpperLeft;
+    struct Cached {
+        bool valid = false;
+        unsigned stamp = 0;
+        unsigned epoch = 0;
+        float width = 0.0f;
+        LayoutSizes sizes;
+    };
+    mutable Cached cache_[2];
+    mutable RectTransform* rect_ = nullptr;
+    mutable unsigned rectSeen_ = 0;
 };
 
 }  // namespace mm::ui

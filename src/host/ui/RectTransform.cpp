@@ -41,7 +41,7 @@ void RectTransform::OnDestroy() { UiSystem::BumpStructure(); }
 
 void RectTransform::Changed() {
     dirty_ = true;
-    UiSystem::NoteChange();
+    UiSystem::QueueLayout(this);
     if (UiSystem::applyingLayout()) return;
     RectTransform* parent = parentRect();
     if (parent && parent->layoutGroup()) parent->MarkLayoutDirty();
@@ -136,10 +136,8 @@ void RectTransform::RefreshParent() const {
     }
 }
 
-void RectTransform::RefreshLinks() const {
-    const unsigned sv = UiSystem::structureVersion();
-    if (linksSeen_ == sv) return;
-    linksSeen_ = sv;
+void RectTransform::Relink() const {
+    linksSeen_ = UiSystem::structureVersion();
     graphic_ = nullptr;
     group_ = nullptr;
     layoutGroup_ = nullptr;
@@ -150,7 +148,9 @@ void RectTransform::RefreshLinks() const {
     if (!gameObject()) return;
     for (const auto& c : gameObject()->components()) {
         Component* raw = c.get();
-        if (raw == this) continue;
+        // Switching a widget component on or off changes the structure version, so only the ones switched
+        // on are linked.
+        if (raw == this || !raw->enabled()) continue;
         if (!graphic_) graphic_ = dynamic_cast<Graphic*>(raw);
         if (!group_) group_ = dynamic_cast<CanvasGroup*>(raw);
         if (!layoutGroup_) layoutGroup_ = dynamic_cast<LayoutGroup*>(raw);
@@ -254,9 +254,23 @@ void RectTransform::EnsureLocal() const {
     RefreshParent();
     bool stale = dirty_;
     if (parentRect_) {
+        // Code that moved the Transform itself (a move tween) moved the rectangle: keep the move.
+        if (!dirty_) {
+            if (const Transform* t = transform()) {
+                const glm::vec3& p = t->LocalPosition();
+                if (p.x != pivotInParent_.x || p.y != pivotInParent_.y) {
+                    anchoredPosition_ += glm::vec2(p.x, p.y) - pivotInParent_;
+                    stale = true;
+                }
+            }
+        }
         stale = stale || parentRect_->rectVersion_ != parentVersionSeen_;
     } else if (const Canvas* c = ownCanvas(); c && c->renderMode() == RenderMode::ScreenSpaceOverlay) {
-        stale = stale || !SameVec(Input::screenSize(), rootScreenSeen_) || c->scaleFactor() != rootScaleSeen_;
+        // The scale factor changes only with the screen or a scaler setting (an order change).
+        if (!SameVec(Input::screenSize(), rootScreenSeen_) || rootOrderSeen_ != UiSystem::orderVersion()) {
+            rootOrderSeen_ = UiSystem::orderVersion();
+            stale = stale || !SameVec(Input::screenSize(), rootScreenSeen_) || c->scaleFactor() != rootScaleSeen_;
+        }
     }
     if (stale) Recompute();
 }
@@ -337,6 +351,11 @@ const glm::mat4& RectTransform::LocalToWorld() const {
 
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     Ensure();
+    RefreshCorners();
+    for (int i = 0; i < 4; ++i) out[i] = corners_[i];
+}
+
+void RectTransform::RefreshCorners() const {
     const Transform* t = transform();
     const unsigned wv = t->WorldVersion();
     if (wv != cornersWorldVersion_ || rectVersion_ != cornersRectVersion_) {
@@ -356,7 +375,6 @@ void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
         cornersWorldVersion_ = wv;
         cornersRectVersion_ = rectVersion_;
     }
-    for (int i = 0; i < 4; ++i) out[i] = corners_[i];
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -366,9 +384,14 @@ Rect RectTransform::ScreenRect() const {
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
-    glm::vec3 c[4];
-    GetWorldCorners(c);
+    Ensure();
+    return ContainsScreenPointCached(screen);
+}
+
+bool RectTransform::ContainsScreenPointCached(glm::vec2 screen) const {
+    RefreshCorners();
     if (!screenRect_.Contains(screen)) return false;
+    const glm::vec3* c = corners_;
     // The quad is convex: inside when the point is on the same side of all four edges.
     float sides[4];
     for (int i = 0; i < 4; ++i) sides[i] = Side(glm::vec2(c[i]), glm::vec2(c[(i + 1) % 4]), screen);
@@ -392,13 +415,17 @@ bool RectTransform::ScreenPointToLocal(glm::vec2 screen, glm::vec2& local) const
 
 void RectTransform::MarkRectDirty() {
     dirty_ = true;
-    UiSystem::NoteChange();
+    UiSystem::QueueLayout(this);
 }
 
 void RectTransform::MarkLayoutDirty() {
     layoutDirty_ = true;
-    UiSystem::NoteChange();
-    for (RectTransform* p = parentRect(); p && p->layoutGroup(); p = p->parentRect()) p->layoutDirty_ = true;
+    ++layoutStamp_;
+    UiSystem::QueueLayout(this);
+    for (RectTransform* p = parentRect(); p && p->layoutGroup(); p = p->parentRect()) {
+        p->layoutDirty_ = true;
+        ++p->layoutStamp_;
+    }
 }
 
 }  // namespace mm::ui

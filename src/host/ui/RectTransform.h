@@ -17,6 +17,7 @@
 
 #include "host/Component.h"
 #include "host/ui/Rect.h"
+#include "host/ui/UiSystem.h"
 
 namespace mm::ui {
 
@@ -113,6 +114,11 @@ private:
     friend class UiSystem;
     friend class LayoutRebuilder;
     friend class LayoutGroup;
+    friend class Canvas;
+
+    // Corners and hit test from the cached rectangle (the widget service keeps it up to date).
+    void RefreshCorners() const;
+    bool ContainsScreenPointCached(glm::vec2 screen) const;
 
     // Brings the cached rectangle up to date (parents first).
     void Ensure() const;
@@ -120,7 +126,10 @@ private:
     void EnsureLocal() const;
     void Recompute() const;
     void RefreshParent() const;
-    void RefreshLinks() const;
+    void RefreshLinks() const {
+        if (linksSeen_ != UiSystem::structureVersion()) Relink();
+    }
+    void Relink() const;
     // Validates the cached child list against the object tree; true when it changed.
     bool RefreshChildren() const;
     void Changed();
@@ -128,7 +137,8 @@ private:
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
     glm::vec2 pivot_{0.5f};
-    glm::vec2 anchoredPosition_{0.0f};
+    // Mutable: moving the Transform directly moves the anchored position when the rectangle is next read.
+    mutable glm::vec2 anchoredPosition_{0.0f};
     glm::vec2 sizeDelta_{100.0f};
 
     // Cached results.
@@ -146,6 +156,7 @@ private:
     mutable Rect screenRect_{};
     mutable glm::vec2 rootScreenSeen_{0.0f};
     mutable float rootScaleSeen_ = 0.0f;
+    mutable unsigned long rootOrderSeen_ = 0;
 
     // Cached children (every child object; rect is nullptr for children without a RectTransform).
     struct ChildEntry {
@@ -167,6 +178,9 @@ private:
     mutable RectMask2D* mask_ = nullptr;
 
     mutable bool layoutDirty_ = true;
+    mutable bool queued_ = false;
+    // Bumped when the layout at or below this widget changes (layout groups cache their sizes by it).
+    mutable unsigned layoutStamp_ = 1;
     mutable glm::vec2 layoutSizeSeen_{-1.0f};
     mutable unsigned layoutEpochSeen_ = 0;
     bool drivenByLayout_ = false;

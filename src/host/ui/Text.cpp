@@ -116,6 +116,7 @@ void Text::SetText(std::string s) {
     if (s == text_) return;
     text_ = std::move(s);
     fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
     if (RectTransform* r = rectTransform()) r->MarkLayoutDirty();
 }
@@ -124,6 +125,7 @@ void Text::SetFontSize(float size) {
     if (size == fontSize_) return;
     fontSize_ = std::max(0.0f, size);
     fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
     if (RectTransform* r = rectTransform()) r->MarkLayoutDirty();
 }
@@ -132,6 +134,7 @@ void Text::SetFontStyle(FontStyle s) {
     if (s == fontStyle_) return;
     fontStyle_ = s;
     fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
     if (RectTransform* r = rectTransform()) r->MarkLayoutDirty();
 }
@@ -140,6 +143,7 @@ void Text::SetLineSpacing(float s) {
     if (s == lineSpacing_) return;
     lineSpacing_ = s;
     fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
     if (RectTransform* r = rectTransform()) r->MarkLayoutDirty();
 }
@@ -148,6 +152,7 @@ void Text::SetHorizontalOverflow(HorizontalWrap w) {
     if (w == hWrap_) return;
     hWrap_ = w;
     fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
     if (RectTransform* r = rectTransform()) r->MarkLayoutDirty();
 }
@@ -157,6 +162,7 @@ void Text::SetBestFit(bool on, float minSize, float maxSize) {
     minSize_ = std::max(1.0f, std::min(minSize, maxSize));
     maxSize_ = std::max(minSize_, maxSize);
     fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
 }
 
@@ -193,12 +199,27 @@ float Text::resolvedFontSize() const {
     return fitSize_;
 }
 
-float Text::preferredWidth() const { return Measure(text_, fontSize_, 0.0f, fontStyle_, lineSpacing_).x; }
+float Text::preferredWidth() const {
+    if (prefEpoch_ != UiSystem::layoutEpoch()) {
+        prefEpoch_ = UiSystem::layoutEpoch();
+        prefWidth_ = prefHeight_ = -1.0f;
+    }
+    if (prefWidth_ < 0.0f) prefWidth_ = Measure(text_, fontSize_, 0.0f, fontStyle_, lineSpacing_).x;
+    return prefWidth_;
+}
 
 float Text::preferredHeight() const {
     const RectTransform* r = rectTransform();
     const float wrapWidth = wrap() && r ? r->rect().width : 0.0f;
-    return Measure(text_, fontSize_, wrapWidth, fontStyle_, lineSpacing_).y;
+    if (prefEpoch_ != UiSystem::layoutEpoch()) {
+        prefEpoch_ = UiSystem::layoutEpoch();
+        prefWidth_ = prefHeight_ = -1.0f;
+    }
+    if (prefHeight_ < 0.0f || prefHeightWrap_ != wrapWidth) {
+        prefHeight_ = Measure(text_, fontSize_, wrapWidth, fontStyle_, lineSpacing_).y;
+        prefHeightWrap_ = wrapWidth;
+    }
+    return prefHeight_;
 }
 
 }  // namespace mm::ui

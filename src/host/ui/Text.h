@@ -95,6 +95,11 @@ private:
     mutable float fitSize_ = -1.0f;
     mutable unsigned fitRectVersion_ = 0;
     mutable unsigned fitEpoch_ = 0;
+    // Preferred-size cache (the width at fontSize, and the height for one wrap width).
+    mutable float prefWidth_ = -1.0f;
+    mutable float prefHeight_ = -1.0f;
+    mutable float prefHeightWrap_ = 0.0f;
+    mutable unsigned prefEpoch_ = 0;
 };
 
 }  // namespace mm::ui

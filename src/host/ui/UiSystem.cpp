@@ -9,16 +9,23 @@
 #include "host/ui/ContentSizeFitter.h"
 #include "host/ui/Graphic.h"
 #include "host/ui/LayoutGroup.h"
+#include "host/ui/RectMask2D.h"
 #include "host/ui/RectTransform.h"
 
 namespace mm::ui {
 namespace {
 
-unsigned g_structure = 1;
 unsigned long g_change = 1;
+unsigned long g_order = 1;
 bool g_applyingLayout = false;
 unsigned g_layoutEpoch = 1;
 constexpr int MaxLayoutPasses = 3;
+
+// Widgets whose rectangle or layout changed since the last layout pass.
+std::vector<Handle<RectTransform>>& Queue() {
+    static std::vector<Handle<RectTransform>> q;
+    return q;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.xMin(), b.xMin());
@@ -41,18 +48,35 @@ UiSystem& UiSystem::Get() { return Engine::Get().GetSystem<UiSystem>(Order); }
 
 UiSystem* UiSystem::Find() { return Engine::Exists() ? Engine::Get().FindSystem<UiSystem>() : nullptr; }
 
-unsigned UiSystem::structureVersion() { return g_structure; }
 void UiSystem::BumpStructure() {
-    ++g_structure;
+    ++structure_;
     ++g_change;
 }
 unsigned long UiSystem::changeVersion() { return g_change; }
 void UiSystem::NoteChange() { ++g_change; }
+void UiSystem::NoteOrderChange() {
+    ++g_order;
+    ++g_change;
+}
+unsigned long UiSystem::orderVersion() { return g_order; }
 bool UiSystem::applyingLayout() { return g_applyingLayout; }
 unsigned UiSystem::layoutEpoch() { return g_layoutEpoch; }
 void UiSystem::InvalidateAllLayouts() {
     ++g_layoutEpoch;
+    NoteOrderChange();
+}
+
+void UiSystem::QueueLayout(RectTransform* rect) {
     ++g_change;
+    if (!rect || rect->queued_ || g_applyingLayout) return;
+    rect->queued_ = true;
+    Queue().emplace_back(rect);
+}
+
+void UiSystem::ClearQueue() {
+    for (auto& h : Queue())
+        if (RectTransform* r = h.Get()) r->queued_ = false;
+    Queue().clear();
 }
 
 void UiSystem::RegisterCanvas(Canvas* canvas) {
@@ -70,16 +94,22 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
 // --- frame ---
 
 void UiSystem::RefreshIfChanged() {
-    const glm::vec2 screen = Input::screenSize();
-    if (structureSeen_ == g_structure && changeSeen_ == g_change && screen == screenSeen_) return;
-    Refresh();
+    const bool sameTree = structureSeen_ == structure_ && orderSeen_ == g_order &&
+                          hierarchySeen_ == GameObject::HierarchyVersion() && Input::screenSize() == screenSeen_;
+    if (!sameTree) {
+        Refresh();
+        return;
+    }
+    if (changeSeen_ != g_change) RefreshLayout();
 }
 
 void UiSystem::Refresh() {
     for (int pass = 0; pass < MaxLayoutPasses; ++pass) {
         ++refreshCount_;
         rerun_ = false;
-        structureSeen_ = g_structure;
+        structureSeen_ = structure_;
+        orderSeen_ = g_order;
+        hierarchySeen_ = GameObject::HierarchyVersion();
         screenSeen_ = Input::screenSize();
         for (Batch& b : batches_) {
             b.items.clear();
@@ -97,7 +127,7 @@ void UiSystem::Refresh() {
                 spare_.pop_back();
             }
             batches_.push_back(std::move(b));
-            Visit(rt, Context{1.0f, true, false, {}, static_cast<int>(batches_.size()) - 1});
+            Visit(rt, Context{true, false, {}, static_cast<int>(batches_.size()) - 1});
         }
         if (!rerun_) break;
     }
@@ -106,29 +136,59 @@ void UiSystem::Refresh() {
         if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
         return a.sequence < b.sequence;
     });
+    // Every active widget was laid out: what was queued is done (inactive ones redo it when switched on).
+    ClearQueue();
+    changeSeen_ = g_change;
+}
+
+void UiSystem::RefreshLayout() {
+    ++refreshCount_;
+    std::vector<Handle<RectTransform>> queued;
+    queued.swap(Queue());
+    std::vector<RectTransform*> roots;
+    for (auto& h : queued) {
+        RectTransform* rt = h.Get();
+        if (!rt) continue;
+        rt->queued_ = false;
+        const GameObject* g = rt->gameObject();
+        if (!g || !g->activeInHierarchy()) continue;
+        // Lay out from the highest layout above that waits for a rebuild.
+        RectTransform* top = rt;
+        for (RectTransform* p = rt->parentRect(); p && p->layoutDirty_; p = p->parentRect()) top = p;
+        roots.push_back(top);
+    }
+    // A root below another root is laid out with it.
+    for (RectTransform* root : roots) {
+        bool covered = false;
+        for (RectTransform* other : roots)
+            if (other != root && root->gameObject()->IsChildOf(other->gameObject())) covered = true;
+        if (covered) continue;
+        root->Ensure();
+        Visit(root, Context{true, false, {}, -1});
+    }
     changeSeen_ = g_change;
 }
 
 void UiSystem::Layout(RectTransform* rt) {
     const bool childrenChanged = rt->RefreshChildren();
-    LayoutGroup* group = rt->layoutGroup();
+    LayoutGroup* group = rt->layoutGroup_;
     if (rt->layoutEpochSeen_ != g_layoutEpoch) {
         rt->layoutEpochSeen_ = g_layoutEpoch;
         rt->layoutDirty_ = true;
     }
     if (childrenChanged && group) {
         rt->layoutDirty_ = true;
+        ++rt->layoutStamp_;
         // The layouts above read this one's size and were laid out earlier in this pass.
         for (RectTransform* p = rt->parentRect(); p && p->layoutGroup(); p = p->parentRect()) {
             p->layoutDirty_ = true;
+            ++p->layoutStamp_;
             rerun_ = true;
         }
     }
-    if (rt->layoutDirty_) {
-        if (ContentSizeFitter* fitter = rt->sizeFitter()) {
-            ApplyingLayout guard;
-            fitter->Apply();
-        }
+    if (rt->layoutDirty_ && rt->fitter_) {
+        ApplyingLayout guard;
+        rt->fitter_->Apply();
     }
     rt->EnsureLocal();
     if (group) {
@@ -145,12 +205,13 @@ void UiSystem::Layout(RectTransform* rt) {
 void UiSystem::Visit(RectTransform* rt, Context ctx) {
     const GameObject* g = rt->gameObject();
     if (!g || !g->activeInHierarchy()) return;
+    rt->RefreshLinks();
     Layout(rt);
     if (ctx.batch >= 0) {
-        Canvas* own = rt->ownCanvas();
+        Canvas* own = rt->ownCanvas_;
         if (own && own->overrideSorting() && batches_[static_cast<std::size_t>(ctx.batch)].canvas != own) {
-            Batch b{own, own->sortingOrder(), batches_[static_cast<std::size_t>(ctx.batch)].sequence,
-                    batches_[static_cast<std::size_t>(ctx.batch)].worldSpace, {}};
+            const Batch& parent = batches_[static_cast<std::size_t>(ctx.batch)];
+            Batch b{own, own->sortingOrder(), parent.sequence, parent.worldSpace, {}};
             if (!spare_.empty()) {
                 b.items = std::move(spare_.back());
                 spare_.pop_back();
@@ -158,23 +219,17 @@ void UiSystem::Visit(RectTransform* rt, Context ctx) {
             batches_.push_back(std::move(b));
             ctx.batch = static_cast<int>(batches_.size()) - 1;
         }
-        if (const CanvasGroup* group = rt->canvasGroup()) {
-            if (group->ignoreParentGroups()) {
-                ctx.alpha = group->alpha();
-                ctx.blocks = group->blocksRaycasts();
-            } else {
-                ctx.alpha *= group->alpha();
-                ctx.blocks = ctx.blocks && group->blocksRaycasts();
-            }
+        if (const CanvasGroup* group = rt->group_) {
+            ctx.blocks = group->ignoreParentGroups() ? group->blocksRaycasts() : ctx.blocks && group->blocksRaycasts();
         }
         Batch& batch = batches_[static_cast<std::size_t>(ctx.batch)];
-        if (rt->mask() && !batch.worldSpace) {
+        if (rt->mask_ && !batch.worldSpace) {
             const Rect r = rt->ScreenRect();
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
             ctx.clipped = true;
         }
-        if (Graphic* graphic = rt->graphic())
-            batch.items.push_back({graphic, rt, ctx.alpha, ctx.blocks, ctx.clipped, ctx.clip});
+        if (Graphic* graphic = rt->graphic_)
+            batch.items.push_back({graphic, rt, ctx.blocks, ctx.clipped, ctx.clip});
     }
     for (std::size_t i = 0; i < rt->children_.size(); ++i) {
         RectTransform* child = rt->children_[i].rect;
@@ -186,7 +241,7 @@ void UiSystem::RebuildSubtree(RectTransform* rect) {
     if (!rect) return;
     rect->Ensure();
     rect->layoutDirty_ = true;
-    Visit(rect, Context{1.0f, true, false, {}, -1});
+    Visit(rect, Context{true, false, {}, -1});
 }
 
 // --- hit testing ---
@@ -194,7 +249,7 @@ void UiSystem::RebuildSubtree(RectTransform* rect) {
 bool UiSystem::HitItem(const Item& item, glm::vec2 screen) const {
     if (!item.blocksRaycasts || !item.graphic->raycastTarget()) return false;
     if (item.clipped && !item.clip.Contains(screen)) return false;
-    return item.rect->ContainsScreenPoint(screen);
+    return item.rect->ContainsScreenPointCached(screen);
 }
 
 bool UiSystem::Raycast(glm::vec2 screen, Hit& out) {

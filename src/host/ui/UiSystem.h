@@ -29,7 +29,6 @@ public:
     struct Item {
         Graphic* graphic;
         RectTransform* rect;
-        float alpha;  // product of the canvas groups' alpha above (and on) the widget
         bool blocksRaycasts;
         bool clipped;
         Rect clip;  // screen pixels
@@ -54,11 +53,16 @@ public:
 
     // --- structure ---
     // Bumped whenever a widget component is added, removed, switched on or off.
-    static unsigned structureVersion();
+    static unsigned structureVersion() { return structure_; }
     static void BumpStructure();
     // Bumped by every change to a widget setting (rectangles, colours, texts, groups).
     static unsigned long changeVersion();
     static void NoteChange();
+    // A change of the draw order or of what pointer events can reach (sort orders, raycast blocking).
+    static void NoteOrderChange();
+    static unsigned long orderVersion();
+    // Queues a widget whose rectangle or layout changed for the next layout pass.
+    static void QueueLayout(RectTransform* rect);
     // True while a layout group or size fitter writes the rectangles it drives.
     static bool applyingLayout();
     // Bumped when every layout must be recomputed (the text measurer changed).
@@ -70,7 +74,8 @@ public:
     // --- frame ---
     // Brings rectangles, layouts and draw lists up to date (cheap when nothing changed).
     void Refresh();
-    // Refreshes only when a widget setting, the structure or the screen changed since the last Refresh.
+    // Cheap when nothing changed: a full Refresh after changes of structure, order or screen; otherwise only
+    // the queued layouts.
     void RefreshIfChanged();
     // Overlay batches (lowest sort order first) followed by world-space batches, as of the last Refresh.
     const std::vector<Batch>& batches() const { return batches_; }
@@ -85,17 +90,18 @@ public:
     // Brings the subtree under rect up to date now.
     void RebuildSubtree(RectTransform* rect);
 
-    void LateUpdate() override { Refresh(); }
+    void LateUpdate() override { RefreshIfChanged(); }
 
 private:
     struct Context {
-        float alpha;
         bool blocks;
         bool clipped;
         Rect clip;
         int batch;  // index into batches_, -1 for layout only
     };
     void Visit(RectTransform* rt, Context ctx);
+    void RefreshLayout();
+    void ClearQueue();
     void Layout(RectTransform* rt);
     bool HitItem(const Item& item, glm::vec2 screen) const;
 
@@ -103,6 +109,8 @@ private:
         Canvas* canvas;
         int sequence;
     };
+    static inline unsigned structure_ = 1;
+
     std::vector<CanvasEntry> canvases_;
     std::vector<Batch> batches_;
     std::vector<std::vector<Item>> spare_;
@@ -110,6 +118,8 @@ private:
     unsigned long refreshCount_ = 0;
     unsigned structureSeen_ = 0;
     unsigned long changeSeen_ = 0;
+    unsigned long orderSeen_ = 0;
+    unsigned long hierarchySeen_ = ~0ul;
     glm::vec2 screenSeen_{0.0f};
     // Set when a layout change was found below a group already laid out in this pass.
     bool rerun_ = false;
