@@ -80,14 +80,14 @@ void Engine::Step(float dt) {
             Component* c = updateList_[i];
             if (c && c->started_) c->FixedUpdate();
         }
-        for (auto& s : systems_) s.system->FixedStep(fixedDelta_);
+        for (System* s : SystemsSnapshot()) s->FixedStep(fixedDelta_);
         inFixed_ = false;
         fixedAccumulator_ -= fixedDelta_;
         ++steps;
     }
     if (steps == MaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
-    for (auto& s : systems_) s.system->PreUpdate();
+    for (System* s : SystemsSnapshot()) s->PreUpdate();
     RunStarts();
 
     {
@@ -99,7 +99,7 @@ void Engine::Step(float dt) {
     }
     RunTimedCalls();
     routines_.Tick(routineClock);
-    for (auto& s : systems_) s.system->Update();
+    for (System* s : SystemsSnapshot()) s->Update();
     {
         const std::size_t n = updateList_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -107,7 +107,7 @@ void Engine::Step(float dt) {
             if (c && c->started_) c->LateUpdate();
         }
     }
-    for (auto& s : systems_) s.system->LateUpdate();
+    for (System* s : SystemsSnapshot()) s->LateUpdate();
 
     ProcessDestroys();
     ProcessSceneLoads();
@@ -353,7 +353,7 @@ void Engine::ProcessSceneLoads() {
 }
 
 void Engine::ActivateScene(const std::string& name) {
-    for (auto& s : systems_) s.system->OnSceneUnloading(*active_);
+    for (System* s : SystemsSnapshot()) s->OnSceneUnloading(*active_);
     while (!active_->roots_.empty()) DestroyNow(active_->roots_.back().get());
     ProcessDestroys();
     active_ = std::make_unique<Scene>(name);
@@ -362,6 +362,14 @@ void Engine::ActivateScene(const std::string& name) {
 }
 
 // --- systems ---
+
+// Systems may be created while others run (on first use); each phase walks the list as it was at its start.
+std::vector<System*> Engine::SystemsSnapshot() const {
+    std::vector<System*> snapshot;
+    snapshot.reserve(systems_.size());
+    for (const auto& e : systems_) snapshot.push_back(e.system.get());
+    return snapshot;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<System> system, int order) {
     systemIndex_[type] = system.get();

@@ -154,6 +154,7 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system, int order);
+    std::vector<System*> SystemsSnapshot() const;
     void RunStarts();
     void RunTimedCalls();
     void ProcessDestroys();
