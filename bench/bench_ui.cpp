@@ -146,7 +146,8 @@ void BM_Frame1000Tweens(benchmark::State& state) {
             .SetLoops(-1, mm::LoopType::Yoyo);
     }
     engine.Step(Frame);
-    for (auto _ : state) engine.Step(Frame);
+    for (auto _ : state)
+        engine.Step(Frame);
 }
 BENCHMARK(BM_Frame1000Tweens)->Unit(benchmark::kMicrosecond);
 
@@ -154,9 +155,11 @@ BENCHMARK(BM_Frame1000Tweens)->Unit(benchmark::kMicrosecond);
 void BM_Frame1000ObjectsNoTweens(benchmark::State& state) {
     mm::Engine engine;
     engine.SetSimulatedTime(true);
-    for (int i = 0; i < 1000; ++i) mm::GameObject::Create("t");
+    for (int i = 0; i < 1000; ++i)
+        mm::GameObject::Create("t");
     engine.Step(Frame);
-    for (auto _ : state) engine.Step(Frame);
+    for (auto _ : state)
+        engine.Step(Frame);
 }
 BENCHMARK(BM_Frame1000ObjectsNoTweens)->Unit(benchmark::kMicrosecond);
 

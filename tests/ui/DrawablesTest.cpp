@@ -21,7 +21,8 @@ protected:
         std::vector<ui::Drawable> out;
         ui::Canvas::CollectScreenDrawables(out);
         std::vector<std::string> names;
-        for (const ui::Drawable& d : out) names.push_back(d.graphic->name());
+        for (const ui::Drawable& d : out)
+            names.push_back(d.graphic->name());
         return names;
     }
 };

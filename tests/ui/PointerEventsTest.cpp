@@ -47,7 +47,8 @@ private:
 class PointerEvents : public UiFixture {
 protected:
     // A button of 200 x 100 at (100, 100) that counts its clicks.
-    ui::Button* MakeButton(const std::string& name, glm::vec2 pos, int* clicks, GameObject* parent = nullptr) {
+    ui::Button* MakeButton(const std::string& name, glm::vec2 pos, int* clicks,
+                           GameObject* parent = nullptr) {
         GameObject* g = Panel(name, parent, pos, {200, 100});
         auto* b = g->AddComponent<ui::Button>();
         b->onClick.AddListener([clicks] { ++*clicks; });
@@ -108,7 +109,8 @@ TEST_F(PointerEvents, EventsGoToTheTopmostTargetAndBubbleToTheNearestHandler) {
     holder->AddComponent<Recorder>(&log);
     GameObject* face = Panel("face", holder, {0, 0}, {200, 200});
     kit->Click(face);
-    EXPECT_EQ(log, (std::vector<std::string>{"holder:enter", "holder:down", "holder:up", "holder:click", "holder:exit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"holder:enter", "holder:down", "holder:up", "holder:click",
+                                             "holder:exit"}));
 
     // A later sibling is drawn on top and takes the touch; moving it first hands the touch back.
     log.clear();

@@ -61,8 +61,8 @@ TEST_F(RectLayout, CanvasScalerMatchesWidthHeightOrBetween) {
     scaler->SetScaleMode(ui::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({1920, 1080});
     const ScalerCase cases[] = {
-        {{1920, 1080}, 0.0f, 1.0f},    {{960, 540}, 0.5f, 0.5f},       {{2400, 1080}, 0.0f, 1.25f},
-        {{2400, 1080}, 1.0f, 1.0f},    {{2400, 1080}, 0.5f, 1.118034f}, {{3840, 1080}, 0.5f, 1.414214f},
+        {{1920, 1080}, 0.0f, 1.0f}, {{960, 540}, 0.5f, 0.5f},        {{2400, 1080}, 0.0f, 1.25f},
+        {{2400, 1080}, 1.0f, 1.0f}, {{2400, 1080}, 0.5f, 1.118034f}, {{3840, 1080}, 0.5f, 1.414214f},
         {{1920, 2160}, 1.0f, 2.0f},
     };
     for (const ScalerCase& c : cases) {
@@ -124,7 +124,8 @@ TEST_F(RectLayout, GridFillsRowsFromTheUpperLeft) {
     g->SetCellSize({100, 50});
     g->SetSpacing({10, 20});
     GameObject* cells[5];
-    for (int i = 0; i < 5; ++i) cells[i] = Widget("c" + std::to_string(i), grid, {}, {1, 1});
+    for (int i = 0; i < 5; ++i)
+        cells[i] = Widget("c" + std::to_string(i), grid, {}, {1, 1});
     Step();
     // Three columns fit in 330; rows go down from the top (400).
     ExpectRect(RectOf(cells[0])->CanvasRect(), 0, 350, 100, 50);
@@ -140,7 +141,8 @@ TEST_F(RectLayout, ForcedRebuildSizesAPanelToItsTextsAtOnce) {
     row->SetPadding({8, 8, 4, 4});
     row->SetSpacing(6);
     row->SetChildControlSize(true, true);
-    panel->AddComponent<ui::ContentSizeFitter>()->SetFit(ui::FitMode::PreferredSize, ui::FitMode::PreferredSize);
+    panel->AddComponent<ui::ContentSizeFitter>()->SetFit(ui::FitMode::PreferredSize,
+                                                         ui::FitMode::PreferredSize);
     GameObject* icon = Widget("icon", panel, {}, {});
     icon->AddComponent<ui::LayoutElement>()->SetPreferredSize(32, 32);
     GameObject* label = Widget("label", panel, {}, {});

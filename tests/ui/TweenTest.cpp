@@ -65,9 +65,11 @@ TEST_F(Tweens, LoopsRestartYoyoAndRunWithoutEnd) {
     Transform* b = Box();
     Transform* c = Box();
     int steps = 0, done = 0;
-    Tween::LocalMoveX(a, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(3, LoopType::Restart).OnStepComplete([&] {
-        ++steps;
-    }).OnComplete([&] { ++done; });
+    Tween::LocalMoveX(a, 1.0f, 0.5f)
+        .SetEase(Ease::Linear)
+        .SetLoops(3, LoopType::Restart)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete([&] { ++done; });
     Tween::LocalMoveX(b, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     Tween endless = Tween::Scale(c, 1.2f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     Step(45);  // 1.5 loops
@@ -131,7 +133,8 @@ TEST_F(Tweens, NumberCountsUpAndTheLastValueIsTheEnd) {
     Step(60);
     ASSERT_EQ(seen.size(), 48u);  // one value per frame for 0.8 s
     EXPECT_FLOAT_EQ(seen.back(), 250.0f);
-    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i], seen[i - 1]);
     // Quartic ease-out: half the count is reached within the first sixth of the time.
     EXPECT_GT(seen[7], 125.0f);
 }
@@ -171,17 +174,25 @@ struct WidgetTweenCase {
 
 TEST_F(Tweens, WidgetTweensReachTheirEnds) {
     const WidgetTweenCase cases[] = {
-        {"anchor x", [](GameObject* g) { return Tween::AnchorPosX(g->GetComponent<ui::RectTransform>(), -150, 0.8f); },
+        {"anchor x",
+         [](GameObject* g) { return Tween::AnchorPosX(g->GetComponent<ui::RectTransform>(), -150, 0.8f); },
          [](GameObject* g) { return g->GetComponent<ui::RectTransform>()->anchoredPosition().x; }, -150},
-        {"anchor", [](GameObject* g) { return Tween::AnchorPos(g->GetComponent<ui::RectTransform>(), {-100, 7}, 0.8f); },
+        {"anchor",
+         [](GameObject* g) {
+             return Tween::AnchorPos(g->GetComponent<ui::RectTransform>(), {-100, 7}, 0.8f);
+         },
          [](GameObject* g) { return g->GetComponent<ui::RectTransform>()->anchoredPosition().y; }, 7},
         {"image alpha", [](GameObject* g) { return Tween::Fade(g->GetComponent<ui::Image>(), 0.25f, 0.3f); },
          [](GameObject* g) { return g->GetComponent<ui::Image>()->alpha(); }, 0.25f},
-        {"group alpha", [](GameObject* g) { return Tween::Fade(g->AddComponent<ui::CanvasGroup>(), 0.0f, 0.3f); },
+        {"group alpha",
+         [](GameObject* g) { return Tween::Fade(g->AddComponent<ui::CanvasGroup>(), 0.0f, 0.3f); },
          [](GameObject* g) { return g->GetComponent<ui::CanvasGroup>()->alpha(); }, 0.0f},
         {"fill", [](GameObject* g) { return Tween::FillAmount(g->GetComponent<ui::Image>(), 0.6f, 0.6f); },
          [](GameObject* g) { return g->GetComponent<ui::Image>()->fillAmount(); }, 0.6f},
-        {"colour", [](GameObject* g) { return Tween::Color(g->GetComponent<ui::Image>(), {0, 1, 0, 1}, 0.2f); },
+        {"colour",
+         [](GameObject* g) {
+             return Tween::Color(g->GetComponent<ui::Image>(), {0, 1, 0, 1}, 0.2f);
+         },
          [](GameObject* g) { return g->GetComponent<ui::Image>()->color().r; }, 0.0f},
     };
     for (const WidgetTweenCase& c : cases) {

@@ -119,10 +119,10 @@ TEST_F(Widgets, JoystickReportsThePullWithADeadZoneAndALimit) {
     stick->SetHandleRange(0.5f);
     const glm::vec2 centre = kit->ScreenCenter(pad);
     const StickCase cases[] = {
-        {{10, 10}, {0, 0}},                   // inside the dead zone
-        {{60, 0}, {0.5f, 0}},                 // (0.6 - 0.2) / 0.8
-        {{0, -100}, {0, -1}},                 // at the rim
-        {{300, 400}, {0.6f, 0.8f}},           // beyond the rim: clamped to length 1
+        {{10, 10}, {0, 0}},          // inside the dead zone
+        {{60, 0}, {0.5f, 0}},        // (0.6 - 0.2) / 0.8
+        {{0, -100}, {0, -1}},        // at the rim
+        {{300, 400}, {0.6f, 0.8f}},  // beyond the rim: clamped to length 1
         {{-100, 100}, {-0.70710678f, 0.70710678f}},
     };
     kit->PressAt(centre);

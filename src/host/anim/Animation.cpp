@@ -25,7 +25,9 @@ int Animation::Index(std::string_view name) const {
     return -1;
 }
 
-bool Animation::HasClip(std::string_view name) const { return Index(name) >= 0; }
+bool Animation::HasClip(std::string_view name) const {
+    return Index(name) >= 0;
+}
 
 const AnimationClip* Animation::clip(std::string_view name) const {
     const int i = Index(name);
@@ -66,7 +68,9 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-void Animation::Stop() { playing_ = -1; }
+void Animation::Stop() {
+    playing_ = -1;
+}
 
 void Animation::Sample(std::string_view name, float t) {
     const int i = Index(name);
@@ -91,9 +95,15 @@ void Animation::Apply(int index, float t) {
         const TransformTrack& track = c.tracks[k];
         const glm::vec3 v = track.Sample(t);
         switch (track.property) {
-            case TrackProperty::LocalPosition: target->SetLocalPosition(v); break;
-            case TrackProperty::LocalEulerAngles: target->SetLocalEulerAngles(v); break;
-            case TrackProperty::LocalScale: target->SetLocalScale(v); break;
+            case TrackProperty::LocalPosition:
+                target->SetLocalPosition(v);
+                break;
+            case TrackProperty::LocalEulerAngles:
+                target->SetLocalEulerAngles(v);
+                break;
+            case TrackProperty::LocalScale:
+                target->SetLocalScale(v);
+                break;
         }
     }
     if (c.sample) c.sample(t);

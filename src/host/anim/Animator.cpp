@@ -33,7 +33,9 @@ const Animator::Parameter* Animator::Find(std::string_view name) const {
     return it == parameters_.end() ? nullptr : &it->second;
 }
 
-void Animator::SetFloat(const std::string& name, float value) { Set(name, AnimatorParameterType::Float, value); }
+void Animator::SetFloat(const std::string& name, float value) {
+    Set(name, AnimatorParameterType::Float, value);
+}
 void Animator::SetInteger(const std::string& name, int value) {
     Set(name, AnimatorParameterType::Int, static_cast<float>(value));
 }
@@ -45,7 +47,9 @@ void Animator::SetTrigger(const std::string& name) {
     Parameter& p = Set(name, AnimatorParameterType::Trigger, 1.0f);
     p.changedFrame = Engine::Exists() ? Engine::Get().frameCount() : 0;
 }
-void Animator::ResetTrigger(const std::string& name) { Set(name, AnimatorParameterType::Trigger, 0.0f); }
+void Animator::ResetTrigger(const std::string& name) {
+    Set(name, AnimatorParameterType::Trigger, 0.0f);
+}
 
 float Animator::GetFloat(std::string_view name) const {
     const Parameter* p = Find(name);
@@ -65,12 +69,15 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 }
 bool Animator::ConsumeTrigger(std::string_view name) {
     auto it = parameters_.find(std::string(name));
-    if (it == parameters_.end() || it->second.type != AnimatorParameterType::Trigger || it->second.value == 0.0f)
+    if (it == parameters_.end() || it->second.type != AnimatorParameterType::Trigger ||
+        it->second.value == 0.0f)
         return false;
     it->second.value = 0.0f;
     return true;
 }
-bool Animator::HasParameter(std::string_view name) const { return Find(name) != nullptr; }
+bool Animator::HasParameter(std::string_view name) const {
+    return Find(name) != nullptr;
+}
 long Animator::ChangedFrame(std::string_view name) const {
     const Parameter* p = Find(name);
     return p ? p->changedFrame : -1;

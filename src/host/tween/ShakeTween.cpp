@@ -9,8 +9,8 @@ namespace {
 constexpr int MinSegments = 2;
 }
 
-ShakeTween::ShakeTween(Getter get, Setter set, glm::vec3 strength, int vibrato, float randomness, bool fadeOut,
-                       std::uint32_t seed)
+ShakeTween::ShakeTween(Getter get, Setter set, glm::vec3 strength, int vibrato, float randomness,
+                       bool fadeOut, std::uint32_t seed)
     : get_(std::move(get)),
       set_(std::move(set)),
       strength_(strength),

@@ -139,11 +139,21 @@ void Tween::Play() {
     if (core_) core_->paused = false;
 }
 
-bool Tween::IsActive() const { return core_ && core_->Active(); }
-bool Tween::IsPlaying() const { return IsActive() && !core_->paused; }
-bool Tween::IsComplete() const { return core_ && core_->completed; }
-int Tween::CompletedLoops() const { return core_ ? core_->completedLoops : 0; }
-float Tween::Elapsed() const { return core_ ? static_cast<float>(core_->elapsed) : 0.0f; }
+bool Tween::IsActive() const {
+    return core_ && core_->Active();
+}
+bool Tween::IsPlaying() const {
+    return IsActive() && !core_->paused;
+}
+bool Tween::IsComplete() const {
+    return core_ && core_->completed;
+}
+int Tween::CompletedLoops() const {
+    return core_ ? core_->completedLoops : 0;
+}
+float Tween::Elapsed() const {
+    return core_ ? static_cast<float>(core_->elapsed) : 0.0f;
+}
 
 // --- transforms ---
 
@@ -169,25 +179,39 @@ Tween MoveAxis(Transform* t, int axis, float to, float duration, bool local) {
 }
 }  // namespace
 
-Tween Tween::MoveX(Transform* t, float to, float duration) { return t ? MoveAxis(t, 0, to, duration, false) : Missing("MoveX"); }
-Tween Tween::MoveY(Transform* t, float to, float duration) { return t ? MoveAxis(t, 1, to, duration, false) : Missing("MoveY"); }
-Tween Tween::MoveZ(Transform* t, float to, float duration) { return t ? MoveAxis(t, 2, to, duration, false) : Missing("MoveZ"); }
+Tween Tween::MoveX(Transform* t, float to, float duration) {
+    return t ? MoveAxis(t, 0, to, duration, false) : Missing("MoveX");
+}
+Tween Tween::MoveY(Transform* t, float to, float duration) {
+    return t ? MoveAxis(t, 1, to, duration, false) : Missing("MoveY");
+}
+Tween Tween::MoveZ(Transform* t, float to, float duration) {
+    return t ? MoveAxis(t, 2, to, duration, false) : Missing("MoveZ");
+}
 
 Tween Tween::LocalMove(Transform* t, glm::vec3 to, float duration) {
     if (!t) return Missing("LocalMove");
     return StartValue<glm::vec3>(
-        t, [t] { return t->LocalPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); }, to, duration);
+        t, [t] { return t->LocalPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); }, to,
+        duration);
 }
 
-Tween Tween::LocalMoveX(Transform* t, float to, float duration) { return t ? MoveAxis(t, 0, to, duration, true) : Missing("LocalMoveX"); }
-Tween Tween::LocalMoveY(Transform* t, float to, float duration) { return t ? MoveAxis(t, 1, to, duration, true) : Missing("LocalMoveY"); }
-Tween Tween::LocalMoveZ(Transform* t, float to, float duration) { return t ? MoveAxis(t, 2, to, duration, true) : Missing("LocalMoveZ"); }
+Tween Tween::LocalMoveX(Transform* t, float to, float duration) {
+    return t ? MoveAxis(t, 0, to, duration, true) : Missing("LocalMoveX");
+}
+Tween Tween::LocalMoveY(Transform* t, float to, float duration) {
+    return t ? MoveAxis(t, 1, to, duration, true) : Missing("LocalMoveY");
+}
+Tween Tween::LocalMoveZ(Transform* t, float to, float duration) {
+    return t ? MoveAxis(t, 2, to, duration, true) : Missing("LocalMoveZ");
+}
 
 Tween Tween::Rotate(Transform* t, glm::vec3 euler, float duration, RotateMode mode) {
     if (!t) return Missing("Rotate");
     if (mode == RotateMode::FastBeyond360)
         return StartValue<glm::vec3>(
-            t, [t] { return t->EulerAngles(); }, [t](const glm::vec3& v) { t->SetEulerAngles(v); }, euler, duration);
+            t, [t] { return t->EulerAngles(); }, [t](const glm::vec3& v) { t->SetEulerAngles(v); }, euler,
+            duration);
     return RotateQuaternion(t, Transform::Euler(euler), duration);
 }
 
@@ -195,8 +219,8 @@ Tween Tween::LocalRotate(Transform* t, glm::vec3 euler, float duration, RotateMo
     if (!t) return Missing("LocalRotate");
     if (mode == RotateMode::FastBeyond360)
         return StartValue<glm::vec3>(
-            t, [t] { return t->LocalEulerAngles(); }, [t](const glm::vec3& v) { t->SetLocalEulerAngles(v); }, euler,
-            duration);
+            t, [t] { return t->LocalEulerAngles(); }, [t](const glm::vec3& v) { t->SetLocalEulerAngles(v); },
+            euler, duration);
     return LocalRotateQuaternion(t, Transform::Euler(euler), duration);
 }
 
@@ -209,7 +233,8 @@ Tween Tween::RotateQuaternion(Transform* t, glm::quat to, float duration) {
 Tween Tween::LocalRotateQuaternion(Transform* t, glm::quat to, float duration) {
     if (!t) return Missing("LocalRotateQuaternion");
     return StartValue<glm::quat>(
-        t, [t] { return t->LocalRotation(); }, [t](const glm::quat& q) { t->SetLocalRotation(q); }, to, duration);
+        t, [t] { return t->LocalRotation(); }, [t](const glm::quat& q) { t->SetLocalRotation(q); }, to,
+        duration);
 }
 
 Tween Tween::Scale(Transform* t, glm::vec3 to, float duration) {
@@ -218,14 +243,16 @@ Tween Tween::Scale(Transform* t, glm::vec3 to, float duration) {
         t, [t] { return t->LocalScale(); }, [t](const glm::vec3& v) { t->SetLocalScale(v); }, to, duration);
 }
 
-Tween Tween::Scale(Transform* t, float uniform, float duration) { return Scale(t, glm::vec3(uniform), duration); }
+Tween Tween::Scale(Transform* t, float uniform, float duration) {
+    return Scale(t, glm::vec3(uniform), duration);
+}
 
 Tween Tween::ShakePosition(Transform* t, float duration, glm::vec3 strength, int vibrato, float randomness,
                            bool fadeOut) {
     if (!t) return Missing("ShakePosition");
     auto core = std::make_shared<ShakeTween>([t] { return t->LocalPosition(); },
-                                             [t](const glm::vec3& v) { t->SetLocalPosition(v); }, strength, vibrato,
-                                             randomness, fadeOut, g_shakeSeed++);
+                                             [t](const glm::vec3& v) { t->SetLocalPosition(v); }, strength,
+                                             vibrato, randomness, fadeOut, g_shakeSeed++);
     return Start(std::move(core), t, duration);
 }
 
@@ -258,13 +285,13 @@ Tween Tween::SizeDelta(ui::RectTransform* r, glm::vec2 to, float duration) {
         r, [r] { return r->sizeDelta(); }, [r](const glm::vec2& v) { r->SetSizeDelta(v); }, to, duration);
 }
 
-Tween Tween::ShakeAnchorPos(ui::RectTransform* r, float duration, glm::vec2 strength, int vibrato, float randomness,
-                            bool fadeOut) {
+Tween Tween::ShakeAnchorPos(ui::RectTransform* r, float duration, glm::vec2 strength, int vibrato,
+                            float randomness, bool fadeOut) {
     if (!r) return Missing("ShakeAnchorPos");
-    auto core = std::make_shared<ShakeTween>(
-        [r] { return glm::vec3(r->anchoredPosition(), 0.0f); },
-        [r](const glm::vec3& v) { r->SetAnchoredPosition(glm::vec2(v)); }, glm::vec3(strength, 0.0f), vibrato,
-        randomness, fadeOut, g_shakeSeed++);
+    auto core =
+        std::make_shared<ShakeTween>([r] { return glm::vec3(r->anchoredPosition(), 0.0f); },
+                                     [r](const glm::vec3& v) { r->SetAnchoredPosition(glm::vec2(v)); },
+                                     glm::vec3(strength, 0.0f), vibrato, randomness, fadeOut, g_shakeSeed++);
     return Start(std::move(core), r, duration);
 }
 
@@ -289,13 +316,14 @@ Tween Tween::Color(ui::Graphic* g, glm::vec4 to, float duration) {
 Tween Tween::FillAmount(ui::Image* image, float to, float duration) {
     if (!image) return Missing("FillAmount");
     return StartValue<float>(
-        image, [image] { return image->fillAmount(); }, [image](const float& v) { image->SetFillAmount(v); }, to,
-        duration);
+        image, [image] { return image->fillAmount(); }, [image](const float& v) { image->SetFillAmount(v); },
+        to, duration);
 }
 
 // --- values ---
 
-Tween Tween::Number(float from, float to, float duration, std::function<void(float)> onValue, const Object* target) {
+Tween Tween::Number(float from, float to, float duration, std::function<void(float)> onValue,
+                    const Object* target) {
     auto set = [fn = std::move(onValue)](const float& v) {
         if (fn) fn(v);
     };
@@ -316,8 +344,9 @@ Tween Tween::To(std::function<float()> get, std::function<void(float)> set, floa
 
 Tween Tween::To(std::function<glm::vec3()> get, std::function<void(const glm::vec3&)> set, glm::vec3 to,
                 float duration, const Object* target) {
-    Tween t = Start(std::make_shared<ValueTween<glm::vec3>>(std::move(get), std::move(set), glm::vec3(0.0f), to),
-                    nullptr, duration);
+    Tween t =
+        Start(std::make_shared<ValueTween<glm::vec3>>(std::move(get), std::move(set), glm::vec3(0.0f), to),
+              nullptr, duration);
     if (target) t.SetTarget(target);
     return t;
 }

@@ -83,7 +83,8 @@ public:
     static Tween LocalMoveZ(Transform* t, float to, float duration);
     // Euler angles in degrees.
     static Tween Rotate(Transform* t, glm::vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(Transform* t, glm::vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(Transform* t, glm::vec3 euler, float duration,
+                             RotateMode mode = RotateMode::Fast);
     static Tween RotateQuaternion(Transform* t, glm::quat to, float duration);
     static Tween LocalRotateQuaternion(Transform* t, glm::quat to, float duration);
     static Tween Scale(Transform* t, glm::vec3 to, float duration);

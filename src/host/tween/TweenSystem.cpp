@@ -10,9 +10,13 @@ namespace {
 constexpr double TimeEpsilon = 1e-6;
 }  // namespace
 
-TweenSystem& TweenSystem::Get() { return Engine::Get().GetSystem<TweenSystem>(Order); }
+TweenSystem& TweenSystem::Get() {
+    return Engine::Get().GetSystem<TweenSystem>(Order);
+}
 
-TweenSystem* TweenSystem::Find() { return Engine::Exists() ? Engine::Get().FindSystem<TweenSystem>() : nullptr; }
+TweenSystem* TweenSystem::Find() {
+    return Engine::Exists() ? Engine::Get().FindSystem<TweenSystem>() : nullptr;
+}
 
 void TweenSystem::Add(std::shared_ptr<TweenCore> tween) {
     tween->createdFrame = Engine::Get().frameCount();
@@ -160,7 +164,8 @@ void TweenSystem::Update() {
     }
     updating_ = false;
     std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) { return !t->Active(); });
-    for (auto& t : pending_) tweens_.push_back(std::move(t));
+    for (auto& t : pending_)
+        tweens_.push_back(std::move(t));
     pending_.clear();
 }
 

@@ -18,17 +18,23 @@ template <class T>
 T Lerp(const T& a, const T& b, float e) {
     return a + (b - a) * e;
 }
-inline glm::quat Lerp(const glm::quat& a, const glm::quat& b, float e) { return glm::slerp(a, b, e); }
+inline glm::quat Lerp(const glm::quat& a, const glm::quat& b, float e) {
+    return glm::slerp(a, b, e);
+}
 template <class T>
 T Add(const T& a, const T& b) {
     return a + b;
 }
-inline glm::quat Add(const glm::quat& a, const glm::quat& b) { return b * a; }
+inline glm::quat Add(const glm::quat& a, const glm::quat& b) {
+    return b * a;
+}
 template <class T>
 T Delta(const T& start, const T& end) {
     return end - start;
 }
-inline glm::quat Delta(const glm::quat& start, const glm::quat& end) { return end * glm::inverse(start); }
+inline glm::quat Delta(const glm::quat& start, const glm::quat& end) {
+    return end * glm::inverse(start);
+}
 }  // namespace tween_detail
 
 template <class T>
@@ -58,7 +64,8 @@ public:
             // Each loop starts where the previous one ended.
             T base = start_;
             const T step = tween_detail::Delta(start_, end_);
-            for (int i = 0; i < loop; ++i) base = tween_detail::Add(base, step);
+            for (int i = 0; i < loop; ++i)
+                base = tween_detail::Add(base, step);
             set_(tween_detail::Lerp(base, tween_detail::Add(base, step), e));
             return;
         }

@@ -46,7 +46,8 @@ void Canvas::AppendBatch(const UiSystem::Batch& batch, std::vector<Drawable>& ou
         r->RefreshCorners();
         d.localRect = r->rect_;
         d.localToTarget = r->transform()->LocalToWorld();
-        for (int i = 0; i < 4; ++i) d.corners[i] = r->corners_[i];
+        for (int i = 0; i < 4; ++i)
+            d.corners[i] = r->corners_[i];
         d.unitScale = glm::length(glm::vec3(d.localToTarget[0]));
         d.order = static_cast<int>(out.size());
         d.canvasSortOrder = batch.sortOrder;
@@ -64,8 +65,12 @@ void Canvas::Awake() {
     UiSystem::Get().RegisterCanvas(this);
     EventSystem::Get();
 }
-void Canvas::OnEnable() { UiSystem::BumpStructure(); }
-void Canvas::OnDisable() { UiSystem::BumpStructure(); }
+void Canvas::OnEnable() {
+    UiSystem::BumpStructure();
+}
+void Canvas::OnDisable() {
+    UiSystem::BumpStructure();
+}
 void Canvas::OnDestroy() {
     if (UiSystem* ui = UiSystem::Find()) ui->UnregisterCanvas(this);
 }
@@ -95,9 +100,13 @@ void Canvas::SetWorldSize(glm::vec2 size, float worldUnitsPerUnit) {
     transform()->SetLocalScale(glm::vec3(worldUnitsPerUnit));
 }
 
-bool Canvas::isRootCanvas() const { return !rect_ || !rect_->parentRect() || rect_->parentRect()->canvas() == nullptr; }
+bool Canvas::isRootCanvas() const {
+    return !rect_ || !rect_->parentRect() || rect_->parentRect()->canvas() == nullptr;
+}
 
-Canvas* Canvas::rootCanvas() const { return rect_ ? rect_->rootCanvas() : const_cast<Canvas*>(this); }
+Canvas* Canvas::rootCanvas() const {
+    return rect_ ? rect_->rootCanvas() : const_cast<Canvas*>(this);
+}
 
 float Canvas::scaleFactor() const {
     if (renderMode_ == RenderMode::WorldSpace) return 1.0f;
@@ -110,7 +119,9 @@ float Canvas::scaleFactor() const {
     return scaler->ComputeScaleFactor(Input::screenSize());
 }
 
-glm::vec2 Canvas::size() const { return rect_ ? rect_->rect().size() : glm::vec2(0.0f); }
+glm::vec2 Canvas::size() const {
+    return rect_ ? rect_->rect().size() : glm::vec2(0.0f);
+}
 
 void Canvas::CollectDrawables(std::vector<Drawable>& out) const {
     UiSystem& ui = UiSystem::Get();

@@ -8,10 +8,18 @@ namespace mm::ui {
 
 CanvasGroup::~CanvasGroup() = default;
 
-void CanvasGroup::Awake() { UiSystem::BumpStructure(); }
-void CanvasGroup::OnEnable() { UiSystem::BumpStructure(); }
-void CanvasGroup::OnDisable() { UiSystem::BumpStructure(); }
-void CanvasGroup::OnDestroy() { UiSystem::BumpStructure(); }
+void CanvasGroup::Awake() {
+    UiSystem::BumpStructure();
+}
+void CanvasGroup::OnEnable() {
+    UiSystem::BumpStructure();
+}
+void CanvasGroup::OnDisable() {
+    UiSystem::BumpStructure();
+}
+void CanvasGroup::OnDestroy() {
+    UiSystem::BumpStructure();
+}
 
 void CanvasGroup::SetAlpha(float a) {
     a = std::clamp(a, 0.0f, 1.0f);

@@ -7,7 +7,6 @@
 
 namespace mm::ui {
 
-
 class CanvasGroup final : public Component {
 public:
     ~CanvasGroup() override;

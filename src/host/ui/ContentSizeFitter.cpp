@@ -30,8 +30,14 @@ void ContentSizeFitter::Awake() {
     gameObject()->GetOrAddComponent<RectTransform>()->MarkLayoutDirty();
     UiSystem::BumpStructure();
 }
-void ContentSizeFitter::OnEnable() { UiSystem::BumpStructure(); }
-void ContentSizeFitter::OnDisable() { UiSystem::BumpStructure(); }
-void ContentSizeFitter::OnDestroy() { UiSystem::BumpStructure(); }
+void ContentSizeFitter::OnEnable() {
+    UiSystem::BumpStructure();
+}
+void ContentSizeFitter::OnDisable() {
+    UiSystem::BumpStructure();
+}
+void ContentSizeFitter::OnDestroy() {
+    UiSystem::BumpStructure();
+}
 
 }  // namespace mm::ui

@@ -18,9 +18,13 @@ GameObject* HitAt(UiSystem* ui, glm::vec2 position) {
 
 }  // namespace
 
-EventSystem& EventSystem::Get() { return Engine::Get().GetSystem<EventSystem>(Order); }
+EventSystem& EventSystem::Get() {
+    return Engine::Get().GetSystem<EventSystem>(Order);
+}
 
-EventSystem* EventSystem::Find() { return Engine::Exists() ? Engine::Get().FindSystem<EventSystem>() : nullptr; }
+EventSystem* EventSystem::Find() {
+    return Engine::Exists() ? Engine::Get().FindSystem<EventSystem>() : nullptr;
+}
 
 void EventSystem::SetEnabled(bool on) {
     if (on == enabled_) return;
@@ -125,7 +129,8 @@ void EventSystem::Press(PointerEventData& p) {
     GameObject* drag = GetEventHandler<IDragHandler>(target);
     p.pointerDrag.Reset(drag);
     if (drag)
-        Execute<IInitializePotentialDragHandler>(drag, p, &IInitializePotentialDragHandler::OnInitializePotentialDrag);
+        Execute<IInitializePotentialDragHandler>(drag, p,
+                                                 &IInitializePotentialDragHandler::OnInitializePotentialDrag);
 }
 
 void EventSystem::Move(PointerEventData& p) {
@@ -160,7 +165,8 @@ void EventSystem::Release(PointerEventData& p) {
     }
     if (p.dragging) {
         if (target) ExecuteHierarchy<IDropHandler>(target, p, &IDropHandler::OnDrop);
-        if (GameObject* drag = p.pointerDrag.Get()) Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
+        if (GameObject* drag = p.pointerDrag.Get())
+            Execute<IEndDragHandler>(drag, p, &IEndDragHandler::OnEndDrag);
     }
     p.dragging = false;
     p.eligibleForClick = false;
@@ -173,7 +179,8 @@ void EventSystem::Release(PointerEventData& p) {
 void EventSystem::UpdateHover(PointerEventData& p, GameObject* target) {
     if (!p.hovered.empty() && p.hovered.front() == target) return;
     std::vector<GameObject*> chain;
-    for (GameObject* g = target; g; g = g->parent()) chain.push_back(g);
+    for (GameObject* g = target; g; g = g->parent())
+        chain.push_back(g);
     // Exit what is no longer under the finger (innermost first), then enter what is new (outermost first).
     std::vector<Handle<GameObject>> old;
     old.swap(p.hovered);
@@ -184,10 +191,12 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* target) {
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         GameObject* g = *it;
-        const bool wasHovered = std::any_of(old.begin(), old.end(), [g](const Handle<GameObject>& h) { return h == g; });
+        const bool wasHovered =
+            std::any_of(old.begin(), old.end(), [g](const Handle<GameObject>& h) { return h == g; });
         if (!wasHovered) Execute<IPointerEnterHandler>(g, p, &IPointerEnterHandler::OnPointerEnter);
     }
-    for (GameObject* g : chain) p.hovered.emplace_back(g);
+    for (GameObject* g : chain)
+        p.hovered.emplace_back(g);
 }
 
 void EventSystem::ReleaseAll() {

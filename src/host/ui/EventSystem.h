@@ -42,7 +42,8 @@ public:
     // Calls fn on the handlers of the nearest object at or above target that has any (active, enabled);
     // answers that object, or nullptr.
     template <class H>
-    static GameObject* ExecuteHierarchy(GameObject* target, PointerEventData& e, void (H::*fn)(PointerEventData&)) {
+    static GameObject* ExecuteHierarchy(GameObject* target, PointerEventData& e,
+                                        void (H::*fn)(PointerEventData&)) {
         GameObject* handler = GetEventHandler<H>(target);
         if (handler) Execute<H>(handler, e, fn);
         return handler;

@@ -13,9 +13,15 @@ void Graphic::Awake() {
     rect_ = gameObject()->GetOrAddComponent<RectTransform>();
     UiSystem::BumpStructure();
 }
-void Graphic::OnEnable() { UiSystem::BumpStructure(); }
-void Graphic::OnDisable() { UiSystem::BumpStructure(); }
-void Graphic::OnDestroy() { UiSystem::BumpStructure(); }
+void Graphic::OnEnable() {
+    UiSystem::BumpStructure();
+}
+void Graphic::OnDisable() {
+    UiSystem::BumpStructure();
+}
+void Graphic::OnDestroy() {
+    UiSystem::BumpStructure();
+}
 
 RectTransform* Graphic::rectTransform() const {
     if (!rect_ && gameObject()) rect_ = gameObject()->GetComponent<RectTransform>();

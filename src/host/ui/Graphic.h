@@ -34,7 +34,6 @@ public:
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool on) { raycastTarget_ = on; }
 
-
     RectTransform* rectTransform() const;
 
     void Awake() override;

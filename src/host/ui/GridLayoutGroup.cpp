@@ -66,7 +66,8 @@ float GridLayoutGroup::PreferredOnAxis(Axis axis, int n) const {
     int columns, rows;
     GridShape(n, columns, rows);
     rows = std::max(1, rows);
-    return PaddingOnAxis(axis) + cellSize_.y * static_cast<float>(rows) + spacing_.y * static_cast<float>(rows - 1);
+    return PaddingOnAxis(axis) + cellSize_.y * static_cast<float>(rows) +
+           spacing_.y * static_cast<float>(rows - 1);
 }
 
 void GridLayoutGroup::GridShape(int n, int& columns, int& rows) const {
@@ -94,10 +95,12 @@ void GridLayoutGroup::Apply() {
     GridShape(n, columns, rows);
     // Cells per line along the start axis.
     const int perLine = startAxis_ == Axis::Horizontal ? columns : rows;
-    const int usedColumns = startAxis_ == Axis::Horizontal ? std::min(columns, n) : (n + perLine - 1) / perLine;
+    const int usedColumns =
+        startAxis_ == Axis::Horizontal ? std::min(columns, n) : (n + perLine - 1) / perLine;
     const int usedRows = startAxis_ == Axis::Horizontal ? (n + perLine - 1) / perLine : std::min(rows, n);
-    const glm::vec2 required(static_cast<float>(usedColumns) * cellSize_.x + static_cast<float>(usedColumns - 1) * spacing_.x,
-                             static_cast<float>(usedRows) * cellSize_.y + static_cast<float>(usedRows - 1) * spacing_.y);
+    const glm::vec2 required(
+        static_cast<float>(usedColumns) * cellSize_.x + static_cast<float>(usedColumns - 1) * spacing_.x,
+        static_cast<float>(usedRows) * cellSize_.y + static_cast<float>(usedRows - 1) * spacing_.y);
     const float startX = StartOffset(Axis::Horizontal, required.x);
     const float startY = StartOffset(Axis::Vertical, required.y);
     const bool fromRight = corner_ == GridCorner::UpperRight || corner_ == GridCorner::LowerRight;

@@ -37,8 +37,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildForceExpand(bool width, bool heigh
     Dirty();
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, Axis axis, float& min, float& preferred,
-                                                 float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, Axis axis, float& min,
+                                                 float& preferred, float& flexible) const {
     const bool control = axis == Axis::Horizontal ? controlWidth_ : controlHeight_;
     const bool expand = axis == Axis::Horizontal ? expandWidth_ : expandHeight_;
     if (!control) {
@@ -52,7 +52,8 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, Axis axis
     if (expand) flexible = std::max(flexible, 1.0f);
 }
 
-LayoutSizes HorizontalOrVerticalLayoutGroup::Calc(Axis axis, const std::vector<RectTransform*>& children) const {
+LayoutSizes HorizontalOrVerticalLayoutGroup::Calc(Axis axis,
+                                                  const std::vector<RectTransform*>& children) const {
     const float pad = PaddingOnAxis(axis);
     // The cross axis takes the largest child, the main axis the sum.
     const bool across = vertical_ == (axis == Axis::Horizontal);

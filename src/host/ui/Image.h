@@ -12,7 +12,16 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Fill origins: Horizontal Left = 0, Right = 1; Vertical Bottom = 0, Top = 1;
 // Radial360 Bottom = 0, Right = 1, Top = 2, Left = 3.
-enum class FillOrigin { Left = 0, Right = 1, Bottom = 0, Top = 1, RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3 };
+enum class FillOrigin {
+    Left = 0,
+    Right = 1,
+    Bottom = 0,
+    Top = 1,
+    RadialBottom = 0,
+    RadialRight = 1,
+    RadialTop = 2,
+    RadialLeft = 3
+};
 
 class Image final : public Graphic {
 public:

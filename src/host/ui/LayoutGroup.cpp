@@ -33,7 +33,9 @@ void LayoutGroup::OnDisable() {
     UiSystem::BumpStructure();
     Dirty();
 }
-void LayoutGroup::OnDestroy() { UiSystem::BumpStructure(); }
+void LayoutGroup::OnDestroy() {
+    UiSystem::BumpStructure();
+}
 
 void LayoutGroup::SetPadding(const Padding& p) {
     padding_ = p;

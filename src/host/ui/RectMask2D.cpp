@@ -10,8 +10,14 @@ void RectMask2D::Awake() {
     gameObject()->GetOrAddComponent<RectTransform>();
     UiSystem::BumpStructure();
 }
-void RectMask2D::OnEnable() { UiSystem::BumpStructure(); }
-void RectMask2D::OnDisable() { UiSystem::BumpStructure(); }
-void RectMask2D::OnDestroy() { UiSystem::BumpStructure(); }
+void RectMask2D::OnEnable() {
+    UiSystem::BumpStructure();
+}
+void RectMask2D::OnDisable() {
+    UiSystem::BumpStructure();
+}
+void RectMask2D::OnDestroy() {
+    UiSystem::BumpStructure();
+}
 
 }  // namespace mm::ui

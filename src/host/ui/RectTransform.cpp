@@ -21,10 +21,14 @@
 namespace mm::ui {
 namespace {
 
-bool SameVec(glm::vec2 a, glm::vec2 b) { return a.x == b.x && a.y == b.y; }
+bool SameVec(glm::vec2 a, glm::vec2 b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 // Cross product sign of (b - a) x (p - a).
-float Side(glm::vec2 a, glm::vec2 b, glm::vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Side(glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 
 }  // namespace
 
@@ -32,10 +36,18 @@ RectTransform::~RectTransform() = default;
 
 // --- lifecycle ---
 
-void RectTransform::Awake() { UiSystem::BumpStructure(); }
-void RectTransform::OnEnable() { UiSystem::BumpStructure(); }
-void RectTransform::OnDisable() { UiSystem::BumpStructure(); }
-void RectTransform::OnDestroy() { UiSystem::BumpStructure(); }
+void RectTransform::Awake() {
+    UiSystem::BumpStructure();
+}
+void RectTransform::OnEnable() {
+    UiSystem::BumpStructure();
+}
+void RectTransform::OnDisable() {
+    UiSystem::BumpStructure();
+}
+void RectTransform::OnDestroy() {
+    UiSystem::BumpStructure();
+}
 
 // --- placement ---
 
@@ -82,9 +94,13 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     Changed();
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - sizeDelta_ * pivot_;
+}
 
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+}
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 offset = v - offsetMin();
@@ -245,8 +261,10 @@ void RectTransform::Ensure() const {
     // Parents first, iteratively from the top of the chain.
     const RectTransform* chain[64];
     int n = 0;
-    for (const RectTransform* r = parentRect(); r && n < 64; r = r->parentRect()) chain[n++] = r;
-    for (int i = n - 1; i >= 0; --i) chain[i]->EnsureLocal();
+    for (const RectTransform* r = parentRect(); r && n < 64; r = r->parentRect())
+        chain[n++] = r;
+    for (int i = n - 1; i >= 0; --i)
+        chain[i]->EnsureLocal();
     EnsureLocal();
 }
 
@@ -269,7 +287,8 @@ void RectTransform::EnsureLocal() const {
         // The scale factor changes only with the screen or a scaler setting (an order change).
         if (!SameVec(Input::screenSize(), rootScreenSeen_) || rootOrderSeen_ != UiSystem::orderVersion()) {
             rootOrderSeen_ = UiSystem::orderVersion();
-            stale = stale || !SameVec(Input::screenSize(), rootScreenSeen_) || c->scaleFactor() != rootScaleSeen_;
+            stale =
+                stale || !SameVec(Input::screenSize(), rootScreenSeen_) || c->scaleFactor() != rootScaleSeen_;
         }
     }
     if (stale) Recompute();
@@ -352,7 +371,8 @@ const glm::mat4& RectTransform::LocalToWorld() const {
 void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
     Ensure();
     RefreshCorners();
-    for (int i = 0; i < 4; ++i) out[i] = corners_[i];
+    for (int i = 0; i < 4; ++i)
+        out[i] = corners_[i];
 }
 
 void RectTransform::RefreshCorners() const {
@@ -394,7 +414,8 @@ bool RectTransform::ContainsScreenPointCached(glm::vec2 screen) const {
     const glm::vec3* c = corners_;
     // The quad is convex: inside when the point is on the same side of all four edges.
     float sides[4];
-    for (int i = 0; i < 4; ++i) sides[i] = Side(glm::vec2(c[i]), glm::vec2(c[(i + 1) % 4]), screen);
+    for (int i = 0; i < 4; ++i)
+        sides[i] = Side(glm::vec2(c[i]), glm::vec2(c[(i + 1) % 4]), screen);
     const bool allNeg = sides[0] <= 0 && sides[1] <= 0 && sides[2] <= 0 && sides[3] <= 0;
     const bool allPos = sides[0] >= 0 && sides[1] >= 0 && sides[2] >= 0 && sides[3] >= 0;
     return allNeg || allPos;

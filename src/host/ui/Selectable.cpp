@@ -7,7 +7,9 @@
 
 namespace mm::ui {
 
-void Selectable::Awake() { gameObject()->GetOrAddComponent<RectTransform>(); }
+void Selectable::Awake() {
+    gameObject()->GetOrAddComponent<RectTransform>();
+}
 
 void Selectable::OnEnable() {
     pressCount_ = 0;
@@ -21,7 +23,9 @@ void Selectable::OnDisable() {
     if (Graphic* g = targetGraphic(); g && transition_ == Transition::ColorTint) g->SetTint(glm::vec4(1.0f));
 }
 
-void Selectable::LateUpdate() { RefreshLook(); }
+void Selectable::LateUpdate() {
+    RefreshLook();
+}
 
 void Selectable::SetInteractable(bool on) {
     if (on == interactable_) return;
@@ -65,10 +69,18 @@ void Selectable::RefreshLook() {
     Graphic* g = targetGraphic();
     if (!g) return;
     switch (state()) {
-        case SelectionState::Normal: g->SetTint(colors_.normal); break;
-        case SelectionState::Highlighted: g->SetTint(colors_.highlighted); break;
-        case SelectionState::Pressed: g->SetTint(colors_.pressed); break;
-        case SelectionState::Disabled: g->SetTint(colors_.disabled); break;
+        case SelectionState::Normal:
+            g->SetTint(colors_.normal);
+            break;
+        case SelectionState::Highlighted:
+            g->SetTint(colors_.highlighted);
+            break;
+        case SelectionState::Pressed:
+            g->SetTint(colors_.pressed);
+            break;
+        case SelectionState::Disabled:
+            g->SetTint(colors_.disabled);
+            break;
     }
 }
 

@@ -36,7 +36,8 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
         cp = b0 & 0x1Fu;
     }
     if (len > 1 && i + static_cast<std::size_t>(len) <= s.size()) {
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
         i += static_cast<std::size_t>(len);
         return cp;
     }
@@ -45,8 +46,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 }
 
 bool IsWide(char32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
            (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) || cp >= 0x20000;
 }
 
@@ -56,13 +58,14 @@ float GlyphEm(char32_t cp) {
 }
 
 // The estimate: greedy line breaking at spaces, or anywhere in wide (CJK) text.
-glm::vec2 EstimateSize(std::string_view text, float fontSize, float wrapWidth, FontStyle style, float lineSpacing) {
+glm::vec2 EstimateSize(std::string_view text, float fontSize, float wrapWidth, FontStyle style,
+                       float lineSpacing) {
     if (text.empty()) return {0.0f, 0.0f};
     const float widen = (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ? BoldWidening : 1.0f;
     float widest = 0.0f;
     int lines = 1;
-    float line = 0.0f;            // width of the current line
-    float sinceBreak = 0.0f;      // width after the last break opportunity on this line
+    float line = 0.0f;        // width of the current line
+    float sinceBreak = 0.0f;  // width after the last break opportunity on this line
     std::size_t i = 0;
     while (i < text.size()) {
         const char32_t cp = NextCodePoint(text, i);
@@ -101,7 +104,8 @@ glm::vec2 EstimateSize(std::string_view text, float fontSize, float wrapWidth, F
 
 }  // namespace
 
-glm::vec2 Text::Measure(std::string_view text, float fontSize, float wrapWidth, FontStyle style, float lineSpacing) {
+glm::vec2 Text::Measure(std::string_view text, float fontSize, float wrapWidth, FontStyle style,
+                        float lineSpacing) {
     if (const Measurer& m = CustomMeasurer()) return m(text, fontSize, wrapWidth, style, lineSpacing);
     return EstimateSize(text, fontSize, wrapWidth, style, lineSpacing);
 }

@@ -31,8 +31,8 @@ enum class VerticalWrap { Truncate, Overflow };
 class Text final : public Graphic {
 public:
     // Size of `text` at `fontSize` (canvas units); wrapWidth > 0 breaks lines at that width.
-    using Measurer = std::function<glm::vec2(std::string_view text, float fontSize, float wrapWidth, FontStyle style,
-                                             float lineSpacing)>;
+    using Measurer = std::function<glm::vec2(std::string_view text, float fontSize, float wrapWidth,
+                                             FontStyle style, float lineSpacing)>;
 
     Text() : Graphic(GraphicKind::Text) {}
 
@@ -73,10 +73,11 @@ public:
     float preferredWidth() const;
     // Height of the text wrapped at the rectangle's width (when wrapping) at fontSize().
     float preferredHeight() const;
-    static glm::vec2 Measure(std::string_view text, float fontSize, float wrapWidth, FontStyle style = FontStyle::Normal,
-                             float lineSpacing = 1.0f);
+    static glm::vec2 Measure(std::string_view text, float fontSize, float wrapWidth,
+                             FontStyle style = FontStyle::Normal, float lineSpacing = 1.0f);
     static void SetMeasurer(Measurer m);
-    // Line height in canvas units for a font size (the default measurer's; the renderer's font agrees closely).
+    // Line height in canvas units for a font size (the default measurer's; the renderer's font agrees
+    // closely).
     static constexpr float LineHeightPerEm = 1.2f;
 
 private:

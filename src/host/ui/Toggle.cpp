@@ -5,9 +5,13 @@
 
 namespace mm::ui {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
 
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == isOn_) return;
@@ -15,7 +19,8 @@ void Toggle::Set(bool on, bool notify) {
     // The last toggle of a group that may not be empty stays on.
     if (!on && g && !g->allowSwitchOff() && isActiveAndEnabled()) {
         bool othersOn = false;
-        for (Toggle* t : g->ActiveToggles()) othersOn = othersOn || t != this;
+        for (Toggle* t : g->ActiveToggles())
+            othersOn = othersOn || t != this;
         if (!othersOn) return;
     }
     isOn_ = on;

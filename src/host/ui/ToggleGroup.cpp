@@ -17,7 +17,8 @@ void ToggleGroup::UnregisterToggle(Toggle* t) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(toggles_.begin(), toggles_.end(), [](const Handle<Toggle>& h) { return h && h->isOn(); });
+    return std::any_of(toggles_.begin(), toggles_.end(),
+                       [](const Handle<Toggle>& h) { return h && h->isOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {

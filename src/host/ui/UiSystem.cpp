@@ -44,23 +44,37 @@ struct ApplyingLayout {
 
 }  // namespace
 
-UiSystem& UiSystem::Get() { return Engine::Get().GetSystem<UiSystem>(Order); }
+UiSystem& UiSystem::Get() {
+    return Engine::Get().GetSystem<UiSystem>(Order);
+}
 
-UiSystem* UiSystem::Find() { return Engine::Exists() ? Engine::Get().FindSystem<UiSystem>() : nullptr; }
+UiSystem* UiSystem::Find() {
+    return Engine::Exists() ? Engine::Get().FindSystem<UiSystem>() : nullptr;
+}
 
 void UiSystem::BumpStructure() {
     ++structure_;
     ++g_change;
 }
-unsigned long UiSystem::changeVersion() { return g_change; }
-void UiSystem::NoteChange() { ++g_change; }
+unsigned long UiSystem::changeVersion() {
+    return g_change;
+}
+void UiSystem::NoteChange() {
+    ++g_change;
+}
 void UiSystem::NoteOrderChange() {
     ++g_order;
     ++g_change;
 }
-unsigned long UiSystem::orderVersion() { return g_order; }
-bool UiSystem::applyingLayout() { return g_applyingLayout; }
-unsigned UiSystem::layoutEpoch() { return g_layoutEpoch; }
+unsigned long UiSystem::orderVersion() {
+    return g_order;
+}
+bool UiSystem::applyingLayout() {
+    return g_applyingLayout;
+}
+unsigned UiSystem::layoutEpoch() {
+    return g_layoutEpoch;
+}
 void UiSystem::InvalidateAllLayouts() {
     ++g_layoutEpoch;
     NoteOrderChange();
@@ -95,7 +109,8 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
 
 void UiSystem::RefreshIfChanged() {
     const bool sameTree = structureSeen_ == structure_ && orderSeen_ == g_order &&
-                          hierarchySeen_ == GameObject::HierarchyVersion() && Input::screenSize() == screenSeen_;
+                          hierarchySeen_ == GameObject::HierarchyVersion() &&
+                          Input::screenSize() == screenSeen_;
     if (!sameTree) {
         Refresh();
         return;
@@ -154,7 +169,8 @@ void UiSystem::RefreshLayout() {
         if (!g || !g->activeInHierarchy()) continue;
         // Lay out from the highest layout above that waits for a rebuild.
         RectTransform* top = rt;
-        for (RectTransform* p = rt->parentRect(); p && p->layoutDirty_; p = p->parentRect()) top = p;
+        for (RectTransform* p = rt->parentRect(); p && p->layoutDirty_; p = p->parentRect())
+            top = p;
         roots.push_back(top);
     }
     // A root below another root is laid out with it.
@@ -220,7 +236,8 @@ void UiSystem::Visit(RectTransform* rt, Context ctx) {
             ctx.batch = static_cast<int>(batches_.size()) - 1;
         }
         if (const CanvasGroup* group = rt->group_) {
-            ctx.blocks = group->ignoreParentGroups() ? group->blocksRaycasts() : ctx.blocks && group->blocksRaycasts();
+            ctx.blocks =
+                group->ignoreParentGroups() ? group->blocksRaycasts() : ctx.blocks && group->blocksRaycasts();
         }
         Batch& batch = batches_[static_cast<std::size_t>(ctx.batch)];
         if (rt->mask_ && !batch.worldSpace) {

@@ -17,14 +17,17 @@ namespace {
 
 constexpr int MaxFingers = 16;
 
-int Slot(int finger) { return ((finger % MaxFingers) + MaxFingers) % MaxFingers; }
+int Slot(int finger) {
+    return ((finger % MaxFingers) + MaxFingers) % MaxFingers;
+}
 
 }  // namespace
 
 GameObject* UiTestKit::Find(std::string_view path) {
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     for (Scene* scene : Engine::Get().LoadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i) {
             GameObject* root = scene->root(i);
@@ -59,12 +62,17 @@ std::string UiTestKit::TextOf(const GameObject* widget) {
 }
 
 void UiTestKit::Step(int frames) {
-    for (int i = 0; i < frames; ++i) engine_.Step(frameTime_);
+    for (int i = 0; i < frames; ++i)
+        engine_.Step(frameTime_);
 }
 
-void UiTestKit::StepSeconds(float seconds) { Step(static_cast<int>(std::lround(seconds / frameTime_))); }
+void UiTestKit::StepSeconds(float seconds) {
+    Step(static_cast<int>(std::lround(seconds / frameTime_)));
+}
 
-void UiTestKit::Press(const GameObject* widget, int finger) { PressAt(ScreenCenter(widget), finger); }
+void UiTestKit::Press(const GameObject* widget, int finger) {
+    PressAt(ScreenCenter(widget), finger);
+}
 
 void UiTestKit::PressAt(glm::vec2 screen, int finger) {
     Input::TouchDown(finger, screen);
@@ -78,7 +86,9 @@ void UiTestKit::MoveTo(glm::vec2 screen, int finger) {
     Step();
 }
 
-void UiTestKit::Release(int finger) { ReleaseAt(last_[Slot(finger)], finger); }
+void UiTestKit::Release(int finger) {
+    ReleaseAt(last_[Slot(finger)], finger);
+}
 
 void UiTestKit::ReleaseAt(glm::vec2 screen, int finger) {
     Input::TouchUp(finger, screen);
@@ -88,7 +98,8 @@ void UiTestKit::ReleaseAt(glm::vec2 screen, int finger) {
 
 bool UiTestKit::Click(const GameObject* widget, int finger) {
     if (!IsHittable(widget)) {
-        Log::Warning(std::string("UiTestKit: cannot click ") + (widget ? widget->name() : std::string("(missing)")));
+        Log::Warning(std::string("UiTestKit: cannot click ") +
+                     (widget ? widget->name() : std::string("(missing)")));
         return false;
     }
     Press(widget, finger);
@@ -100,7 +111,8 @@ void UiTestKit::Drag(const GameObject* widget, glm::vec2 offset, int steps, int 
     const glm::vec2 start = ScreenCenter(widget);
     PressAt(start, finger);
     if (steps < 1) steps = 1;
-    for (int i = 1; i <= steps; ++i) MoveTo(start + offset * (static_cast<float>(i) / static_cast<float>(steps)), finger);
+    for (int i = 1; i <= steps; ++i)
+        MoveTo(start + offset * (static_cast<float>(i) / static_cast<float>(steps)), finger);
     Release(finger);
 }
 

@@ -17,7 +17,8 @@ namespace mm::ui {
 
 class UiTestKit {
 public:
-    explicit UiTestKit(Engine& engine, float frameTime = 1.0f / 60.0f) : engine_(engine), frameTime_(frameTime) {}
+    explicit UiTestKit(Engine& engine, float frameTime = 1.0f / 60.0f)
+        : engine_(engine), frameTime_(frameTime) {}
 
     // --- finding ---
     // "Root/Child/Leaf": the first segment names a root object of a loaded scene, the rest a path below it

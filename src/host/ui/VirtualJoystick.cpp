@@ -9,15 +9,25 @@
 
 namespace mm::ui {
 
-void VirtualJoystick::Awake() { gameObject()->GetOrAddComponent<RectTransform>(); }
+void VirtualJoystick::Awake() {
+    gameObject()->GetOrAddComponent<RectTransform>();
+}
 
-void VirtualJoystick::OnDisable() { Reset(); }
+void VirtualJoystick::OnDisable() {
+    Reset();
+}
 
-void VirtualJoystick::SetDeadZone(float fraction) { deadZone_ = std::clamp(fraction, 0.0f, 1.0f); }
+void VirtualJoystick::SetDeadZone(float fraction) {
+    deadZone_ = std::clamp(fraction, 0.0f, 1.0f);
+}
 
-void VirtualJoystick::SetHandleRange(float fraction) { handleRange_ = std::max(0.0f, fraction); }
+void VirtualJoystick::SetHandleRange(float fraction) {
+    handleRange_ = std::max(0.0f, fraction);
+}
 
-void VirtualJoystick::SetHandle(RectTransform* handle) { handle_.Reset(handle); }
+void VirtualJoystick::SetHandle(RectTransform* handle) {
+    handle_.Reset(handle);
+}
 
 void VirtualJoystick::OnPointerDown(PointerEventData& e) {
     if (finger_ >= 0) return;

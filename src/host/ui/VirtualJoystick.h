@@ -6,9 +6,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "host/Component.h"
 #include "host/Object.h"
 #include "host/ui/PointerHandlers.h"
-#include "host/Component.h"
 
 namespace mm::ui {
 
