@@ -54,20 +54,19 @@ void NavMeshAgent::SetStopped(bool stopped) {
 }
 
 void NavMeshAgent::ParamsChanged() {
-    if (!registered_) return;
-    if (NavSystem* nav = NavSystem::Find()) nav->AgentChanged(this);
+    if (nav_) nav_->AgentChanged(this);
 }
 
 // --- path ---
 
 bool NavMeshAgent::SetDestination(const glm::vec3& target) {
-    NavSystem* nav = registered_ ? NavSystem::Find() : nullptr;
+    NavSystem* nav = nav_;
     if (!nav) return false;
     return nav->SetDestination(this, target);
 }
 
 void NavMeshAgent::ResetPath() {
-    if (NavSystem* nav = registered_ ? NavSystem::Find() : nullptr) {
+    if (NavSystem* nav = nav_) {
         nav->ResetPath(this);
         return;
     }
@@ -75,7 +74,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::pathPending() const {
-    const NavSystem* nav = registered_ ? NavSystem::Find() : nullptr;
+    const NavSystem* nav = nav_;
     return nav && nav->PathPending(this);
 }
 
@@ -89,12 +88,12 @@ NavPathStatus NavMeshAgent::pathStatus() const {
 }
 
 float NavMeshAgent::remainingDistance() const {
-    const NavSystem* nav = registered_ ? NavSystem::Find() : nullptr;
+    const NavSystem* nav = nav_;
     return nav ? nav->RemainingDistance(this) : 0.0f;
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
-    const NavSystem* nav = registered_ ? NavSystem::Find() : nullptr;
+    const NavSystem* nav = nav_;
     return nav ? nav->Velocity(this) : glm::vec3(0.0f);
 }
 
@@ -103,7 +102,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    NavSystem* nav = registered_ ? NavSystem::Find() : nullptr;
+    NavSystem* nav = nav_;
     return nav && nav->Warp(this, position);
 }
 

@@ -11,6 +11,8 @@
 
 namespace mm {
 
+class NavSystem;
+
 enum class NavPathStatus { Complete, Partial, Invalid };
 
 class NavMeshAgent final : public Component {
@@ -80,8 +82,8 @@ private:
     bool stopped_ = false;
 
     // Kept by the navigation system.
+    NavSystem* nav_ = nullptr;  // while registered
     int crowdIndex_ = -1;
-    bool registered_ = false;
     bool hasDestination_ = false;
     bool requestSent_ = false;
     bool arrived_ = false;

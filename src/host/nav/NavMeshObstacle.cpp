@@ -58,8 +58,7 @@ void NavMeshObstacle::OnDisable() {
 }
 
 void NavMeshObstacle::Changed() {
-    if (!registered_) return;
-    if (NavSystem* nav = NavSystem::Find()) nav->ObstacleChanged(this);
+    if (nav_) nav_->ObstacleChanged(this);
 }
 
 }  // namespace mm

@@ -10,6 +10,8 @@
 
 namespace mm {
 
+class NavSystem;
+
 class NavMeshObstacle final : public Component {
 public:
     static constexpr float DefaultMoveThreshold = 0.1f;
@@ -53,7 +55,7 @@ private:
     float timeToStationary_ = DefaultTimeToStationary;
     // Kept by the navigation system.
     bool carved_ = false;
-    bool registered_ = false;
+    NavSystem* nav_ = nullptr;  // while registered
 };
 
 }  // namespace mm

@@ -753,10 +753,10 @@ NavSystem::NavSystem() : impl_(std::make_unique<Impl>(*this)) {}
 NavSystem::~NavSystem() {
     for (NavMeshAgent* a : impl_->agents) {
         a->crowdIndex_ = -1;
-        a->registered_ = false;
+        a->nav_ = nullptr;
     }
     for (auto& o : impl_->obstacles) {
-        o.obstacle->registered_ = false;
+        o.obstacle->nav_ = nullptr;
         o.obstacle->carved_ = false;
     }
 }
@@ -898,7 +898,7 @@ void NavSystem::Add(NavMeshObstacle* obstacle) {
     s.stillTime = obstacle->carvingTimeToStationary();
     w.obstacles.push_back(s);
     w.obstacles.back().stillPose = w.PoseOf(w.obstacles.back());
-    obstacle->registered_ = true;
+    obstacle->nav_ = this;
     if (!obstacle->carving()) w.inputsDirty = true;
 }
 
@@ -908,7 +908,7 @@ void NavSystem::Remove(NavMeshObstacle* obstacle) {
     if (!s) return;
     w.Uncarve(*s);
     if (!obstacle->carving()) w.inputsDirty = true;
-    obstacle->registered_ = false;
+    obstacle->nav_ = nullptr;
     std::erase_if(w.obstacles, [obstacle](const Impl::ObstacleState& o) { return o.obstacle == obstacle; });
 }
 
@@ -928,8 +928,8 @@ void NavSystem::ObstacleChanged(NavMeshObstacle* obstacle) {
 
 void NavSystem::Add(NavMeshAgent* agent) {
     Impl& w = *impl_;
-    if (agent->registered_) return;
-    agent->registered_ = true;
+    if (agent->nav_) return;
+    agent->nav_ = this;
     agent->crowdIndex_ = -1;
     agent->hasDestination_ = false;
     agent->arrived_ = false;
@@ -942,9 +942,9 @@ void NavSystem::Add(NavMeshAgent* agent) {
 
 void NavSystem::Remove(NavMeshAgent* agent) {
     Impl& w = *impl_;
-    if (!agent->registered_) return;
+    if (!agent->nav_) return;
     w.DropAgent(agent);
-    agent->registered_ = false;
+    agent->nav_ = nullptr;
     agent->hasDestination_ = false;
     agent->arrived_ = false;
     std::erase(w.agents, agent);

@@ -20,9 +20,7 @@ Obb Collider::WorldBox() const {
 }
 
 RigidBody* Collider::attachedRigidbody() const {
-    if (slot_ >= 0) {
-        if (PhysicsSystem* physics = PhysicsSystem::Find()) return physics->AttachedBody(this);
-    }
+    if (physics_) return physics_->AttachedBody(this);
     return gameObject() ? gameObject()->GetComponentInParent<RigidBody>() : nullptr;
 }
 
@@ -35,8 +33,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-    if (slot_ < 0) return;
-    if (PhysicsSystem* physics = PhysicsSystem::Find()) physics->ColliderChanged(this);
+    if (physics_) physics_->ColliderChanged(this);
 }
 
 }  // namespace mm

@@ -11,6 +11,7 @@
 
 namespace mm {
 
+class PhysicsSystem;
 class RigidBody;
 
 class Collider : public Component {
@@ -42,6 +43,7 @@ private:
     friend class PhysicsSystem;
     bool trigger_ = false;
     int slot_ = -1;
+    PhysicsSystem* physics_ = nullptr;  // while in the world
 };
 
 }  // namespace mm

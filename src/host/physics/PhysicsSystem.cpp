@@ -272,10 +272,12 @@ PhysicsSystem::Impl::~Impl() {
     for (auto& cs : colliders) {
         if (cs->object) world->removeCollisionObject(cs->object.get());
         cs->collider->slot_ = -1;
+        cs->collider->physics_ = nullptr;
     }
     for (auto& b : bodies) {
         if (b->inWorld) world->removeRigidBody(b->rb.get());
         b->body->slot_ = -1;
+        b->body->physics_ = nullptr;
     }
     colliders.clear();
     bodies.clear();
@@ -300,6 +302,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     slot->transform = c->transform();
     slot->layer = ClampLayer(c->gameObject()->layer());
     c->slot_ = static_cast<int>(colliders.size());
+    c->physics_ = &system;
     colliders.push_back(std::move(slot));
     structureDirty = true;
 }
@@ -329,6 +332,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     }
     colliders.pop_back();
     c->slot_ = -1;
+    c->physics_ = nullptr;
 
     for (const Event& e : exits)
         Deliver(e);
@@ -341,6 +345,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     slot->transform = b->transform();
     slot->layer = ClampLayer(b->gameObject()->layer());
     b->slot_ = static_cast<int>(bodies.size());
+    b->physics_ = &system;
     bodies.push_back(std::move(slot));
     structureDirty = true;
 }
@@ -361,6 +366,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
     }
     bodies.pop_back();
     b->slot_ = -1;
+    b->physics_ = nullptr;
     structureDirty = true;
 }
 

@@ -58,40 +58,35 @@ void RigidBody::SetFreezeRotation(bool freeze) {
 }
 
 void RigidBody::SettingsChanged() {
-    if (slot_ < 0) return;
-    if (PhysicsSystem* physics = PhysicsSystem::Find()) physics->BodySettingsChanged(this);
+    if (physics_) physics_->BodySettingsChanged(this);
 }
 
 // --- motion ---
 
 glm::vec3 RigidBody::velocity() const {
-    const PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr;
+    const PhysicsSystem* physics = physics_;
     return physics ? physics->Velocity(this, false) : glm::vec3(0.0f);
 }
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr)
-        physics->SetVelocity(this, v, false);
+    if (PhysicsSystem* physics = physics_) physics->SetVelocity(this, v, false);
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-    const PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr;
+    const PhysicsSystem* physics = physics_;
     return physics ? physics->Velocity(this, true) : glm::vec3(0.0f);
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr)
-        physics->SetVelocity(this, w, true);
+    if (PhysicsSystem* physics = physics_) physics->SetVelocity(this, w, true);
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr)
-        physics->ApplyForce(this, force, mode, false);
+    if (PhysicsSystem* physics = physics_) physics->ApplyForce(this, force, mode, false);
 }
 
 void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr)
-        physics->ApplyForce(this, torque, mode, true);
+    if (PhysicsSystem* physics = physics_) physics->ApplyForce(this, torque, mode, true);
 }
 
 glm::vec3 RigidBody::position() const {
@@ -103,7 +98,7 @@ glm::quat RigidBody::rotation() const {
 }
 
 void RigidBody::MovePosition(const glm::vec3& position) {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr) {
+    if (PhysicsSystem* physics = physics_) {
         physics->QueueMove(this, &position, nullptr);
     } else {
         transform()->SetPosition(position);
@@ -111,7 +106,7 @@ void RigidBody::MovePosition(const glm::vec3& position) {
 }
 
 void RigidBody::MoveRotation(const glm::quat& rotation) {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr) {
+    if (PhysicsSystem* physics = physics_) {
         physics->QueueMove(this, nullptr, &rotation);
     } else {
         transform()->SetRotation(rotation);
@@ -121,18 +116,16 @@ void RigidBody::MoveRotation(const glm::quat& rotation) {
 // --- sleeping ---
 
 bool RigidBody::IsSleeping() const {
-    const PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr;
+    const PhysicsSystem* physics = physics_;
     return physics ? physics->IsSleeping(this) : true;
 }
 
 void RigidBody::Sleep() {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr)
-        physics->SetSleeping(this, true);
+    if (PhysicsSystem* physics = physics_) physics->SetSleeping(this, true);
 }
 
 void RigidBody::WakeUp() {
-    if (PhysicsSystem* physics = slot_ >= 0 ? PhysicsSystem::Find() : nullptr)
-        physics->SetSleeping(this, false);
+    if (PhysicsSystem* physics = physics_) physics->SetSleeping(this, false);
 }
 
 // --- lifecycle ---

@@ -33,6 +33,8 @@ struct BodyConstraints {
     };
 };
 
+class PhysicsSystem;
+
 class RigidBody final : public Component {
 public:
     // --- settings ---
@@ -86,6 +88,7 @@ private:
     float angularDrag_ = 0.05f;
     unsigned constraints_ = BodyConstraints::None;
     int slot_ = -1;
+    PhysicsSystem* physics_ = nullptr;  // while in the world
 };
 
 }  // namespace mm
