@@ -163,6 +163,39 @@ TEST_F(RectLayout, ForcedRebuildSizesAPanelToItsTextsAtOnce) {
     EXPECT_NEAR(RectOf(panel)->rect().width, 8 + 32 + 6 + ui::Text::Measure("ABCDABCD", 20, 0).x + 8, 1e-3f);
 }
 
+TEST_F(RectLayout, LayoutFollowsTextChangesByItselfOnTheNextFrame) {
+    GameObject* row = Widget("row", nullptr, {0, 0}, {600, 40});
+    auto* group = row->AddComponent<ui::HorizontalLayoutGroup>();
+    group->SetChildControlSize(true, true);
+    group->SetSpacing(10);
+    GameObject* label = Widget("label", row, {}, {});
+    auto* text = label->AddComponent<ui::Text>();
+    text->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    text->SetText("12");
+    GameObject* after = Widget("after", row, {}, {});
+    after->AddComponent<ui::LayoutElement>()->SetPreferredSize(30, 30);
+    Step();
+    const float before = RectOf(after)->CanvasRect().x;
+    text->SetText("123456");
+    Step();
+    EXPECT_NEAR(RectOf(after)->CanvasRect().x - before,
+                ui::Text::Measure("123456", 24, 0).x - ui::Text::Measure("12", 24, 0).x, 1e-3f);
+}
+
+TEST_F(RectLayout, MovingTheTransformMovesTheAnchoredPosition) {
+    GameObject* coin = Widget("coin", nullptr, {100, 100}, {20, 20});
+    Step();
+    // Overlay world space is screen pixels: a world move is a move on the screen.
+    coin->transform()->SetPosition({400, 300, 0});
+    ExpectRect(RectOf(coin)->ScreenRect(), 400, 300, 20, 20);
+    EXPECT_EQ(RectOf(coin)->anchoredPosition(), glm::vec2(400, 300));
+    // Re-parenting that keeps the world position keeps the widget where it is on the screen.
+    GameObject* panel = Widget("panel", nullptr, {50, 50}, {300, 300});
+    coin->SetParent(panel, true);
+    ExpectRect(RectOf(coin)->ScreenRect(), 400, 300, 20, 20);
+    EXPECT_EQ(RectOf(coin)->anchoredPosition(), glm::vec2(350, 250));
+}
+
 TEST_F(RectLayout, TextMeasuresWideGlyphsWiderAndBestFitShrinksToTheBox) {
     EXPECT_GT(ui::Text::Measure("数量", 20, 0).x, ui::Text::Measure("ab", 20, 0).x);
     // Wrapping at a narrow width adds lines.

@@ -57,6 +57,8 @@ void RectTransform::Changed() {
     if (UiSystem::applyingLayout()) return;
     RectTransform* parent = parentRect();
     if (parent && parent->layoutGroup()) parent->MarkLayoutDirty();
+    // Keep the Transform in step at once, so that code reading or re-parenting it sees the new place.
+    Ensure();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
@@ -273,13 +275,17 @@ void RectTransform::EnsureLocal() const {
     bool stale = dirty_;
     if (parentRect_) {
         // Code that moved the Transform itself (a move tween) moved the rectangle: keep the move.
-        if (!dirty_) {
-            if (const Transform* t = transform()) {
-                const glm::vec3& p = t->LocalPosition();
-                if (p.x != pivotInParent_.x || p.y != pivotInParent_.y) {
-                    anchoredPosition_ += glm::vec2(p.x, p.y) - pivotInParent_;
-                    stale = true;
-                }
+        if (const Transform* t = transform()) {
+            const glm::vec3& p = t->LocalPosition();
+            if (p.x != writtenLocal_.x || p.y != writtenLocal_.y) {
+                // The pivot is now at p in the parent: the anchored position is its offset from the anchors'
+                // reference point (the parent's rectangle is up to date here).
+                const Rect& pr = parentRect_->rect_;
+                const glm::vec2 aMin = pr.min() + pr.size() * anchorMin_;
+                const glm::vec2 aMax = pr.min() + pr.size() * anchorMax_;
+                anchoredPosition_ = glm::vec2(p.x, p.y) - (aMin + (aMax - aMin) * pivot_);
+                writtenLocal_ = glm::vec2(p.x, p.y);
+                stale = true;
             }
         }
         stale = stale || parentRect_->rectVersion_ != parentVersionSeen_;
@@ -331,6 +337,7 @@ void RectTransform::Recompute() const {
             const glm::vec3 cur = t->LocalPosition();
             if (cur.x != pivotInParent_.x || cur.y != pivotInParent_.y)
                 t->SetLocalPosition({pivotInParent_.x, pivotInParent_.y, cur.z});
+            writtenLocal_ = pivotInParent_;
         }
     }
     dirty_ = false;
@@ -429,6 +436,13 @@ bool RectTransform::ScreenPointToLocal(glm::vec2 screen, glm::vec2& local) const
     if (std::abs(det) < 1e-12f) return false;
     const glm::vec4 p = glm::inverse(m) * glm::vec4(screen, 0.0f, 1.0f);
     local = glm::vec2(p);
+    return true;
+}
+
+bool RectTransform::ScreenPointToWorldPoint(glm::vec2 screen, glm::vec3& world) const {
+    glm::vec2 local;
+    if (!ScreenPointToLocal(screen, local)) return false;
+    world = glm::vec3(LocalToWorld() * glm::vec4(local, 0.0f, 1.0f));
     return true;
 }
 

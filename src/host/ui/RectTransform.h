@@ -78,6 +78,9 @@ public:
     // not an overlay or the transform cannot be inverted.
     bool ScreenPointToLocal(glm::vec2 screen, glm::vec2& local) const;
     bool ContainsScreenPoint(glm::vec2 screen) const;
+    // The world point under a screen point on this rectangle's plane (overlay canvases: the screen point at
+    // the rectangle's depth); false for world-space canvases.
+    bool ScreenPointToWorldPoint(glm::vec2 screen, glm::vec3& world) const;
     // Rectangle space to world space.
     const glm::mat4& LocalToWorld() const;
 
@@ -144,6 +147,8 @@ private:
     // Cached results.
     mutable Rect rect_{};
     mutable glm::vec2 pivotInParent_{0.0f};
+    // The Transform local position this rectangle last wrote (a new Transform starts at the origin).
+    mutable glm::vec2 writtenLocal_{0.0f};
     mutable bool dirty_ = true;
     mutable unsigned rectVersion_ = 1;
     mutable unsigned parentVersionSeen_ = 0;
