@@ -200,6 +200,18 @@ TEST_F(PointerEvents, NonTargetsAndHiddenWidgetsAreNotHit) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PointerEvents, LosingFocusReleasesHeldButtonsWithoutAClick) {
+    int clicks = 0;
+    ui::Button* b = MakeButton("b", {100, 100}, &clicks);
+    kit->Press(b->gameObject());
+    EXPECT_TRUE(b->isPressed());
+    Input::Clear();
+    Step();
+    EXPECT_FALSE(b->isPressed());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(ui::EventSystem::Get().pointer(0), nullptr);
+}
+
 TEST_F(PointerEvents, DestroyingThePressedButtonEndsThePressQuietly) {
     int clicks = 0;
     ui::Button* b = MakeButton("b", {100, 100}, &clicks);
