@@ -32,8 +32,8 @@ std::size_t LeadingSpace(std::string_view s) {
     const unsigned char c1 = static_cast<unsigned char>(s[1]);
     const unsigned char c2 = static_cast<unsigned char>(s[2]);
     if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) return 3;
-    if (c == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
-        return 3;
+    const bool generalSpace = (c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF;
+    if (c == 0xE2 && c1 == 0x80 && generalSpace) return 3;
     if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) return 3;
     if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) return 3;
     return 0;
@@ -103,10 +103,12 @@ bool ReadTextFile(const std::string& path, std::string& text) {
 }  // namespace
 
 std::string_view ExcelData::Trim(std::string_view text) {
-    while (const std::size_t n = LeadingSpace(text))
+    while (const std::size_t n = LeadingSpace(text)) {
         text.remove_prefix(n);
-    while (const std::size_t n = TrailingSpace(text))
+    }
+    while (const std::size_t n = TrailingSpace(text)) {
         text.remove_suffix(n);
+    }
     return text;
 }
 
@@ -173,8 +175,9 @@ bool ExcelData::Parse(std::string_view text, ExcelTable& table, const MessageSin
             continue;
         }
         if (lineNumber == DefaultLine) {
-            for (std::size_t j = 0; j < columnCount; ++j)
+            for (std::size_t j = 0; j < columnCount; ++j) {
                 defaults[keys[j]] = std::string(fields[j]);
+            }
             continue;
         }
 
