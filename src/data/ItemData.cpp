@@ -63,8 +63,9 @@ bool ItemData::ReadType(int id, E_GoodsType& goodsType) {
 
 void ItemData::LogItem(int id) {
     if (!GameTool::needDebugLogShow) return;
-    // The internal name stands in for the shown one until the item-name string table answers for items.
-    const std::string name = ReadInfo(id, E_ItemKeyWord::name);
+    // The shown name once the item-name table is loaded; before that the internal name says which item it is.
+    const bool namesLoaded = ScriptStringTable && dic_OnLocaleChanged;
+    const std::string name = namesLoaded ? ReadItemName(id) : ReadInfo(id, E_ItemKeyWord::name);
     const std::string type = ReadInfo(id, E_ItemKeyWord::type);
     const float price = ReadFloat(id, E_ItemKeyWord::price, 0.0f);
     const int unlock = ReadInt(id, E_ItemKeyWord::ul, 0);

@@ -3,6 +3,7 @@
 #include <clocale>
 #include <limits>
 #include <locale>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "data/InvariantNumber.h"
 #include "data/ItemData.h"
 #include "data/TableTestSupport.h"
+#include "host/l10n/StringTable.h"
 #include "support/EngineFixture.h"
 
 namespace mm {
@@ -339,6 +341,18 @@ TEST_F(ItemDataTest, LogItemWritesOneLineOnlyWhileTheDiagnosticLogIsOn) {
                   (std::vector<std::string>{"物品名称：Odd， 类型：水果， 价值：12.5， 解锁等级：0"}));
         EXPECT_EQ(log.Texts(LogLevel::Error),
                   (std::vector<std::string>{"无法将物品ID 2 的字段 'ul' 的值 'x' 转换为整数，使用默认值 0"}));
+    }
+    {
+        // With the item-name table loaded the line shows the player's name of the item.
+        auto names = std::make_shared<l10n::StringTable>("ItemNameTable", "en");
+        names->Set("item_0", "Red Apples");
+        ItemData::ScriptStringTable = names;
+        ItemData::dic_OnLocaleChanged.emplace();
+        LogRecorder log;
+        ItemData::LogItem(0);
+        ItemData::ForgetItemNameTable();
+        EXPECT_EQ(log.Texts(LogLevel::Info),
+                  (std::vector<std::string>{"物品名称：Red Apples， 类型：果蔬， 价值：1.5， 解锁等级：0"}));
     }
     GameTool::needDebugLogShow = false;
     LogRecorder log;
