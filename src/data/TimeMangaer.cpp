@@ -34,7 +34,7 @@ constexpr int HalfDayHours = 12;
 // A saved game time beyond this is taken for damage (the clock could not advance in single precision).
 constexpr float MaxGameTime = 16777216.0f;
 // A scheduled reset further ahead than this means the wall clock was set back.
-constexpr int64_t MaxResetLead = 25 * SecondsPerHour;
+constexpr int64_t MaxResetLead = int64_t{25} * SecondsPerHour;
 
 WallClock& Clock() {
     return Engine::Get().clock();
