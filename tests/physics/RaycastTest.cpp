@@ -132,6 +132,20 @@ TEST_F(RaycastTest, RotatedAndScaledBoxesAreHitOnTheirFaces) {
     EXPECT_NEAR(hit.normal.z, -std::sqrt(0.5f), 1e-3f);
 }
 
+TEST_F(RaycastTest, ResizingOrMovingTheCentreChangesWhatIsHit) {
+    auto* box = MakeBox("Box", {0, 0, 5}, {1, 1, 1})->GetComponent<BoxCollider>();
+    const Ray aside{{2, 0, 0}, {0, 0, 1}};
+    EXPECT_FALSE(Physics::Raycast(aside));
+    box->SetSize({5, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(aside, &hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    box->SetSize({1, 1, 1});
+    box->SetCenter({2, 0, 1});
+    ASSERT_TRUE(Physics::Raycast(aside, &hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
+}
+
 TEST_F(RaycastTest, OverlapBoxFindsTheCollidersItTouches) {
     MakeBox("A", {0, 0, 0}, {1, 1, 1});
     MakeBox("B", {3, 0, 0}, {1, 1, 1});

@@ -168,6 +168,42 @@ TEST_F(RigidBodyTest, ChildCollidersBelongToTheBodyAndBecomeStaticWhenItGoes) {
     EXPECT_EQ(hit.rigidbody, nullptr);
 }
 
+TEST_F(RigidBodyTest, ReparentedCollidersBelongToTheirNewParent) {
+    MakeFloor();
+    GameObject* crate = MakeBody("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    GameObject* goods = GameObject::Create("Goods", crate);
+    goods->transform()->SetLocalPosition({0, 0.6f, 0});
+    auto* goodsCollider = goods->AddComponent<BoxCollider>(glm::vec3(0.2f, 0.2f, 0.2f));
+    GameObject* shelf = MakeBox("Shelf", {3, 1, 0}, {1, 0.1f, 1});
+    StepSeconds(1.0);
+    ASSERT_EQ(goodsCollider->attachedRigidbody(), Body(crate));
+
+    // Onto the shelf: static there, and it stays when the crate is pushed away.
+    goods->SetParent(shelf, false);
+    goods->transform()->SetLocalPosition({0, 0.15f, 0});
+    Step();
+    EXPECT_EQ(goodsCollider->attachedRigidbody(), nullptr);
+    Body(crate)->AddForce({0, 0, 3}, ForceMode::VelocityChange);
+    StepSeconds(1.0);
+    EXPECT_GT(Pos(crate).z, 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(3, 5, 0), glm::vec3(0, -1, 0), &hit));
+    EXPECT_EQ(hit.collider, goodsCollider);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    // Back into the crate: it moves with the crate again.
+    goods->SetParent(crate, false);
+    goods->transform()->SetLocalPosition({0, 0.6f, 0});
+    Step();
+    EXPECT_EQ(goodsCollider->attachedRigidbody(), Body(crate));
+    const float z = Pos(crate).z;
+    Body(crate)->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    StepSeconds(0.5);
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 5, Pos(crate).z), glm::vec3(0, -1, 0), &hit));
+    EXPECT_EQ(hit.collider, goodsCollider);
+    EXPECT_GT(Pos(crate).z, z + 0.3f);
+}
+
 TEST_F(RigidBodyTest, InactiveObjectsAndDisabledCollidersNeitherCollideNorGetHit) {
     GameObject* floor = MakeFloor();
     floor->SetActive(false);

@@ -133,6 +133,7 @@ struct PhysicsSystem::Impl {
         unsigned version = 0;
         int layer = 0;
         bool shapeDirty = true;
+        bool queued = false;     // waiting for its body to be found again
         glm::vec3 relPos{0.0f};  // pose in the body's frame (parts only)
         glm::quat relRot{1.0f, 0.0f, 0.0f, 0.0f};
     };
@@ -191,6 +192,14 @@ struct PhysicsSystem::Impl {
     void RemoveCollider(Collider* c);
     void AddBody(RigidBody* b);
     void RemoveBody(RigidBody* b);
+    // Marks a collider whose body may have changed; the next sync finds it again.
+    void Queue(ColliderSlot& cs) {
+        if (!cs.queued) {
+            cs.queued = true;
+            pending.push_back(&cs);
+        }
+        structureDirty = true;
+    }
 
     // --- structure and poses ---
     void SyncStructure();
@@ -211,7 +220,7 @@ struct PhysicsSystem::Impl {
     void UpdateContacts(std::vector<Event>& events);
     static void Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter, EventKind stay,
                      EventKind exit, bool reportStay, std::vector<Event>& events);
-    void Deliver(const Event& e) const;
+    void Deliver(const Event& e, bool onlyInWorld) const;
     static void SendTo(GameObject* g, EventKind kind, const Handle<Collider>& other);
 
     // --- queries ---
@@ -250,6 +259,7 @@ struct PhysicsSystem::Impl {
     std::vector<Pair> contactPairs;
     std::vector<Pair> scratch;
     std::vector<const btCollisionObject*> candidates;
+    std::vector<ColliderSlot*> pending;
     bool structureDirty = false;
     bool unloading = false;
 };
@@ -304,7 +314,7 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     c->slot_ = static_cast<int>(colliders.size());
     c->physics_ = &system;
     colliders.push_back(std::move(slot));
-    structureDirty = true;
+    Queue(*colliders.back());
 }
 
 void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
@@ -323,6 +333,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     drop(triggerPairs, EventKind::TriggerExit);
     drop(contactPairs, EventKind::CollisionExit);
 
+    if (cs->queued) std::erase(pending, cs);
     if (cs->body) DetachPart(*cs);
     DestroyOwnObject(*cs);
     const std::size_t index = static_cast<std::size_t>(c->slot_);
@@ -335,7 +346,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     c->physics_ = nullptr;
 
     for (const Event& e : exits)
-        Deliver(e);
+        Deliver(e, false);
 }
 
 void PhysicsSystem::Impl::AddBody(RigidBody* b) {
@@ -348,16 +359,24 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     b->physics_ = &system;
     bodies.push_back(std::move(slot));
     structureDirty = true;
+    // The colliders below may belong to this body now.
+    for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
+        if (ColliderSlot* cs = SlotOf(c)) Queue(*cs);
 }
 
 void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
     BodySlot* slot = SlotOf(b);
     if (!slot) return;
-    for (ColliderSlot* p : slot->parts)
+    for (ColliderSlot* p : slot->parts) {
         p->body = nullptr;
+        Queue(*p);
+    }
     slot->parts.clear();
-    for (auto& cs : colliders)
-        if (cs->attached == b) cs->attached = nullptr;
+    for (auto& cs : colliders) {
+        if (cs->attached != b) continue;
+        cs->attached = nullptr;
+        Queue(*cs);
+    }
     if (slot->inWorld) world->removeRigidBody(slot->rb.get());
     const std::size_t index = static_cast<std::size_t>(b->slot_);
     if (index + 1 != bodies.size()) {
@@ -375,14 +394,17 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
 void PhysicsSystem::Impl::SyncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
-    for (auto& cs : colliders) {
+    std::vector<ColliderSlot*> batch;
+    batch.swap(pending);
+    for (ColliderSlot* cs : batch) {
+        cs->queued = false;
         RigidBody* attached = FindBody(cs->collider);
         BodySlot* owner = (cs->collider->isTrigger() || !attached) ? nullptr : SlotOf(attached);
         cs->attached = attached;
         if (owner != cs->body) {
             if (cs->body) DetachPart(*cs);
             if (owner) {
-                owner->parts.push_back(cs.get());
+                owner->parts.push_back(cs);
                 owner->partsDirty = true;
                 cs->body = owner;
             }
@@ -441,7 +463,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     if (cs.body) {
         BodySlot& b = *cs.body;
         if (!cs.collider->gameObject()->IsChildOf(b.body->gameObject())) {
-            structureDirty = true;
+            Queue(cs);
             return;
         }
         const glm::quat inv = glm::conjugate(b.transform->Rotation());
@@ -455,7 +477,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     if (!cs.object) return;
     const bool parentChanged = cs.attached ? !cs.collider->gameObject()->IsChildOf(cs.attached->gameObject())
                                            : FindBody(cs.collider) != nullptr;
-    if (parentChanged) structureDirty = true;
+    if (parentChanged) Queue(cs);
     if (shapeChanged || !Near(oldHalf, cs.box.half)) {
         auto shape = MakeBox(cs.box.half);
         cs.object->setCollisionShape(shape.get());
@@ -772,9 +794,12 @@ void PhysicsSystem::Impl::Diff(std::vector<Pair>& current, std::vector<Pair>& pr
     previous.swap(current);
 }
 
-void PhysicsSystem::Impl::Deliver(const Event& e) const {
+void PhysicsSystem::Impl::Deliver(const Event& e, bool onlyInWorld) const {
     Collider* self = e.self.Get();
-    if (!self || !e.other) return;
+    Collider* other = e.other.Get();
+    if (!self || !other) return;
+    // A collider switched off by an earlier handler of the same step has had its exits already.
+    if (onlyInWorld && (!self->inWorld() || !other->inWorld())) return;
     GameObject* g = self->gameObject();
     const ColliderSlot* cs = SlotOf(self);
     RigidBody* body = cs ? cs->attached : nullptr;
@@ -1029,7 +1054,11 @@ void PhysicsSystem::FixedStep(float dt) {
     w.UpdateTriggers(events);
     w.UpdateContacts(events);
     for (const Impl::Event& e : events)
-        w.Deliver(e);
+        w.Deliver(e, true);
+}
+
+void PhysicsSystem::PreUpdate() {
+    impl_->unloading = false;
 }
 
 void PhysicsSystem::OnSceneUnloading(Scene& /*scene*/) {
@@ -1050,9 +1079,9 @@ void PhysicsSystem::ColliderChanged(Collider* collider) {
     Impl::ColliderSlot* cs = impl_->SlotOf(collider);
     if (!cs) return;
     cs->shapeDirty = true;
-    if (collider->isTrigger() != cs->ghost || (collider->isTrigger() && cs->body))
-        impl_->structureDirty = true;
-    if (!collider->isTrigger() && !cs->body && cs->attached) impl_->structureDirty = true;
+    // A trigger has its own object; a solid below a body is part of the body.
+    const bool wantsOwn = collider->isTrigger() || !cs->attached;
+    if (collider->isTrigger() != cs->ghost || wantsOwn != (cs->body == nullptr)) impl_->Queue(*cs);
 }
 
 RigidBody* PhysicsSystem::AttachedBody(const Collider* collider) const {

@@ -77,6 +77,8 @@ public:
 
     // --- frame ---
     void FixedStep(float dt) override;
+    void PreUpdate() override;
+    // Objects of an unloading scene leave without notifications to the others.
     void OnSceneUnloading(Scene& scene) override;
 
     // --- used by the components ---
