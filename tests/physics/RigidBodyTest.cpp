@@ -228,6 +228,27 @@ TEST_F(RigidBodyTest, InactiveObjectsAndDisabledCollidersNeitherCollideNorGetHit
     EXPECT_EQ(hit.gameObject, floor);
 }
 
+TEST_F(RigidBodyTest, DebugLinesOutlineEveryColliderInTheColourOfItsKind) {
+    MakeBox("Static", {0, 0, 0}, {1, 1, 1});
+    MakeBody("Kinematic", {3, 0, 0}, {1, 1, 1}, 1.0f, true);
+    GameObject* moving = MakeBody("Dynamic", {6, 0, 0}, {1, 1, 1});
+    Body(moving)->SetUseGravity(false);
+    MakeBox("Zone", {9, 0, 0}, {2, 2, 2})->GetComponent<BoxCollider>()->SetTrigger(true);
+    Step();
+    const std::vector<DebugLine> lines = PhysicsSystem::Instance().DebugLines();
+    ASSERT_EQ(lines.size(), 4u * 12u);
+    // Each box's twelve edges come together; its edges are its size long.
+    std::vector<glm::vec4> colours;
+    for (std::size_t i = 0; i < lines.size(); i += 12) {
+        for (std::size_t k = i; k < i + 12; ++k)
+            EXPECT_EQ(lines[k].colour, lines[i].colour);
+        if (std::find(colours.begin(), colours.end(), lines[i].colour) == colours.end())
+            colours.push_back(lines[i].colour);
+    }
+    EXPECT_EQ(colours.size(), 4u);  // static, kinematic, dynamic and trigger all differ
+    EXPECT_NEAR(glm::length(lines[0].to - lines[0].from), 1.0f, 1e-4f);
+}
+
 TEST_F(RigidBodyTest, IgnoredLayerPairsPassThroughEachOther) {
     MakeFloor();
     GameObject* ghostBox = MakeBody("Ghost", {-2, 1, 0}, {1, 1, 1});
