@@ -33,8 +33,9 @@ public:
     // A landscape phone; 0.5 weighs width and height alike, so tall and wide phones both keep the layout.
     static constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr float MatchWidthOrHeight = 0.5f;
-    // Above the loading screen and the world-space canvases' overlays.
-    static constexpr int SortingOrder = 10;
+    // Under the loading screen (5), which covers the screens while they are registered; the platform's
+    // overlays (1000 and up) draw over the game's screens.
+    static constexpr int SortingOrder = 0;
 
     // Builds one screen under the given root and answers the screen's root object (carrying its BaseUI).
     using ScreenBuilder = std::function<GameObject*(GameObject* root)>;
