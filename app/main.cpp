@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "content/DemoScene.h"
+#include "content/GameScenes.h"
+#include "content/ShopScene.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/audio/AudioSystem.h"
 #include "host/render/Renderer.h"
 #include "host/window/FramePacer.h"
 #include "host/window/Window.h"
@@ -25,6 +28,7 @@ constexpr long DefaultHeadlessFrames = 600;
 constexpr long DefaultScreenshotFrame = 1;
 // A real frame longer than this (a stall, a debugger break) is stepped as this long.
 constexpr float MaxRealStep = 0.1f;
+constexpr long MaxSamples = 16;
 
 struct Options {
     bool headless = false;
@@ -59,14 +63,41 @@ bool ParseLong(const char* text, long& out) {
     return true;
 }
 
-// What the program shows: the game's scenes are registered and the first one is opened here.
+using SteadyClock = std::chrono::steady_clock;
+
+// When the program started, for the wall times it reports.
+SteadyClock::time_point& ProgramStart() {
+    static SteadyClock::time_point start = SteadyClock::now();
+    return start;
+}
+
+double WallSecondsSinceStart() {
+    return std::chrono::duration<double>(SteadyClock::now() - ProgramStart()).count();
+}
+
+// Prints one line when the shop scene first becomes active: the frame and the wall time since the program
+// started (the start-up time that matters to a player).
+void ReportShopSceneActive(mm::Engine& engine) {
+    auto reported = std::make_shared<bool>(false);
+    engine.AddFrameListener([&engine, reported] {
+        if (*reported || engine.activeScene().name() != mm::content::ShopScene::Name) return;
+        *reported = true;
+        std::printf("minimart: scene %s active at frame %ld, %.3f s wall time after start\n",
+                    mm::content::ShopScene::Name, engine.frameCount(), WallSecondsSinceStart());
+        std::fflush(stdout);
+    });
+}
+
+// What the program shows: the renderer's demo, or the game from its entry scene.
 void StartContent(mm::Engine& engine, const Options& opt) {
     mm::content::DemoScene::Register(engine);
     if (opt.demoScene) {
         engine.LoadScene(mm::content::DemoScene::Name);
         return;
     }
-    // The game's boot (its scenes and the entry scene) is started here, by one call.
+    mm::content::GameScenes::Register(engine);
+    ReportShopSceneActive(engine);
+    mm::content::GameScenes::Boot(engine);
 }
 
 long RunHeadless(mm::Engine& engine, const Options& opt) {
@@ -82,6 +113,16 @@ long RunHeadless(mm::Engine& engine, const Options& opt) {
     return framesRun;
 }
 
+// Multisampling: 4x, except in interactive runs on a software renderer, where it would cost three times the
+// frame; screenshots always get it. MINIMART_MSAA=N overrides.
+int Samples(const mm::Window& window, bool screenshot) {
+    if (const char* env = std::getenv("MINIMART_MSAA"); env && *env) {
+        long n = 0;
+        if (ParseLong(env, n) && n >= 1 && n <= MaxSamples) return static_cast<int>(n);
+    }
+    return screenshot || !window.isSoftwareRenderer() ? mm::render::Renderer::DefaultSamples : 1;
+}
+
 // Runs the engine in the window until it is closed, --frames are done or the screenshot is written.
 // Answers the frames run; `ok` turns false when the screenshot could not be written.
 long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, bool& ok) {
@@ -92,7 +133,7 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
     else engine.clock().UseReal();
 
     mm::render::Renderer renderer;
-    if (!renderer.Init(window.isGles())) {
+    if (!renderer.Init(window.isGles(), Samples(window, screenshot))) {
         ok = false;
         return 0;
     }
@@ -121,12 +162,17 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
         window.Swap();
         if (!screenshot) pacer.Wait(engine.targetFrameRate(), window.vsync(), window.refreshRate());
     }
+    const mm::render::RenderStats& s = renderer.stats();
+    std::printf("minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts rasterised "
+                "in %ld frames\n",
+                s.drawCalls, s.instances, s.culled, s.uiQuads, renderer.texts().rasterizations(), framesRun);
     return framesRun;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProgramStart();
     Options opt;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -194,6 +240,7 @@ int main(int argc, char** argv) {
         }
         if (window) {
             windowed = true;
+            mm::AudioSystem::Get().OpenDevice();
             framesRun = RunWindowed(engine, *window, opt, ok);
         } else {
             framesRun = RunHeadless(engine, opt);

@@ -48,14 +48,24 @@ void TavroTestSdk::OnCreate() {
     TavroSdk::Log("[TavroTestSdk] OnCreate Done!");
 }
 
-void TavroTestSdk::InitSdk(Callback success, Callback /*fail*/) {
+void TavroTestSdk::InitSdk(Callback success, Callback fail) {
     calls.emplace_back("InitSdk");
+    if (initSdkFailures > 0) {
+        --initSdkFailures;
+        if (fail) fail();
+        return;
+    }
     TavroSdk::Log("[TavroTestSdk] InitSdk 成功！");
     if (success) success();
 }
 
-void TavroTestSdk::Login(Callback success, Callback /*fail*/) {
+void TavroTestSdk::Login(Callback success, Callback fail) {
     calls.emplace_back("Login");
+    if (loginFailures > 0) {
+        --loginFailures;
+        if (fail) fail();
+        return;
+    }
     if (success) success();
 }
 

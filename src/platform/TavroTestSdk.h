@@ -40,6 +40,9 @@ public:
     int CallCount(std::string_view operation) const;
 
     // --- how it answers (by default at once and successfully) ---
+    // The next this many InitSdk / Login calls answer with fail instead of success.
+    int initSdkFailures = 0;
+    int loginFailures = 0;
     bool videoReady = true;
     bool videoSucceeds = true;
     // The remote configuration text answered at once...

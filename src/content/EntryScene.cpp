@@ -1,0 +1,119 @@
+#include "content/EntryScene.h"
+
+#include "content/Palette.h"
+#include "content/UiKit.h"
+#include "framework/AssetsManager.h"
+#include "framework/E_SceneName.h"
+#include "framework/FirstEye.h"
+#include "framework/InitProject.h"
+#include "framework/TavroInit.h"
+#include "host/Engine.h"
+#include "host/GameObject.h"
+#include "host/ui/Button.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
+
+namespace mm::content {
+namespace {
+
+namespace pal = palette;
+
+constexpr int ScreenSortingOrder = 0;
+constexpr float AwningHeight = 150.0f;
+constexpr int AwningStripes = 14;
+constexpr glm::vec4 Backdrop{0.99f, 0.94f, 0.84f, 1.0f};
+constexpr glm::vec4 TextShadow{0.45f, 0.22f, 0.12f, 0.16f};
+constexpr glm::vec4 BarTrack{0.46f, 0.31f, 0.21f, 0.16f};
+constexpr glm::vec2 PanelSize{1040.0f, 190.0f};
+constexpr glm::vec2 BarSize{900.0f, 36.0f};
+constexpr glm::vec2 StartButtonSize{480.0f, 124.0f};
+
+struct EntryWidgets {
+    ui::Text* status = nullptr;
+    ui::Image* bar = nullptr;
+    ui::Button* start = nullptr;
+};
+
+EntryWidgets BuildScreen(GameObject* screen) {
+    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", Backdrop);
+    backdrop->rectTransform()->FillParent();
+    ui::Image* floor = UiKit::AddImage(screen, "Floor", pal::Mint);
+    floor->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    floor->rectTransform()->SetPivot({0.5f, 0.0f});
+    floor->rectTransform()->SetSizeDelta({0.0f, 150.0f});
+    floor->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
+    ui::Image* rail = UiKit::AddImage(screen, "Rail", pal::DarkWood);
+    rail->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rail->rectTransform()->SetPivot({0.5f, 0.0f});
+    rail->rectTransform()->SetSizeDelta({0.0f, 14.0f});
+    rail->rectTransform()->SetAnchoredPosition({0.0f, 150.0f});
+    UiKit::AddAwning(screen, AwningHeight, AwningStripes, pal::TomatoRed, pal::Paper);
+
+    // The title, with a soft shadow, and the name in Chinese.
+    ui::Text* shadow = UiKit::AddText(screen, "Title.Shadow", "MiniMart", 170.0f, TextShadow,
+                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    shadow->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    shadow->rectTransform()->Place({0.5f, 0.66f}, {6.0f, -8.0f}, {1400.0f, 220.0f});
+    ui::Text* title = UiKit::AddText(screen, EntryScene::TitleName, "MiniMart", 170.0f, pal::TomatoRed,
+                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    title->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    title->rectTransform()->Place({0.5f, 0.66f}, {0.0f, 0.0f}, {1400.0f, 220.0f});
+    ui::Text* local = UiKit::AddText(screen, "Title.Local", "迷你超市", 72.0f, pal::DeepTeal,
+                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    local->rectTransform()->Place({0.5f, 0.66f}, {0.0f, -150.0f}, {900.0f, 100.0f});
+
+    // The gate's status line and download bar on a rounded card.
+    ui::Image* panelShadow = UiKit::AddImage(screen, "Status.Shadow", glm::vec4(0.0f, 0.0f, 0.0f, 0.22f),
+                                             0.0f, "Builtin/SoftShadow");
+    panelShadow->SetType(ui::ImageType::Sliced);
+    panelShadow->rectTransform()->Place({0.5f, 0.33f}, {0.0f, -8.0f}, PanelSize + glm::vec2(28.0f));
+    ui::Image* panel = UiKit::AddImage(screen, "Status", pal::Paper, 32.0f);
+    panel->rectTransform()->Place({0.5f, 0.33f}, {0.0f, 0.0f}, PanelSize);
+    EntryWidgets w;
+    w.status = UiKit::AddText(panel->gameObject(), EntryScene::StatusTextName, "", 40.0f, pal::SoftInk,
+                              ui::TextAnchor::MiddleCenter);
+    w.status->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    w.status->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -58.0f}, {PanelSize.x - 60.0f, 60.0f});
+    ui::Image* track = UiKit::AddImage(panel->gameObject(), "Track", BarTrack, BarSize.y * 0.5f);
+    track->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 52.0f}, BarSize);
+    w.bar =
+        UiKit::AddFillBar(track->gameObject(), EntryScene::ProgressBarName, pal::Orange, BarSize.y * 0.5f);
+    w.bar->rectTransform()->FillParent();
+
+    w.start = UiKit::AddButton(screen, EntryScene::StartButtonName, "ui.开始.开始游戏", pal::Teal, pal::Paper,
+                               StartButtonSize);
+    w.start->gameObject()->GetComponent<ui::RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 240.0f},
+                                                                    StartButtonSize);
+    return w;
+}
+
+}  // namespace
+
+void EntryScene::Register(Engine& engine) {
+    engine.RegisterScene(Name, [](Scene& scene) { Build(scene); });
+}
+
+void EntryScene::Build(Scene& /*scene*/) {
+    // The boot comes first: it switches the diagnostic log on, which the gate's first reports go to.
+    GameObject::Create(BootName)->AddComponent<InitProject>();
+
+    // Objects whose components read their fields at creation are built switched off, given their fields and
+    // then switched on, as a scene file would hand them over.
+    GameObject* screen = UiKit::OverlayCanvas(ScreenName, nullptr, ScreenSortingOrder);
+    const EntryWidgets widgets = BuildScreen(screen);
+    auto* entry = screen->AddComponent<FirstEye>();
+    entry->btn_Start.Reset(widgets.start);
+    entry->SceneName = E_SceneName::Main_Game_1;
+
+    GameObject* gateObject = GameObject::Create(GateName);
+    gateObject->SetActive(false);
+    auto* gate = gateObject->AddComponent<TavroInit>();
+    gate->txt_Value.Reset(widgets.status);
+    gate->progressSlider.Reset(widgets.bar);
+    gateObject->SetActive(true);
+
+    GameObject::Create(AssetsManagerName)->AddComponent<AssetsManager>();
+}
+
+}  // namespace mm::content

@@ -1,0 +1,24 @@
+#include "content/GameScenes.h"
+
+#include "content/EntryScene.h"
+#include "content/LoadingScene.h"
+#include "content/MainCanvas.h"
+#include "content/ShopBuilding.h"
+#include "content/ShopScene.h"
+#include "host/Engine.h"
+
+namespace mm::content {
+
+void GameScenes::Register(Engine& engine) {
+    MainCanvas::Register();
+    ShopBuilding::Register();
+    EntryScene::Register(engine);
+    LoadingScene::Register(engine);
+    ShopScene::Register(engine);
+}
+
+bool GameScenes::Boot(Engine& engine) {
+    return engine.LoadScene(EntryScene::Name);
+}
+
+}  // namespace mm::content

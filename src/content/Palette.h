@@ -1,0 +1,50 @@
+#pragma once
+// The game's colours: a clear, warm palette shared by the scenes, the models and the start-up screens.
+
+#include <glm/vec4.hpp>
+
+namespace mm::content::palette {
+
+// --- walls, floors, wood ---
+inline constexpr glm::vec4 Cream{0.97f, 0.93f, 0.85f, 1.0f};
+inline constexpr glm::vec4 Butter{0.99f, 0.88f, 0.62f, 1.0f};
+inline constexpr glm::vec4 Peach{0.96f, 0.76f, 0.60f, 1.0f};
+inline constexpr glm::vec4 Sand{0.86f, 0.78f, 0.66f, 1.0f};
+inline constexpr glm::vec4 Wood{0.72f, 0.50f, 0.32f, 1.0f};
+inline constexpr glm::vec4 DarkWood{0.46f, 0.31f, 0.21f, 1.0f};
+
+// --- accents ---
+inline constexpr glm::vec4 TomatoRed{0.87f, 0.29f, 0.24f, 1.0f};
+inline constexpr glm::vec4 Orange{0.98f, 0.57f, 0.18f, 1.0f};
+inline constexpr glm::vec4 Mustard{0.95f, 0.73f, 0.22f, 1.0f};
+inline constexpr glm::vec4 Mint{0.55f, 0.80f, 0.66f, 1.0f};
+inline constexpr glm::vec4 Teal{0.18f, 0.52f, 0.55f, 1.0f};
+inline constexpr glm::vec4 DeepTeal{0.10f, 0.34f, 0.38f, 1.0f};
+inline constexpr glm::vec4 Sky{0.55f, 0.74f, 0.90f, 1.0f};
+inline constexpr glm::vec4 Denim{0.30f, 0.41f, 0.62f, 1.0f};
+inline constexpr glm::vec4 Plum{0.56f, 0.31f, 0.46f, 1.0f};
+inline constexpr glm::vec4 Olive{0.44f, 0.57f, 0.29f, 1.0f};
+inline constexpr glm::vec4 Leaf{0.36f, 0.60f, 0.30f, 1.0f};
+inline constexpr glm::vec4 Terracotta{0.77f, 0.43f, 0.31f, 1.0f};
+inline constexpr glm::vec4 Brick{0.66f, 0.33f, 0.26f, 1.0f};
+
+// --- street ---
+inline constexpr glm::vec4 Asphalt{0.30f, 0.30f, 0.32f, 1.0f};
+inline constexpr glm::vec4 Paving{0.80f, 0.77f, 0.72f, 1.0f};
+inline constexpr glm::vec4 Kerb{0.64f, 0.62f, 0.60f, 1.0f};
+inline constexpr glm::vec4 RoadPaint{0.97f, 0.95f, 0.88f, 1.0f};
+inline constexpr glm::vec4 Grass{0.49f, 0.68f, 0.36f, 1.0f};
+inline constexpr glm::vec4 Metal{0.36f, 0.38f, 0.40f, 1.0f};
+
+// --- glass and light ---
+inline constexpr glm::vec4 Glass{0.72f, 0.86f, 0.92f, 0.22f};
+inline constexpr glm::vec4 WindowPane{0.62f, 0.76f, 0.86f, 1.0f};
+inline constexpr glm::vec4 LampGlow{1.0f, 0.92f, 0.74f, 1.0f};
+
+// --- text and screens ---
+inline constexpr glm::vec4 Ink{0.22f, 0.17f, 0.14f, 1.0f};
+inline constexpr glm::vec4 SoftInk{0.46f, 0.37f, 0.31f, 1.0f};
+inline constexpr glm::vec4 Paper{1.0f, 0.98f, 0.94f, 1.0f};
+inline constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+
+}  // namespace mm::content::palette

@@ -1,0 +1,37 @@
+#pragma once
+// The shop scene "Main_Game_1": the street, the shop building on its plot, the city lights the game clock
+// dims in the evening ("City.Light", the sun, and "City.Light.01", the sky's fill), the box spawn point and,
+// until the player exists, a camera at eye height inside the shop looking at the door.
+
+#include <glm/vec3.hpp>
+
+namespace mm {
+class Engine;
+class Scene;
+}  // namespace mm
+
+namespace mm::content {
+
+class ShopScene {
+public:
+    static constexpr const char* Name = "Main_Game_1";
+
+    // --- object names ---
+    static constexpr const char* SunName = "City.Light";
+    static constexpr const char* FillLightName = "City.Light.01";
+    // Where the shop building stands.
+    static constexpr const char* SuperMarketPosName = "SuperMarketPos";
+    static constexpr const char* BoxSpawnPointName = "Box.Spawn.Point";
+    static constexpr const char* CameraName = "Main Camera";
+
+    // Daytime intensity of the city lights (the clock's maximum).
+    static constexpr float DaylightIntensity = 0.8f;
+    static constexpr float EyeHeight = 1.7f;
+    // The camera's place inside the shop (world metres).
+    static constexpr glm::vec3 CameraPosition{3.6f, EyeHeight, 9.2f};
+
+    static void Register(Engine& engine);
+    static void Build(Scene& scene);
+};
+
+}  // namespace mm::content

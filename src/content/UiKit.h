@@ -1,0 +1,54 @@
+#pragma once
+// Helpers for screens built in code: an overlay canvas scaled for a landscape phone, images (plain, rounded,
+// sprites, fill bars), texts (fixed or bound to a string-table entry) and rounded buttons with a label.
+// Sizes are canvas units at the reference resolution below.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "host/ui/Text.h"
+
+namespace mm {
+class GameObject;
+}  // namespace mm
+
+namespace mm::ui {
+class Button;
+class Image;
+}  // namespace mm::ui
+
+namespace mm::content {
+
+class UiKit {
+public:
+    // The start-up screens are laid out for a landscape phone, as the main canvas is.
+    static constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
+    static constexpr float MatchWidthOrHeight = 0.5f;
+
+    // An overlay canvas root named `name` (a root of the active scene when parent is nullptr).
+    static GameObject* OverlayCanvas(const std::string& name, GameObject* parent, int sortingOrder);
+    // A plain or sprite image; radius > 0 rounds its corners. Not a pointer target.
+    static ui::Image* AddImage(GameObject* parent, const std::string& name, const glm::vec4& color,
+                               float cornerRadius = 0.0f, const std::string& sprite = "");
+    // A bar filled from the left by its fill amount (0 to start with).
+    static ui::Image* AddFillBar(GameObject* parent, const std::string& name, const glm::vec4& color,
+                                 float cornerRadius);
+    // A text that is not a pointer target.
+    static ui::Text* AddText(GameObject* parent, const std::string& name, const std::string& text, float size,
+                             const glm::vec4& color, ui::TextAnchor alignment,
+                             ui::FontStyle style = ui::FontStyle::Normal);
+    // A text showing an entry of the game's string table, following locale changes.
+    static ui::Text* AddLocalizedText(GameObject* parent, const std::string& name, const std::string& key,
+                                      float size, const glm::vec4& color, ui::TextAnchor alignment,
+                                      ui::FontStyle style = ui::FontStyle::Normal);
+    // A striped shop awning across the top of the canvas, `height` tall, with a scalloped hem.
+    static GameObject* AddAwning(GameObject* canvas, float height, int stripes, const glm::vec4& first,
+                                 const glm::vec4& second);
+    // A rounded button with a soft shadow and a bold label bound to a string-table entry.
+    static ui::Button* AddButton(GameObject* parent, const std::string& name, const std::string& labelKey,
+                                 const glm::vec4& color, const glm::vec4& labelColor, glm::vec2 size);
+};
+
+}  // namespace mm::content
