@@ -32,7 +32,7 @@ constexpr const char* FloorTexture = "Demo/FloorTiles";
 constexpr int FloorTexturePixels = 128;
 constexpr float RoomHalfWidth = 4.0f;
 constexpr float RoomDepth = 9.0f;
-constexpr float RoomBack = 5.0f;
+constexpr float RoomBack = 4.4f;
 constexpr float WallHeight = 3.0f;
 constexpr float WallThickness = 0.2f;
 constexpr float EyeHeight = 1.6f;
@@ -123,7 +123,7 @@ void BuildRoom(GameObject* root) {
     Part("Wall.Back", root, PrimitiveType::Box, wall, {0, WallHeight * 0.5f, RoomBack},
          {RoomHalfWidth * 2.0f, WallHeight, WallThickness}, Peach);
     Part("Wall.Left", root, PrimitiveType::Box, wall, {-RoomHalfWidth, WallHeight * 0.5f, midZ},
-         {WallThickness, WallHeight, RoomDepth}, Cream);
+         {WallThickness, WallHeight, RoomDepth}, glm::vec4(0.98f, 0.82f, 0.68f, 1.0f));
     Part("Wall.Right", root, PrimitiveType::Box, wall, {RoomHalfWidth, WallHeight * 0.5f, midZ},
          {WallThickness, WallHeight, RoomDepth}, Cream);
     // A skirting board along the back wall.
@@ -217,9 +217,9 @@ void BuildFigures(GameObject* root) {
 
 void BuildLights(GameObject* root) {
     render::RenderSettings& settings = render::RenderSettings::Current();
-    settings.ambientSky = glm::vec3(0.66f, 0.68f, 0.76f);
+    settings.ambientSky = glm::vec3(0.72f, 0.68f, 0.70f);
     settings.ambientGround = glm::vec3(0.50f, 0.42f, 0.34f);
-    settings.ambientIntensity = 0.35f;
+    settings.ambientIntensity = 0.3f;
     settings.fogColor = glm::vec3(0.93f, 0.86f, 0.76f);
     settings.fogDensity = 0.02f;
 
@@ -233,13 +233,13 @@ void BuildLights(GameObject* root) {
     GameObject* fill = GameObject::Create(std::string(DemoScene::Sun) + ".01", root);
     fill->transform()->SetLocalEulerAngles({25.0f, -140.0f, 0.0f});
     auto* fillLight = fill->AddComponent<render::Light>(render::LightType::Directional);
-    fillLight->SetColor({0.75f, 0.82f, 1.0f});
-    fillLight->SetIntensity(0.3f);
+    fillLight->SetColor({0.85f, 0.86f, 1.0f});
+    fillLight->SetIntensity(0.4f);
     fillLight->SetAmbient(0.3f);
 
     // A hanging lamp over the counter: a glowing shade and a warm point light.
     GameObject* lamp = GameObject::Create("Demo.Lamp", root);
-    lamp->transform()->SetLocalPosition({1.5f, 2.5f, 1.6f});
+    lamp->transform()->SetLocalPosition({1.9f, 2.6f, 3.4f});
     auto cord = Material::Create("Demo.Cord", Ink);
     Part("Cord", lamp, PrimitiveType::Cylinder, cord, {0, 0.5f, 0}, {0.02f, 1.0f, 0.02f});
     auto shade = Material::Create("Demo.Shade", Mustard);
@@ -316,8 +316,8 @@ void BuildPriceLabel(GameObject* root) {
     GameObject* label = GameObject::Create(std::string(DemoScene::PriceLabel), root);
     auto* canvas = label->AddComponent<ui::Canvas>();
     constexpr float UnitsToMetres = 0.0024f;
-    canvas->SetWorldSize({180.0f, 84.0f}, UnitsToMetres);
-    label->transform()->SetLocalPosition({-1.0f, 0.86f, RoomBack - 0.72f});
+    canvas->SetWorldSize({220.0f, 84.0f}, UnitsToMetres);
+    label->transform()->SetLocalPosition({-1.1f, 0.86f, RoomBack - 0.72f});
     label->transform()->SetLocalEulerAngles({8.0f, 0.0f, 0.0f});
 
     ui::Image* card = AddImage(label, "Card", "", glm::vec4(1.0f, 0.98f, 0.94f, 1.0f));
@@ -331,7 +331,8 @@ void BuildPriceLabel(GameObject* root) {
     ui::Text* price = AddText(label, std::string(DemoScene::PriceText), DemoScene::Price, 40.0f, Ink,
                               ui::TextAnchor::MiddleRight);
     price->SetFontStyle(ui::FontStyle::Bold);
-    price->rectTransform()->Place({1, 0.5f}, {-12, 0}, {100, 60});
+    price->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    price->rectTransform()->Place({1, 0.5f}, {-14, 0}, {136, 60});
 }
 
 }  // namespace

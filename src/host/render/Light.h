@@ -43,7 +43,7 @@ private:
     glm::vec3 color_{1.0f, 0.96f, 0.88f};
     float intensity_ = 1.0f;
     float range_ = 10.0f;
-    float ambient_ = 0.6f;
+    float ambient_ = 0.4f;
 };
 
 }  // namespace mm::render

@@ -42,7 +42,7 @@ public:
     // Unlit surfaces show their colour as is (screens, signs).
     bool lit() const { return lit_; }
     void SetLit(bool on) { lit_ = on; }
-    // Strength of the sun's highlight, 0..1.
+    // Strength of the sun's highlight, 0..1 (0, matte, by default; a highlight costs per pixel).
     float specular() const { return specular_; }
     void SetSpecular(float s) { specular_ = s < 0.0f ? 0.0f : (s > 1.0f ? 1.0f : s); }
 
@@ -63,7 +63,7 @@ private:
     glm::vec2 tiling_{1.0f};
     glm::vec3 emission_{0.0f};
     bool lit_ = true;
-    float specular_ = 0.15f;
+    float specular_ = 0.0f;
     BlendMode blend_ = BlendMode::Opaque;
     bool doubleSided_ = false;
 };

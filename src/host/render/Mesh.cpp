@@ -37,4 +37,11 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::
     radius_ = std::sqrt(r2);
 }
 
+const std::shared_ptr<const Mesh>* Mesh::LodFor(float screenRadius) const {
+    const std::shared_ptr<const Mesh>* pick = nullptr;
+    for (const MeshLod& lod : lods_)
+        if (screenRadius < lod.belowPixels) pick = &lod.mesh;
+    return pick;
+}
+
 }  // namespace mm::render

@@ -4,6 +4,7 @@
 // Front faces wind counter-clockwise as seen on screen.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct MeshVertex {
     glm::vec2 uv{0.0f};
 };
 
+class Mesh;
+
+// A simpler stand-in for a mesh, drawn while the mesh covers fewer than belowPixels of screen (radius of
+// its bounding sphere).
+struct MeshLod {
+    std::shared_ptr<const Mesh> mesh;
+    float belowPixels = 0.0f;
+};
+
 class Mesh {
 public:
     Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
@@ -34,6 +44,13 @@ public:
     // Unique per mesh for the run; never reused.
     std::uint64_t id() const { return id_; }
 
+    // --- levels of detail ---
+    // Simpler versions, largest belowPixels first (set before the mesh is shared).
+    void SetLods(std::vector<MeshLod> lods) { lods_ = std::move(lods); }
+    const std::vector<MeshLod>& lods() const { return lods_; }
+    // The version to draw at a screen radius in pixels: a level of detail, or nullptr for this mesh.
+    const std::shared_ptr<const Mesh>* LodFor(float screenRadius) const;
+
 private:
     std::string name_;
     std::vector<MeshVertex> vertices_;
@@ -41,6 +58,7 @@ private:
     Bounds bounds_{};
     float radius_ = 0.0f;
     std::uint64_t id_;
+    std::vector<MeshLod> lods_;
 };
 
 }  // namespace mm::render

@@ -36,8 +36,8 @@ public:
         Triangle(a, b, c);
         Triangle(a, c, d);
     }
-    std::shared_ptr<const Mesh> Build(std::string_view name) {
-        return std::make_shared<const Mesh>(std::string(name), std::move(vertices_), std::move(indices_));
+    std::shared_ptr<Mesh> Build(std::string_view name) {
+        return std::make_shared<Mesh>(std::string(name), std::move(vertices_), std::move(indices_));
     }
 
 private:
@@ -49,7 +49,7 @@ glm::vec3 AroundY(float angle, float radius, float y) {
     return {std::sin(angle) * radius, y, std::cos(angle) * radius};
 }
 
-std::shared_ptr<const Mesh> MakeBox() {
+std::shared_ptr<Mesh> MakeBox() {
     MeshBuilder b;
     // Each face: normal, and the two in-plane axes (u to the right, v up as seen from outside).
     struct Face {
@@ -74,7 +74,7 @@ std::shared_ptr<const Mesh> MakeBox() {
     return b.Build("Box");
 }
 
-std::shared_ptr<const Mesh> MakePlane() {
+std::shared_ptr<Mesh> MakePlane() {
     MeshBuilder b;
     const glm::vec3 n{0, 1, 0};
     const auto v0 = b.Vertex({-Half, 0, -Half}, n, {0, 0});
@@ -85,7 +85,7 @@ std::shared_ptr<const Mesh> MakePlane() {
     return b.Build("Plane");
 }
 
-std::shared_ptr<const Mesh> MakeQuad() {
+std::shared_ptr<Mesh> MakeQuad() {
     MeshBuilder b;
     const glm::vec3 n{0, 0, -1};
     const auto v0 = b.Vertex({-Half, -Half, 0}, n, {0, 0});
@@ -96,22 +96,28 @@ std::shared_ptr<const Mesh> MakeQuad() {
     return b.Build("Quad");
 }
 
+// How finely round shapes are cut: segments around the Y axis, rings from pole to pole.
+struct Detail {
+    int segments;
+    int rings;
+};
+
 // A flat disc at height y facing along ny (+1 up, -1 down).
-void Cap(MeshBuilder& b, float y, float ny, float radius) {
+void Cap(MeshBuilder& b, float y, float ny, float radius, int segments) {
     const glm::vec3 n{0, ny, 0};
     const auto centre = b.Vertex({0, y, 0}, n, {0.5f, 0.5f});
     std::vector<std::uint32_t> rim;
-    for (int i = 0; i <= Primitives::RoundSegments; ++i) {
-        const float a = TwoPi * static_cast<float>(i) / Primitives::RoundSegments;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = TwoPi * static_cast<float>(i) / static_cast<float>(segments);
         const glm::vec3 p = AroundY(a, radius, y);
         rim.push_back(b.Vertex(p, n, {0.5f + p.x, 0.5f + p.z}));
     }
-    for (int i = 0; i < Primitives::RoundSegments; ++i) b.Triangle(centre, rim[i], rim[i + 1]);
+    for (int i = 0; i < segments; ++i) b.Triangle(centre, rim[i], rim[i + 1]);
 }
 
-std::shared_ptr<const Mesh> MakeCylinder() {
+std::shared_ptr<Mesh> MakeCylinder(Detail d) {
     MeshBuilder b;
-    const int n = Primitives::RoundSegments;
+    const int n = d.segments;
     std::vector<std::uint32_t> bottom, top;
     for (int i = 0; i <= n; ++i) {
         const float t = static_cast<float>(i) / n;
@@ -121,8 +127,8 @@ std::shared_ptr<const Mesh> MakeCylinder() {
         top.push_back(b.Vertex(AroundY(a, Half, Half), normal, {t, 1}));
     }
     for (int i = 0; i < n; ++i) b.Quad(bottom[i], bottom[i + 1], top[i + 1], top[i]);
-    Cap(b, Half, 1.0f, Half);
-    Cap(b, -Half, -1.0f, Half);
+    Cap(b, Half, 1.0f, Half, n);
+    Cap(b, -Half, -1.0f, Half, n);
     return b.Build("Cylinder");
 }
 
@@ -134,8 +140,7 @@ struct ProfilePoint {
     float v;
 };
 
-void Lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile) {
-    const int n = Primitives::RoundSegments;
+void Lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int n) {
     std::vector<std::vector<std::uint32_t>> rings;
     for (const ProfilePoint& p : profile) {
         std::vector<std::uint32_t> ring;
@@ -162,31 +167,31 @@ void Hemisphere(std::vector<ProfilePoint>& out, float centreY, bool upper, int r
     }
 }
 
-std::shared_ptr<const Mesh> MakeSphere() {
+std::shared_ptr<Mesh> MakeSphere(Detail d) {
     MeshBuilder b;
     std::vector<ProfilePoint> profile;
-    const int half = Primitives::SphereRings / 2;
+    const int half = d.rings / 2;
     Hemisphere(profile, 0.0f, false, half, 0.0f, 0.5f);
     profile.pop_back();  // the equator is the first point of the upper half
     Hemisphere(profile, 0.0f, true, half, 0.5f, 1.0f);
-    Lathe(b, profile);
+    Lathe(b, profile, d.segments);
     return b.Build("Sphere");
 }
 
-std::shared_ptr<const Mesh> MakeCapsule() {
+std::shared_ptr<Mesh> MakeCapsule(Detail d) {
     MeshBuilder b;
     std::vector<ProfilePoint> profile;
-    const int half = Primitives::SphereRings / 2;
+    const int half = d.rings / 2;
     constexpr float CentreOffset = 0.5f;  // hemisphere centres at +-0.5, total height 2
     Hemisphere(profile, -CentreOffset, false, half, 0.0f, 0.25f);
     Hemisphere(profile, CentreOffset, true, half, 0.75f, 1.0f);
-    Lathe(b, profile);
+    Lathe(b, profile, d.segments);
     return b.Build("Capsule");
 }
 
-std::shared_ptr<const Mesh> MakeCone() {
+std::shared_ptr<Mesh> MakeCone(Detail d) {
     MeshBuilder b;
-    const int n = Primitives::RoundSegments;
+    const int n = d.segments;
     // Side normal: perpendicular to the slant (height 1, radius 0.5).
     const glm::vec2 slant = glm::normalize(glm::vec2(1.0f, Half));
     for (int i = 0; i < n; ++i) {
@@ -199,8 +204,22 @@ std::shared_ptr<const Mesh> MakeCone() {
         const auto apex = b.Vertex({0, Half, 0}, normalAt(tm), {tm, 1});
         b.Triangle(a, c, apex);
     }
-    Cap(b, -Half, -1.0f, Half);
+    Cap(b, -Half, -1.0f, Half, n);
     return b.Build("Cone");
+}
+
+constexpr Detail Full{Primitives::RoundSegments, Primitives::SphereRings};
+// Simpler cuts for small on-screen sizes, with the screen radius (pixels) below which each is drawn.
+constexpr Detail Medium{10, 8};
+constexpr float MediumBelowPixels = 40.0f;
+constexpr Detail Coarse{6, 4};
+constexpr float CoarseBelowPixels = 12.0f;
+
+// A round shape with its simpler stand-ins.
+std::shared_ptr<const Mesh> WithLods(std::shared_ptr<Mesh> (*make)(Detail)) {
+    std::shared_ptr<Mesh> mesh = make(Full);
+    mesh->SetLods({{make(Medium), MediumBelowPixels}, {make(Coarse), CoarseBelowPixels}});
+    return mesh;
 }
 
 }  // namespace
@@ -226,10 +245,10 @@ std::shared_ptr<const Mesh> Primitives::Get(PrimitiveType type) {
         meshes[static_cast<int>(PrimitiveType::Box)] = MakeBox();
         meshes[static_cast<int>(PrimitiveType::Plane)] = MakePlane();
         meshes[static_cast<int>(PrimitiveType::Quad)] = MakeQuad();
-        meshes[static_cast<int>(PrimitiveType::Cylinder)] = MakeCylinder();
-        meshes[static_cast<int>(PrimitiveType::Sphere)] = MakeSphere();
-        meshes[static_cast<int>(PrimitiveType::Capsule)] = MakeCapsule();
-        meshes[static_cast<int>(PrimitiveType::Cone)] = MakeCone();
+        meshes[static_cast<int>(PrimitiveType::Cylinder)] = WithLods(MakeCylinder);
+        meshes[static_cast<int>(PrimitiveType::Sphere)] = WithLods(MakeSphere);
+        meshes[static_cast<int>(PrimitiveType::Capsule)] = WithLods(MakeCapsule);
+        meshes[static_cast<int>(PrimitiveType::Cone)] = WithLods(MakeCone);
     });
     const int i = static_cast<int>(type);
     if (i < 0 || i >= static_cast<int>(PrimitiveType::Count)) return nullptr;

@@ -8,6 +8,7 @@
 //   Sphere    radius 0.5
 //   Capsule   radius 0.5, height 2 (hemispheres included), axis Y
 //   Cone      base radius 0.5 at y = -0.5, apex at y = +0.5, capped
+// The round ones carry two simpler levels of detail, drawn when they are small on screen.
 
 #include <memory>
 #include <string_view>

@@ -10,6 +10,10 @@
 #include "host/render/MeshRenderer.h"
 
 namespace mm::render {
+namespace {
+// Depth below which objects count as touching the camera when their screen size is judged.
+constexpr float NearestDepth = 0.05f;
+}  // namespace
 
 void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view) {
     opaqueItems_.clear();
@@ -32,8 +36,13 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
         }
         const Material& m = *r->material();
         const float depth = glm::dot(glm::vec3(sphere) - view.position, view.forward);
+        const std::shared_ptr<const Mesh>* drawn = &r->mesh();
+        if (view.pixelsPerUnit > 0.0f && !mesh->lods().empty()) {
+            const float screenRadius = sphere.w * view.pixelsPerUnit / std::max(depth, NearestDepth);
+            if (const std::shared_ptr<const Mesh>* lod = mesh->LodFor(screenRadius)) drawn = lod;
+        }
         const bool transparent = m.transparent() || r->color().a < 1.0f;
-        (transparent ? transparentItems_ : opaqueItems_).push_back({m.id(), mesh->id(), depth, r});
+        (transparent ? transparentItems_ : opaqueItems_).push_back({m.id(), (*drawn)->id(), depth, r, drawn, sphere.w});
     }
 
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
@@ -54,10 +63,11 @@ void RenderQueue::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& o
         const bool extends = !out.empty() && out.back().material->id() == item.material &&
                              out.back().mesh->id() == item.mesh;
         if (!extends) {
-            out.push_back({r->mesh(), r->material(), static_cast<int>(instances_.size()), 0});
+            out.push_back({*item.drawn, r->material(), static_cast<int>(instances_.size()), 0});
         }
         instances_.push_back({r->transform()->LocalToWorld(), r->color()});
         ++out.back().instanceCount;
+        out.back().largestRadius = std::max(out.back().largestRadius, item.radius);
     }
 }
 

@@ -30,6 +30,8 @@ struct DrawBatch {
     std::shared_ptr<Material> material;
     int firstInstance = 0;
     int instanceCount = 0;
+    // The largest bounding radius among the instances (world units).
+    float largestRadius = 0.0f;
 };
 
 struct RenderView {
@@ -37,6 +39,9 @@ struct RenderView {
     glm::vec3 position{0.0f};
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    // Screen pixels per world unit at distance 1 along the view (viewport height / (2 tan(fov / 2)));
+    // picks meshes' levels of detail. 0 always draws the full meshes.
+    float pixelsPerUnit = 0.0f;
 };
 
 class RenderQueue {
@@ -55,6 +60,8 @@ private:
         std::uint64_t mesh;
         float depth;
         const MeshRenderer* renderer;
+        const std::shared_ptr<const Mesh>* drawn;  // the renderer's mesh or one of its levels of detail
+        float radius;
     };
     void Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "host/Engine.h"
 #include "host/GameObject.h"
@@ -45,6 +46,16 @@ glm::ivec4 PixelViewport(const Camera& c, glm::ivec2 size) {
     const int w = std::max(1, static_cast<int>(std::lround(r.z * size.x)));
     const int h = std::max(1, static_cast<int>(std::lround(r.w * size.y)));
     return {x, y, w, h};
+}
+
+// True when an enabled camera paints every pixel of the screen (sky or colour), so no clear is needed first.
+bool CoveredByACamera(glm::ivec2 size) {
+    RenderWorld* world = Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
+    if (!world) return false;
+    for (const Camera* c : world->cameras())
+        if (c->clearFlags() != CameraClear::DepthOnly && PixelViewport(*c, size) == glm::ivec4(0, 0, size.x, size.y))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -99,14 +110,13 @@ void Renderer::DrawCameras(glm::ivec2 size) {
         glViewport(vp.x, vp.y, vp.z, vp.w);
         glEnable(GL_SCISSOR_TEST);
         glScissor(vp.x, vp.y, vp.z, vp.w);
-        if (cam.clearFlags() == CameraClear::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
-        } else {
-            const glm::vec4 bg = cam.clearFlags() == CameraClear::SolidColor
-                                     ? cam.backgroundColor()
-                                     : glm::vec4(world->settings().skyHorizon, 1.0f);
+        // The sky is drawn on every pixel the scene leaves empty, so it needs no colour clear.
+        if (cam.clearFlags() == CameraClear::SolidColor) {
+            const glm::vec4& bg = cam.backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, bg.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
         }
         glDisable(GL_SCISSOR_TEST);
 
@@ -114,7 +124,9 @@ void Renderer::DrawCameras(glm::ivec2 size) {
         const glm::vec3 eye = t->Position();
         const glm::mat4 viewProjection =
             cam.ProjectionMatrix(static_cast<float>(vp.z) / static_cast<float>(vp.w)) * cam.ViewMatrix();
-        queue_.Build(world->renderers(), RenderView{viewProjection, eye, t->Forward(), cam.cullingMask()});
+        const float pixelsPerUnit =
+            static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
+        queue_.Build(world->renderers(), RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(), pixelsPerUnit});
         stats_.culled += queue_.culledCount();
         const SceneLighting lighting = SceneLighting::Gather(*world, world->settings(), eye);
         scene_->Begin(queue_, viewProjection, eye, lighting);
@@ -163,9 +175,10 @@ void Renderer::Render(glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    glClearColor(NoCameraGrey, NoCameraGrey, NoCameraGrey, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+    if (!CoveredByACamera(size)) {
+        glClearColor(NoCameraGrey, NoCameraGrey, NoCameraGrey, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     DrawCameras(size);  // ends with the resolved frame (and the outlines) complete
 
     if (ui::UiSystem::Find()) {
@@ -177,11 +190,7 @@ void Renderer::Render(glm::ivec2 size) {
         }
     }
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_->resolvedFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-
+    targets_->Present();
     texts_.EndFrame();
     if (++frames_ % SweepEveryFrames == 0) meshes_->Sweep();
     stats_.cpuMilliseconds =

@@ -40,8 +40,8 @@ void SetContextAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The scene is drawn off-screen (with its own depth and multisampling); the window only shows it.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Single-sampled frames are drawn straight into the window and need its depth buffer.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
 
@@ -111,6 +111,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     w->description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " | SDL " +
                       SDL_GetCurrentVideoDriver();
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (renderer.find(name) != std::string::npos) w->software_ = true;
     Log::Info("window: " + w->description_ + (w->vsync_ ? " | vsync" : " | no vsync"));
     const glm::ivec2 px = w->pixelSize();
     Input::SetScreenSize(glm::vec2(px));

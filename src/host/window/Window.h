@@ -47,6 +47,8 @@ public:
     // The display's refresh rate in Hz (0 when unknown).
     int refreshRate() const;
     const std::string& glDescription() const { return description_; }
+    // True on a renderer that draws on the CPU (Mesa llvmpipe / softpipe, SwiftShader).
+    bool isSoftwareRenderer() const { return software_; }
 
     // --- frame ---
     // Feeds the pending events to Input and keeps Input's screen size current.
@@ -64,6 +66,7 @@ private:
     void* context_ = nullptr;
     bool gles_ = true;
     bool vsync_ = false;
+    bool software_ = false;
     bool quit_ = false;
     bool background_ = false;
     std::string description_;

@@ -56,7 +56,7 @@ RenderTargets::~RenderTargets() { Release(); }
 void RenderTargets::Release() {
     for (GLuint* fbo : {&msaaFbo_, &resolveFbo_, &maskMsFbo_, &maskFbo_, &distFbo_})
         if (*fbo) glDeleteFramebuffers(1, fbo), *fbo = 0;
-    for (GLuint* rb : {&msaaColor_, &msaaDepth_, &resolveDepth_, &maskMsColor_})
+    for (GLuint* rb : {&msaaColor_, &msaaDepth_, &maskMsColor_})
         if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
     for (GLuint* tex : {&resolveColor_, &maskTex_, &distTex_})
         if (*tex) glDeleteTextures(1, tex), *tex = 0;
@@ -68,22 +68,19 @@ bool RenderTargets::Ensure(glm::ivec2 size, int samples) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    if (size == size_ && samples == samples_ && resolveFbo_) return true;
+    if (size == size_ && samples == samples_ && distFbo_) return true;
     Release();
     size_ = size;
     samples_ = samples;
     bool ok = true;
-    resolveColor_ = MakeTexture(GL_RGBA8, GL_RGBA, size);
     if (samples_ > 1) {
+        resolveColor_ = MakeTexture(GL_RGBA8, GL_RGBA, size);
         msaaColor_ = MakeRenderbuffer(GL_RGBA8, size, samples_);
         msaaDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, size, samples_);
         msaaFbo_ = MakeFramebuffer(0, msaaColor_, msaaDepth_, "scene (multisampled)", ok);
         resolveFbo_ = MakeFramebuffer(resolveColor_, 0, 0, "resolved", ok);
         maskMsColor_ = MakeRenderbuffer(GL_R8, size, samples_);
         maskMsFbo_ = MakeFramebuffer(0, maskMsColor_, 0, "outline mask (multisampled)", ok);
-    } else {
-        resolveDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, size, 1);
-        resolveFbo_ = MakeFramebuffer(resolveColor_, 0, resolveDepth_, "scene", ok);
     }
     maskTex_ = MakeTexture(GL_R8, GL_RED, size);
     maskFbo_ = MakeFramebuffer(maskTex_, 0, 0, "outline mask", ok);
@@ -101,6 +98,14 @@ void RenderTargets::Resolve() {
     if (samples_ <= 1) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void RenderTargets::Present() {
+    if (samples_ <= 1) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The off-screen framebuffers of a frame: the scene (multisampled when the context offers it, with depth),
-// the resolved colour that the outline and the screen UI go on and that screenshots read, and the
+// The framebuffers of a frame. Multisampled: the scene goes into an off-screen multisampled target, is
+// resolved into a texture that the outline and the screen UI go on and screenshots read, and is then
+// copied to the window. Single-sampled (software renderers, where multisampling costs too much): everything
+// is drawn straight into the window's framebuffer, which needs its own depth buffer. Plus the
 // single-channel masks of the outline effect. Remade when the size changes.
 
 #include <epoxy/gl.h>
@@ -21,10 +23,13 @@ public:
     int samples() const { return samples_; }
 
     // Where the 3D scene and world-space canvases are drawn.
-    GLuint sceneFramebuffer() const { return samples_ > 1 ? msaaFbo_ : resolveFbo_; }
+    GLuint sceneFramebuffer() const { return samples_ > 1 ? msaaFbo_ : 0; }
     // Copies the multisampled scene into the resolved colour (nothing to do without multisampling).
     void Resolve();
-    GLuint resolvedFramebuffer() const { return resolveFbo_; }
+    // Where the outlines and the screen UI go, and what screenshots read.
+    GLuint resolvedFramebuffer() const { return samples_ > 1 ? resolveFbo_ : 0; }
+    // Shows the finished frame in the window (a copy when multisampled).
+    void Present();
 
     // Outline masks: a coverage mask (multisampled when the scene is), its resolved texture, and the
     // horizontal-distance texture.
@@ -40,7 +45,7 @@ private:
     glm::ivec2 size_{0};
     int samples_ = 0;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-    GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+    GLuint resolveFbo_ = 0, resolveColor_ = 0;
     GLuint maskMsFbo_ = 0, maskMsColor_ = 0;
     GLuint maskFbo_ = 0, maskTex_ = 0;
     GLuint distFbo_ = 0, distTex_ = 0;

@@ -1,15 +1,34 @@
 #include "host/render/gl/ScenePass.h"
 
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+
+#include "host/Log.h"
 
 namespace mm::render {
 namespace {
 
 constexpr GLuint InstanceAttribute = 3;  // four columns of the model matrix (3..6), then the colour (7)
 constexpr GLuint ColorAttribute = 7;
+// The sky is a grid over the screen with its colour worked out per corner.
+constexpr int SkyColumns = 16;
+constexpr int SkyRows = 12;
+// Objects larger than this (bounding radius, world units) get the lamps per pixel: floors, walls, counters.
+constexpr float PerPixelLampRadius = 1.0f;
+
+// The ambient and the directional lights are summed per vertex (exact on flat faces, where most of a
+// low-poly scene is); the lamps, the sun's highlight and the fog are per pixel. Each variant passes only the
+// values its features need from vertex to pixel: on a software renderer every one of them costs per pixel.
+// Variant switches: LIT, POINTS (lamps, 0..4), VERTEX_POINTS (the lamps per vertex: small objects, whose
+// triangles are small too), SHINY (a highlight), TEXTURED, FOG.
+constexpr const char* LitCommon = R"(
+#define PER_PIXEL_LIGHT (LIT && POINTS > 0 && !VERTEX_POINTS)
+#define NEEDS_NORMAL (LIT && (PER_PIXEL_LIGHT || SHINY))
+#define NEEDS_WORLD (NEEDS_NORMAL || FOG)
+)";
 
 constexpr const char* LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -21,98 +40,161 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform vec2 uTiling;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    // Normals go through the cofactor matrix: right under any scale, no inverse needed.
-    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
-    vNormal = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal;
-    vWorld = world.xyz;
-    vUv = aUv * uTiling;
-    vColor = aColor;
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* LitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec3 uEye;
 uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSpecular;
-uniform float uLit;
-uniform float uHasTexture;
-uniform sampler2D uTexture;
+uniform vec2 uTiling;
 uniform int uDirCount;
 uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform int uPointCount;
-uniform vec4 uPointPos[4];
-uniform vec3 uPointColor[4];
+#if LIT && VERTEX_POINTS
+uniform vec4 uPointPos[POINTS];  // position, 1 / range
+uniform vec3 uPointColor[POINTS];
+#endif
+#if PER_PIXEL_LIGHT
+out vec4 vColor;  // material x renderer colour
+out vec3 vLight;  // ambient + directional light
+#else
+out vec4 vShade;  // the colour with the light already applied (rgb) and its alpha
+#endif
+#if NEEDS_WORLD
+out vec3 vWorld;
+#endif
+#if NEEDS_NORMAL
+out vec3 vNormal;
+#endif
+#if TEXTURED
+out vec2 vUv;
+#endif
+
+// Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft and readable.
+float Wrapped(float ndl) { return clamp(ndl * 0.7407 + 0.2593, 0.0, 1.0); }
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec4 color = uColor * aColor;
+    vec3 light = vec3(1.0);
+#if LIT
+    // Normals go through the cofactor matrix: right under any scale, no inverse needed.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    vec3 n = normalize(mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * aNormal);
+    light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    for (int i = 0; i < 2; ++i) {
+        if (i >= uDirCount) break;
+        light += uDirColor[i] * Wrapped(dot(n, -uDirDir[i]));
+    }
+#if VERTEX_POINTS
+    for (int i = 0; i < POINTS; ++i) {
+        vec3 d = uPointPos[i].xyz - world.xyz;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        float fade = clamp(1.0 - uPointPos[i].w / inv, 0.0, 1.0);
+        light += uPointColor[i] * (fade * fade * Wrapped(dot(n, d) * inv));
+    }
+#endif
+#endif
+#if PER_PIXEL_LIGHT
+    vColor = color;
+    vLight = light;
+#else
+    vShade = vec4(color.rgb * light, color.a);
+#endif
+#if NEEDS_NORMAL
+    vNormal = n;
+#endif
+#if NEEDS_WORLD
+    vWorld = world.xyz;
+#endif
+#if TEXTURED
+    vUv = aUv * uTiling;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* LitFragment = R"(
+#if PER_PIXEL_LIGHT
+in vec4 vColor;
+in vec3 vLight;
+#else
+in vec4 vShade;
+#endif
+#if NEEDS_WORLD
+in vec3 vWorld;
+#endif
+#if NEEDS_NORMAL
+in vec3 vNormal;
+#endif
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+uniform vec3 uEye;
+uniform vec3 uEmission;
+uniform float uSpecular;
+uniform vec3 uDirDir[2];
+uniform vec3 uDirColor[2];
+#if PER_PIXEL_LIGHT
+uniform vec4 uPointPos[POINTS];  // position, 1 / range
+uniform vec3 uPointColor[POINTS];
+#endif
 uniform vec4 uFog;
 layout(location = 0) out vec4 oColor;
 
-// Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft and readable.
-float Wrapped(float ndl) { return clamp((ndl + 0.35) / 1.35, 0.0, 1.0); }
+// Leaves colours up to the knee as they are and rolls brighter ones off smoothly instead of clipping.
+vec3 SoftClip(vec3 c) {
+    const float knee = 0.8;
+    vec3 over = max(c - knee, 0.0);
+    return min(c, vec3(knee)) + over / (1.0 + over * (1.0 / (1.0 - knee)));
+}
 
 void main() {
-    vec4 base = uColor * vColor;
-    if (uHasTexture > 0.5) base *= texture(uTexture, vUv);
+#if PER_PIXEL_LIGHT
+    vec4 base = vColor;
+#else
+    vec4 base = vShade;
+#endif
+#if TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 color = base.rgb;
+#if NEEDS_WORLD
     vec3 toEye = uEye - vWorld;
-    float dist = length(toEye);
-    if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = toEye / max(dist, 1e-4);
-        vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 shine = vec3(0.0);
-        for (int i = 0; i < 2; ++i) {
-            if (i >= uDirCount) break;
-            vec3 l = -uDirDir[i];
-            float ndl = dot(n, l);
-            light += uDirColor[i] * Wrapped(ndl);
-            vec3 h = normalize(l + v);
-            shine += uDirColor[i] * pow(max(dot(n, h), 0.0), 40.0) * step(0.0, ndl);
-        }
-        for (int i = 0; i < 4; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPos[i].xyz - vWorld;
-            float len = length(d);
-            float fade = clamp(1.0 - len / uPointPos[i].w, 0.0, 1.0);
-            light += uPointColor[i] * (fade * fade) * Wrapped(dot(n, d / max(len, 1e-4)));
-        }
-        color = color * light + shine * uSpecular;
+#endif
+#if NEEDS_NORMAL
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+#if PER_PIXEL_LIGHT
+    vec3 light = vLight;
+    for (int i = 0; i < POINTS; ++i) {
+        vec3 d = uPointPos[i].xyz - vWorld;
+        float inv = inversesqrt(max(dot(d, d), 1e-8));
+        float fade = clamp(1.0 - uPointPos[i].w / inv, 0.0, 1.0);
+        float wrapped = clamp(dot(n, d) * inv * 0.7407 + 0.2593, 0.0, 1.0);
+        light += uPointColor[i] * (fade * fade * wrapped);
     }
+    color *= light;
+#endif
+#if LIT && SHINY
+    // The sun's highlight; Schlick's stand-in for pow(x, 40) costs one division.
+    vec3 l = -uDirDir[0];
+    vec3 h = normalize(l + normalize(toEye));
+    float x = max(dot(n, h), 0.0);
+    color += uDirColor[0] * (uSpecular * x / (40.0 - 39.0 * x) * step(0.0, dot(n, l)));
+#endif
     color += uEmission;
-    float fog = 1.0 - exp(-(uFog.w * dist) * (uFog.w * dist));
-    color = mix(color, uFog.rgb, fog);
-    oColor = vec4(color, base.a);
+#if FOG
+    float fog = uFog.w * uFog.w * dot(toEye, toEye);
+    color = mix(color, uFog.rgb, fog / (1.0 + fog));
+#endif
+    oColor = vec4(SoftClip(color), base.a);
 }
 )";
 
+// The sky's colour per grid corner: gradient by height above the horizon and the glow around the sun.
 constexpr const char* SkyVertex = R"(
-out vec2 vNdc;
-void main() {
-    // One triangle over the whole viewport, at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* SkyFragment = R"(
-in vec2 vNdc;
+layout(location = 0) in vec2 aNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uEye;
 uniform vec3 uZenith;
@@ -120,16 +202,26 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-layout(location = 0) out vec4 oColor;
+out vec3 vColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 far = uInvViewProj * vec4(aNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uEye);
-    vec3 sky = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
+    vec3 sky = dir.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(dir.y))
                             : mix(uHorizon, uGround, clamp(-dir.y * 6.0, 0.0, 1.0));
-    float sun = max(dot(dir, -uSunDir), 0.0);
-    sky += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
-    oColor = vec4(sky, 1.0);
+    float s = max(dot(dir, -uSunDir), 0.0);
+    float glow = s * s;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;  // s^16
+    vColor = sky + uSunColor * (glow * 0.25);
+    gl_Position = vec4(aNdc, 1.0, 1.0);
 }
+)";
+
+constexpr const char* SkyFragment = R"(
+in vec3 vColor;
+layout(location = 0) out vec4 oColor;
+void main() { oColor = vec4(vColor, 1.0); }
 )";
 
 constexpr const char* FlatVertex = R"(
@@ -140,7 +232,8 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 uniform mat4 uViewProj;
 void main() {
-    gl_Position = uViewProj * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
 }
 )";
 
@@ -151,29 +244,117 @@ void main() { oColor = vec4(1.0); }
 
 }  // namespace
 
+ScenePass::ScenePass() = default;
+
 ScenePass::~ScenePass() {
-    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
-    if (maskInstanceBuffer_) glDeleteBuffers(1, &maskInstanceBuffer_);
-    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    for (GLuint* b : {&instanceBuffer_, &maskInstanceBuffer_, &skyIndices_})
+        if (*b) glDeleteBuffers(1, b);
+    for (GLuint* v : {&emptyVao_, &skyVao_})
+        if (*v) glDeleteVertexArrays(1, v);
+}
+
+ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
+    const int index =
+        (((((key.lit ? 1 : 0) * (Light::MaxPointLights + 1) + key.points) * 2 + (key.vertexPoints ? 1 : 0)) * 2 +
+          (key.shiny ? 1 : 0)) * 2 + (key.textured ? 1 : 0)) * 2 + (key.fog ? 1 : 0);
+    std::unique_ptr<LitVariant>& slot = variants_[static_cast<std::size_t>(index)];
+    if (slot) return slot->program.id() ? slot.get() : nullptr;
+    slot = std::make_unique<LitVariant>();
+    const std::string defines = "#define LIT " + std::to_string(key.lit ? 1 : 0) + "\n#define POINTS " +
+                                std::to_string(key.points) + "\n#define VERTEX_POINTS " + std::to_string(key.vertexPoints ? 1 : 0) +
+                                "\n#define SHINY " + std::to_string(key.shiny ? 1 : 0) +
+                                "\n#define TEXTURED " + std::to_string(key.textured ? 1 : 0) + "\n#define FOG " +
+                                std::to_string(key.fog ? 1 : 0) + "\n" + LitCommon;
+    GlProgram& p = slot->program;
+    if (!p.Build("lit", defines + LitVertex, defines + LitFragment, gles_)) return nullptr;
+    LitVariant& v = *slot;
+    v.viewProj = p.Uniform("uViewProj");
+    v.eye = p.Uniform("uEye");
+    v.tiling = p.Uniform("uTiling");
+    v.color = p.Uniform("uColor");
+    v.emission = p.Uniform("uEmission");
+    v.specular = p.Uniform("uSpecular");
+    v.texture = p.Uniform("uTexture");
+    v.dirCount = p.Uniform("uDirCount");
+    v.dirDir = p.Uniform("uDirDir");
+    v.dirColor = p.Uniform("uDirColor");
+    v.ambientSky = p.Uniform("uAmbientSky");
+    v.ambientGround = p.Uniform("uAmbientGround");
+    v.pointPos = p.Uniform("uPointPos");
+    v.pointColor = p.Uniform("uPointColor");
+    v.fog = p.Uniform("uFog");
+    return &v;
+}
+
+void ScenePass::UseVariant(LitVariant& v) {
+    v.program.Use();
+    if (v.frame == frame_) return;
+    // First use in this frame: the view and the lights.
+    v.frame = frame_;
+    const SceneLighting& l = lighting_;
+    glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+    glUniform3fv(v.eye, 1, glm::value_ptr(eye_));
+    glUniform1i(v.texture, 0);
+    glUniform1i(v.dirCount, l.directionalCount);
+    glUniform3fv(v.dirDir, Light::MaxDirectionalLights, glm::value_ptr(l.directionalDir[0]));
+    glUniform3fv(v.dirColor, Light::MaxDirectionalLights, glm::value_ptr(l.directionalColor[0]));
+    glUniform3fv(v.ambientSky, 1, glm::value_ptr(l.ambientSky));
+    glUniform3fv(v.ambientGround, 1, glm::value_ptr(l.ambientGround));
+    if (l.pointCount > 0 && v.pointPos >= 0) {
+        std::array<glm::vec4, Light::MaxPointLights> points{};
+        for (int i = 0; i < l.pointCount; ++i) {
+            const glm::vec4& p = l.pointPosRange[static_cast<std::size_t>(i)];
+            points[static_cast<std::size_t>(i)] = glm::vec4(glm::vec3(p), 1.0f / p.w);
+        }
+        glUniform4fv(v.pointPos, l.pointCount, glm::value_ptr(points[0]));
+        glUniform3fv(v.pointColor, l.pointCount, glm::value_ptr(l.pointColor[0]));
+    }
+    glUniform4fv(v.fog, 1, glm::value_ptr(l.fog));
 }
 
 bool ScenePass::Init(bool gles) {
-    if (!lit_.Build("lit", LitVertex, LitFragment, gles) || !sky_.Build("sky", SkyVertex, SkyFragment, gles) ||
+    gles_ = gles;
+    if (!Variant(VariantKey{}) || !sky_.Build("sky", SkyVertex, SkyFragment, gles) ||
         !flat_.Build("flat", FlatVertex, FlatFragment, gles))
         return false;
-    u_ = {lit_.Uniform("uViewProj"),   lit_.Uniform("uEye"),        lit_.Uniform("uTiling"),
-          lit_.Uniform("uColor"),      lit_.Uniform("uEmission"),   lit_.Uniform("uSpecular"),
-          lit_.Uniform("uLit"),        lit_.Uniform("uHasTexture"), lit_.Uniform("uTexture"),
-          lit_.Uniform("uDirCount"),   lit_.Uniform("uDirDir"),     lit_.Uniform("uDirColor"),
-          lit_.Uniform("uAmbientSky"), lit_.Uniform("uAmbientGround"), lit_.Uniform("uPointCount"),
-          lit_.Uniform("uPointPos"),   lit_.Uniform("uPointColor"), lit_.Uniform("uFog")};
-    sky_u_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uEye"),    sky_.Uniform("uZenith"),
-              sky_.Uniform("uHorizon"),     sky_.Uniform("uGround"), sky_.Uniform("uSunDir"),
-              sky_.Uniform("uSunColor")};
-    flat_u_ = {flat_.Uniform("uViewProj")};
+    skyU_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uEye"),    sky_.Uniform("uZenith"), sky_.Uniform("uHorizon"),
+             sky_.Uniform("uGround"),      sky_.Uniform("uSunDir"), sky_.Uniform("uSunColor")};
+    flatViewProj_ = flat_.Uniform("uViewProj");
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &maskInstanceBuffer_);
     glGenVertexArrays(1, &emptyVao_);
+
+    // The sky grid: corners in normalised device coordinates.
+    std::vector<float> corners;
+    for (int y = 0; y <= SkyRows; ++y)
+        for (int x = 0; x <= SkyColumns; ++x) {
+            corners.push_back(static_cast<float>(x) / SkyColumns * 2.0f - 1.0f);
+            corners.push_back(static_cast<float>(y) / SkyRows * 2.0f - 1.0f);
+        }
+    std::vector<std::uint16_t> indices;
+    for (int y = 0; y < SkyRows; ++y)
+        for (int x = 0; x < SkyColumns; ++x) {
+            const auto i = static_cast<std::uint16_t>(y * (SkyColumns + 1) + x);
+            const auto up = static_cast<std::uint16_t>(i + SkyColumns + 1);
+            indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(up + 1), i,
+                                           static_cast<std::uint16_t>(up + 1), up});
+        }
+    GLuint vbo = 0;
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &skyIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    // The vertex array keeps the buffer alive.
+    glDeleteBuffers(1, &vbo);
+    skyIndexCount_ = static_cast<GLsizei>(indices.size());
     return true;
 }
 
@@ -207,44 +388,43 @@ void ScenePass::BindInstances(GLuint vao, int firstInstance) {
 void ScenePass::Begin(const RenderQueue& queue, const glm::mat4& viewProjection, const glm::vec3& eye,
                       const SceneLighting& l) {
     Upload(queue.instances(), instanceBuffer_);
-    lit_.Use();
-    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(u_.eye, 1, glm::value_ptr(eye));
-    glUniform1i(u_.texture, 0);
-    glUniform1i(u_.dirCount, l.directionalCount);
-    glUniform3fv(u_.dirDir, Light::MaxDirectionalLights, glm::value_ptr(l.directionalDir[0]));
-    glUniform3fv(u_.dirColor, Light::MaxDirectionalLights, glm::value_ptr(l.directionalColor[0]));
-    glUniform3fv(u_.ambientSky, 1, glm::value_ptr(l.ambientSky));
-    glUniform3fv(u_.ambientGround, 1, glm::value_ptr(l.ambientGround));
-    glUniform1i(u_.pointCount, l.pointCount);
-    glUniform4fv(u_.pointPos, Light::MaxPointLights, glm::value_ptr(l.pointPosRange[0]));
-    glUniform3fv(u_.pointColor, Light::MaxPointLights, glm::value_ptr(l.pointColor[0]));
-    glUniform4fv(u_.fog, 1, glm::value_ptr(l.fog));
+    ++frame_;
+    viewProjection_ = viewProjection;
+    eye_ = eye;
+    lighting_ = l;
 }
 
 void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transparent, GpuMeshes& meshes,
                             GpuTextures& textures, RenderStats& stats) {
     if (batches.empty()) return;
-    lit_.Use();
     glActiveTexture(GL_TEXTURE0);
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    const Material* current = nullptr;
+    const Material* material = nullptr;
+    LitVariant* v = nullptr;
     for (const DrawBatch& b : batches) {
         const Material& m = *b.material;
-        if (&m != current) {
-            current = &m;
-            glUniform4fv(u_.color, 1, glm::value_ptr(m.color()));
-            glUniform3fv(u_.emission, 1, glm::value_ptr(m.emission()));
-            glUniform1f(u_.specular, m.specular());
-            glUniform1f(u_.lit, m.lit() ? 1.0f : 0.0f);
-            glUniform2fv(u_.tiling, 1, glm::value_ptr(m.tiling()));
-            const GLuint tex = textures.Get(m.texture());
-            glUniform1f(u_.hasTexture, m.texture().empty() ? 0.0f : 1.0f);
-            glBindTexture(GL_TEXTURE_2D, tex);
+        VariantKey key;
+        key.lit = m.lit();
+        key.points = m.lit() ? lighting_.pointCount : 0;
+        key.vertexPoints = key.points > 0 && b.largestRadius < PerPixelLampRadius;
+        key.shiny = m.lit() && m.specular() > 0.0f && lighting_.directionalCount > 0;
+        key.textured = !m.texture().empty();
+        key.fog = lighting_.fog.w > 0.0f;
+        LitVariant* next = Variant(key);
+        if (!next) continue;
+        if (&m != material || next != v) {
+            material = &m;
+            v = next;
+            UseVariant(*v);
+            glUniform4fv(v->color, 1, glm::value_ptr(m.color()));
+            glUniform3fv(v->emission, 1, glm::value_ptr(m.emission()));
+            glUniform1f(v->specular, m.specular());
+            glUniform2fv(v->tiling, 1, glm::value_ptr(m.tiling()));
+            if (key.textured) glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture()));
             if (m.doubleSided()) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
         }
@@ -276,19 +456,19 @@ void ScenePass::DrawSky(const glm::mat4& viewProjection, const glm::vec3& eye, c
                         const SceneLighting& l, RenderStats& stats) {
     sky_.Use();
     const glm::mat4 inv = glm::inverse(viewProjection);
-    glUniformMatrix4fv(sky_u_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-    glUniform3fv(sky_u_.eye, 1, glm::value_ptr(eye));
-    glUniform3fv(sky_u_.zenith, 1, glm::value_ptr(s.skyZenith));
-    glUniform3fv(sky_u_.horizon, 1, glm::value_ptr(s.skyHorizon));
-    glUniform3fv(sky_u_.ground, 1, glm::value_ptr(s.skyGround));
+    glUniformMatrix4fv(skyU_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(skyU_.eye, 1, glm::value_ptr(eye));
+    glUniform3fv(skyU_.zenith, 1, glm::value_ptr(s.skyZenith));
+    glUniform3fv(skyU_.horizon, 1, glm::value_ptr(s.skyHorizon));
+    glUniform3fv(skyU_.ground, 1, glm::value_ptr(s.skyGround));
     const glm::vec3 sunDir = l.directionalCount > 0 ? l.directionalDir[0] : glm::vec3(0, -1, 0);
     const glm::vec3 sunColor = l.directionalCount > 0 ? l.directionalColor[0] : glm::vec3(0.0f);
-    glUniform3fv(sky_u_.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(sky_u_.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3fv(skyU_.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(skyU_.sunColor, 1, glm::value_ptr(sunColor));
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVao_);
+    glDrawElements(GL_TRIANGLES, skyIndexCount_, GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
@@ -300,7 +480,7 @@ void ScenePass::DrawSilhouettes(const std::vector<InstanceData>& instances, cons
     if (batches.empty()) return;
     Upload(instances, maskInstanceBuffer_);
     flat_.Use();
-    glUniformMatrix4fv(flat_u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(flatViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glDisable(GL_CULL_FACE);
     for (const DrawBatch& b : batches) {
         const GpuMeshes::Entry& mesh = meshes.Get(b.mesh);

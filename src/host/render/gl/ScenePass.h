@@ -1,12 +1,18 @@
 #pragma once
 // Draws one camera's RenderQueue: lit, instanced batches (one draw call per material and mesh), the sky
 // behind them, then the transparent batches. Also draws plain silhouettes for the outline mask.
+//
+// The lit shader comes in variants (lit or not, number of lamps in view, highlight, texture, fog), made on
+// first use, so each pixel pays only for what its material and the frame's lights need.
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
 
+#include "host/render/Light.h"
 #include "host/render/RenderQueue.h"
 #include "host/render/RenderSettings.h"
 #include "host/render/RenderStats.h"
@@ -19,7 +25,7 @@ namespace mm::render {
 
 class ScenePass {
 public:
-    ScenePass() = default;
+    ScenePass();
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
@@ -34,34 +40,53 @@ public:
     // Fills the pixels nothing was drawn on with the sky gradient.
     void DrawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const RenderSettings& settings,
                  const SceneLighting& lighting, RenderStats& stats);
-    // Draws the instances [first, first + count) of a batch in one flat colour (the outline mask).
+    // Draws the given instances in one flat colour, no depth (the outline mask).
     void DrawSilhouettes(const std::vector<InstanceData>& instances, const std::vector<DrawBatch>& batches,
                          const glm::mat4& viewProjection, GpuMeshes& meshes, RenderStats& stats);
 
 private:
+    struct VariantKey {
+        bool lit = true;
+        int points = 0;
+        bool vertexPoints = false;
+        bool shiny = false;
+        bool textured = false;
+        bool fog = false;
+    };
+    struct LitVariant {
+        GlProgram program;
+        long frame = -1;  // the frame whose view and lights it holds
+        GLint viewProj, eye, tiling, color, emission, specular, texture;
+        GLint dirCount, dirDir, dirColor, ambientSky, ambientGround, pointPos, pointColor, fog;
+    };
+    static constexpr int VariantCount = 2 * (Light::MaxPointLights + 1) * 2 * 2 * 2 * 2;
+
+    LitVariant* Variant(const VariantKey& key);
+    void UseVariant(LitVariant& v);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool transparent, GpuMeshes& meshes,
                      GpuTextures& textures, RenderStats& stats);
     void BindInstances(GLuint vao, int firstInstance);
     void Upload(const std::vector<InstanceData>& instances, GLuint buffer);
 
-    GlProgram lit_;
+    bool gles_ = true;
+    std::array<std::unique_ptr<LitVariant>, VariantCount> variants_;
+    long frame_ = 0;
+    glm::mat4 viewProjection_{1.0f};
+    glm::vec3 eye_{0.0f};
+    SceneLighting lighting_;
     GlProgram sky_;
     GlProgram flat_;
     GLuint instanceBuffer_ = 0;
     GLuint maskInstanceBuffer_ = 0;
     GLuint boundInstanceBuffer_ = 0;
     GLuint emptyVao_ = 0;
-
-    struct LitUniforms {
-        GLint viewProj, eye, tiling, color, emission, specular, lit, hasTexture, texture;
-        GLint dirCount, dirDir, dirColor, ambientSky, ambientGround, pointCount, pointPos, pointColor, fog;
-    } u_{};
-    struct SkyUniforms {
+    GLuint skyVao_ = 0;
+    GLuint skyIndices_ = 0;
+    GLsizei skyIndexCount_ = 0;
+    struct {
         GLint invViewProj, eye, zenith, horizon, ground, sunDir, sunColor;
-    } sky_u_{};
-    struct FlatUniforms {
-        GLint viewProj;
-    } flat_u_{};
+    } skyU_{};
+    GLint flatViewProj_ = -1;
 };
 
 }  // namespace mm::render

@@ -1,0 +1,234 @@
+// Renders the demo scene in the real program under a display (the one there is, or a virtual one through
+// xvfb-run) and checks facts in the pixels; where things should be is worked out by building the same
+// scene here, without a window, and projecting it with the same camera.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "content/DemoScene.h"
+#include "host/GameObject.h"
+#include "host/Input.h"
+#include "host/Transform.h"
+#include "host/render/Bitmap.h"
+#include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
+#include "host/ui/RectTransform.h"
+#include "support/EngineFixture.h"
+
+namespace mm::render {
+namespace {
+
+using content::DemoScene;
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// How to reach a display: nothing to add when there is one, xvfb-run otherwise; none when neither.
+std::optional<std::string> DisplayPrefix() {
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) return std::string();
+    if (OnPath("xvfb-run")) return std::string("xvfb-run -a -s '-screen 0 1280x1024x24' ");
+    return std::nullopt;
+}
+
+struct Shot {
+    Bitmap image;
+    std::string output;
+    int status = -1;
+};
+
+// Runs the program on the demo scene to frame atFrame with the given multisampling (1: none, the frame is
+// drawn straight into the window).
+Shot RunDemo(const std::string& prefix, int atFrame, int samples) {
+    const std::filesystem::path dir = std::filesystem::path(MINIMART_TEST_BINARY_DIR) / "demo-shot";
+    const std::string name = "frame" + std::to_string(atFrame) + "-x" + std::to_string(samples);
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path png = dir / (name + ".png");
+    const std::string command = "MINIMART_MSAA=" + std::to_string(samples) + " " + prefix + Quote(MINIMART_APP_PATH) +
+                                " --demo-scene --screenshot " + Quote(png.string()) + " --at-frame " +
+                                std::to_string(atFrame) + " --data-dir " + Quote((dir / ("data-" + name)).string()) +
+                                " 2>&1";
+    // Virtual displays started at the same moment by tests running side by side can collide; such a start
+    // is tried again.
+    constexpr int Attempts = 3;
+    Shot shot;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::filesystem::remove(png);
+        shot = Shot{};
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return shot;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe)) shot.output += buffer;
+        shot.status = pclose(pipe);
+        if (shot.output.find("xvfb-run: error") == std::string::npos) break;
+    }
+    int w = 0, h = 0, n = 0;
+    if (unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 4)) {
+        shot.image = Bitmap(w, h);
+        std::copy_n(data, shot.image.pixels.size(), shot.image.pixels.data());
+        stbi_image_free(data);
+    }
+    return shot;
+}
+
+long TextsRasterised(const std::string& output) {
+    std::smatch m;
+    static const std::regex pattern(R"((\d+) texts rasterised)");
+    return std::regex_search(output, m, pattern) ? std::stol(m[1]) : -1;
+}
+
+// A pixel rectangle, GL convention (origin lower left), inclusive bounds.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    PixelBox Grow(int d) const { return {x0 - d, y0 - d, x1 + d, y1 + d}; }
+    bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+PixelBox Project(const Camera& cam, const std::vector<glm::vec3>& points, glm::vec2 screen) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : points) {
+        const glm::vec2 s(cam.WorldToScreenPoint(p, screen));
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)), static_cast<int>(std::ceil(hi.x)),
+            static_cast<int>(std::ceil(hi.y))};
+}
+
+class DemoScreenshot : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        const std::optional<std::string> prefix = DisplayPrefix();
+        if (!prefix) GTEST_SKIP() << "no display: DISPLAY is unset and xvfb-run is not installed (apt install xvfb)";
+        prefix_ = *prefix;
+        EngineFixture::SetUp();
+    }
+    void TearDown() override {
+        if (engine) EngineFixture::TearDown();
+    }
+    // Builds the scene here at the screenshot's size, as the program did.
+    void BuildScene(const Bitmap& image) {
+        screen_ = glm::vec2(image.width, image.height);
+        Input::SetScreenSize(screen_);
+        DemoScene::Register(*engine);
+        ASSERT_TRUE(engine->LoadScene(DemoScene::Name));
+        Step(3);
+    }
+    // The pixel at GL coordinates (origin lower left).
+    static const std::uint8_t* At(const Bitmap& b, int x, int y) { return b.at(x, b.height - 1 - y); }
+    static bool IsOutline(const std::uint8_t* p) { return p[1] > 190 && p[0] < 90 && p[2] < 90; }
+    static bool IsInk(const std::uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] < 100.0f; }
+    template <class F>
+    static int Count(const Bitmap& b, const PixelBox& box, F&& test) {
+        int n = 0;
+        for (int y = std::max(box.y0, 0); y <= std::min(box.y1, b.height - 1); ++y)
+            for (int x = std::max(box.x0, 0); x <= std::min(box.x1, b.width - 1); ++x)
+                if (test(At(b, x, y))) ++n;
+        return n;
+    }
+
+    std::string prefix_;
+    glm::vec2 screen_{0.0f};
+};
+
+// With multisampling (the scene resolved off-screen) and without (drawn straight into the window).
+class DemoScreenshotSamples : public DemoScreenshot, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoScreenshotSamples, OutlineRingsTheCartonAndNothingElseAndTheLabelsShowText) {
+    const Shot shot = RunDemo(prefix_, 3, GetParam());
+    ASSERT_EQ(shot.status, 0) << shot.output;
+    ASSERT_FALSE(shot.image.empty()) << shot.output;
+    BuildScene(shot.image);
+    const Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+
+    // The carton's silhouette bounds: every corner of every mesh below it, projected.
+    GameObject* carton = GameObject::Find(DemoScene::OutlinedObject);
+    ASSERT_NE(carton, nullptr);
+    std::vector<glm::vec3> corners;
+    for (const MeshRenderer* r : carton->GetComponentsInChildren<MeshRenderer>()) {
+        const Bounds& b = r->mesh()->bounds();
+        for (int i = 0; i < 8; ++i)
+            corners.push_back(r->transform()->TransformPoint(
+                {(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z}));
+    }
+    const PixelBox silhouette = Project(*cam, corners, screen_);
+    const int w = static_cast<int>(DemoScene::OutlineWidth);
+    const Bitmap& img = shot.image;
+
+    // On every side of the silhouette's bounds there is ring, within the outline's width.
+    const PixelBox sides[] = {{silhouette.x0 - w - 2, silhouette.y0, silhouette.x0 + 2, silhouette.y1},
+                              {silhouette.x1 - 2, silhouette.y0, silhouette.x1 + w + 2, silhouette.y1},
+                              {silhouette.x0, silhouette.y0 - w - 2, silhouette.x1, silhouette.y0 + 2},
+                              {silhouette.x0, silhouette.y1 - 2, silhouette.x1, silhouette.y1 + w + 2}};
+    for (const PixelBox& side : sides) EXPECT_GT(Count(img, side, IsOutline), 3) << "no ring on a side";
+    const int ring = Count(img, silhouette.Grow(w + 3), IsOutline);
+    const int perimeter = 2 * ((silhouette.x1 - silhouette.x0) + (silhouette.y1 - silhouette.y0));
+    EXPECT_GT(ring, perimeter * w / 3);
+    // Nowhere else, and not over the carton itself.
+    int elsewhere = 0;
+    const PixelBox near = silhouette.Grow(w + 3);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (!near.Contains(x, y) && IsOutline(At(img, x, y))) ++elsewhere;
+    EXPECT_EQ(elsewhere, 0);
+    const glm::vec2 centre(cam->WorldToScreenPoint(carton->transform()->Position(), screen_));
+    const PixelBox middle{static_cast<int>(centre.x) - 6, static_cast<int>(centre.y) - 6, static_cast<int>(centre.x) + 6,
+                          static_cast<int>(centre.y) + 6};
+    EXPECT_EQ(Count(img, middle, IsOutline), 0);
+
+    // The title on the screen canvas: dark ink where its rectangle is.
+    GameObject* title = GameObject::Find(DemoScene::TitleText);
+    ASSERT_NE(title, nullptr);
+    const ui::Rect titleRect = title->GetComponent<ui::RectTransform>()->ScreenRect();
+    const PixelBox titleBox{static_cast<int>(titleRect.xMin()), static_cast<int>(titleRect.yMin()),
+                            static_cast<int>(titleRect.xMax()), static_cast<int>(titleRect.yMax())};
+    EXPECT_GT(Count(img, titleBox, IsInk), 600);
+
+    // The price on the world-space label: ink inside its projected rectangle.
+    GameObject* price = GameObject::Find(DemoScene::PriceText);
+    ASSERT_NE(price, nullptr);
+    glm::vec3 world[4];
+    price->GetComponent<ui::RectTransform>()->GetWorldCorners(world);
+    const PixelBox priceBox = Project(*cam, {world[0], world[1], world[2], world[3]}, screen_);
+    EXPECT_GT(priceBox.x1 - priceBox.x0, 30) << "the label is too small on screen to judge";
+    EXPECT_GT(Count(img, priceBox, IsInk), 40);
+}
+
+TEST_F(DemoScreenshot, TextsThatDoNotChangeAreRasterisedOnlyOnce) {
+    const Shot early = RunDemo(prefix_, 2, 1);
+    const Shot late = RunDemo(prefix_, 40, 1);
+    ASSERT_EQ(early.status, 0) << early.output;
+    ASSERT_EQ(late.status, 0) << late.output;
+    const long first = TextsRasterised(early.output);
+    ASSERT_GT(first, 0) << early.output;
+    EXPECT_EQ(TextsRasterised(late.output), first) << late.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Multisampling, DemoScreenshotSamples, ::testing::Values(4, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace mm::render

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "host/GameObject.h"
+#include "host/Transform.h"
+#include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/RenderQueue.h"
+#include "host/render/RenderWorld.h"
+#include "support/EngineFixture.h"
+
+namespace mm::render {
+namespace {
+
+class RenderQueueTest : public test::EngineFixture {
+protected:
+    MeshRenderer* Add(PrimitiveType shape, const std::shared_ptr<Material>& m, glm::vec3 at, int layer = 0) {
+        GameObject* g = GameObject::Create("R");
+        g->transform()->SetPosition(at);
+        g->SetLayer(layer);
+        return g->AddComponent<MeshRenderer>(shape, m);
+    }
+    RenderView View() const {
+        RenderView v;
+        v.viewProjection = glm::perspectiveLH_NO(glm::radians(60.0f), 16.0f / 9.0f, 0.1f, 100.0f);
+        return v;
+    }
+    RenderQueue queue;
+};
+
+TEST_F(RenderQueueTest, OneBatchPerMaterialAndMeshHoweverManyObjects) {
+    std::vector<std::shared_ptr<Material>> materials;
+    for (int i = 0; i < 5; ++i) materials.push_back(Material::Create("M" + std::to_string(i)));
+    const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Sphere};
+    for (int i = 0; i < 400; ++i)
+        Add(shapes[i % 2], materials[static_cast<std::size_t>(i / 2 % 5)],
+            {static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20 % 5) - 2.0f, 30.0f + (i % 7)});
+    queue.Build(RenderWorld::Get().renderers(), View());
+    EXPECT_EQ(queue.visibleCount(), 400);
+    EXPECT_EQ(queue.opaqueBatches().size(), 10u);
+    int total = 0;
+    for (const DrawBatch& b : queue.opaqueBatches()) {
+        total += b.instanceCount;
+        for (int i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
+            EXPECT_EQ(queue.instances()[static_cast<std::size_t>(i)].model[3].z >= 30.0f, true);
+    }
+    EXPECT_EQ(total, 400);
+}
+
+TEST_F(RenderQueueTest, LeavesOutWhatIsBehindOutsideOrOnAHiddenLayerOrSwitchedOff) {
+    auto m = Material::Create("M");
+    Add(PrimitiveType::Box, m, {0, 0, 10});
+    Add(PrimitiveType::Box, m, {0, 0, -10});   // behind
+    Add(PrimitiveType::Box, m, {200, 0, 10});  // far to the right
+    Add(PrimitiveType::Box, m, {0, 0, 10}, 5);  // hidden layer
+    MeshRenderer* off = Add(PrimitiveType::Box, m, {0, 0, 12});
+    off->SetEnabled(false);
+    MeshRenderer* inactive = Add(PrimitiveType::Box, m, {0, 0, 12});
+    inactive->gameObject()->SetActive(false);
+    RenderView v = View();
+    v.cullingMask = ~(1u << 5);
+    queue.Build(RenderWorld::Get().renderers(), v);
+    EXPECT_EQ(queue.visibleCount(), 1);
+    EXPECT_EQ(queue.culledCount(), 2);
+    // A box just off screen whose corner still reaches into the view is kept.
+    Add(PrimitiveType::Box, m, {0, 6.2f, 10})->transform()->SetLocalScale(glm::vec3(2.0f));
+    queue.Build(RenderWorld::Get().renderers(), v);
+    EXPECT_EQ(queue.visibleCount(), 2);
+}
+
+TEST_F(RenderQueueTest, TransparentRenderersFollowBackToFront) {
+    auto opaque = Material::Create("Opaque");
+    auto glass = Material::Create("Glass");
+    glass->SetBlendMode(BlendMode::Transparent);
+    Add(PrimitiveType::Box, glass, {0, 0, 5});
+    Add(PrimitiveType::Box, glass, {0, 0, 20});
+    Add(PrimitiveType::Box, opaque, {0, 0, 8});
+    MeshRenderer* ghost = Add(PrimitiveType::Box, opaque, {0, 0, 12});
+    ghost->SetColor({1, 1, 1, 0.5f});  // faded by its own colour: drawn with the transparent ones
+    queue.Build(RenderWorld::Get().renderers(), View());
+    ASSERT_EQ(queue.opaqueBatches().size(), 1u);
+    ASSERT_EQ(queue.transparentBatches().size(), 3u);
+    float last = 1e9f;
+    for (const DrawBatch& b : queue.transparentBatches()) {
+        const float z = queue.instances()[static_cast<std::size_t>(b.firstInstance)].model[3].z;
+        EXPECT_LT(z, last);
+        last = z;
+    }
+}
+
+TEST_F(RenderQueueTest, RendererListFollowsEnableDisableAndDestroy) {
+    auto m = Material::Create("M");
+    MeshRenderer* a = Add(PrimitiveType::Box, m, {0, 0, 5});
+    MeshRenderer* b = Add(PrimitiveType::Box, m, {0, 0, 6});
+    EXPECT_EQ(RenderWorld::Get().renderers().size(), 2u);
+    a->SetEnabled(false);
+    EXPECT_EQ(RenderWorld::Get().renderers().size(), 1u);
+    EXPECT_EQ(RenderWorld::Get().renderers().front(), b);
+    a->SetEnabled(true);
+    GameObject::Destroy(b->gameObject());
+    Step();
+    ASSERT_EQ(RenderWorld::Get().renderers().size(), 1u);
+    EXPECT_EQ(RenderWorld::Get().renderers().front(), a);
+    EXPECT_EQ(a->material().get(), m.get());
+    a->SetMaterial(nullptr);
+    EXPECT_EQ(a->material(), MeshRenderer::DefaultMaterial());
+}
+
+}  // namespace
+}  // namespace mm::render
