@@ -51,7 +51,7 @@ glm::vec3 ShopFloorTile(int x, int y) {
     const int tx = x % Tile, ty = y % Tile;
     if (tx < Grout || ty < Grout) return {0.70f, 0.64f, 0.56f};
     const bool light = ((x / Tile) + (y / Tile)) % 2 == 0;
-    const glm::vec3 tone = light ? glm::vec3(0.95f, 0.91f, 0.84f) : glm::vec3(0.88f, 0.80f, 0.69f);
+    const glm::vec3 tone = light ? glm::vec3(0.93f, 0.89f, 0.82f) : glm::vec3(0.80f, 0.70f, 0.58f);
     return tone + glm::vec3((Hash(x, y, 1) - 0.5f) * 0.025f);
 }
 
@@ -96,6 +96,15 @@ glm::vec3 WoodPlank(int x, int y) {
     return glm::vec3(0.74f + tone + grain, 0.53f + tone + grain, 0.34f + tone * 0.7f);
 }
 
+// Suspended-ceiling panels, 2 x 2 per texture, with a thin light-grey grid.
+glm::vec3 CeilingPanel(int x, int y) {
+    constexpr int Panel = TexturePixels / 2;
+    const int px = x % Panel, py = y % Panel;
+    if (px < 2 || py < 2) return {0.72f, 0.71f, 0.69f};
+    const float speckle = (Hash(x, y, 7) - 0.5f) * 0.03f;
+    return glm::vec3(0.95f + speckle, 0.94f + speckle, 0.91f + speckle);
+}
+
 }  // namespace
 
 void ContentTextures::RegisterAll() {
@@ -104,6 +113,7 @@ void ContentTextures::RegisterAll() {
     Register(Asphalt, AsphaltGrain);
     Register(Brick, BrickCourse);
     Register(Planks, WoodPlank);
+    Register(CeilingTiles, CeilingPanel);
 }
 
 }  // namespace mm::content

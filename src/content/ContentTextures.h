@@ -12,6 +12,7 @@ public:
     static constexpr const char* Asphalt = "Content/Asphalt";
     static constexpr const char* Brick = "Content/Brick";
     static constexpr const char* Planks = "Content/Planks";
+    static constexpr const char* CeilingTiles = "Content/CeilingTiles";
 
     // Registers every texture above that is not registered yet.
     static void RegisterAll();

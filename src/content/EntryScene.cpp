@@ -25,7 +25,16 @@ constexpr int AwningStripes = 14;
 constexpr glm::vec4 Backdrop{0.99f, 0.94f, 0.84f, 1.0f};
 constexpr glm::vec4 TextShadow{0.45f, 0.22f, 0.12f, 0.16f};
 constexpr glm::vec4 BarTrack{0.46f, 0.31f, 0.21f, 0.16f};
-constexpr glm::vec2 PanelSize{1040.0f, 190.0f};
+constexpr float FloorHeight = 134.0f;
+constexpr float RailHeight = 14.0f;
+constexpr float TitleSize = 170.0f;
+constexpr glm::vec2 TitleBox{1400.0f, 220.0f};
+// Centres, from the middle of the screen.
+constexpr glm::vec2 TitleAt{0.0f, 200.0f};
+constexpr glm::vec2 LocalNameAt{0.0f, 60.0f};
+constexpr glm::vec2 PanelAt{0.0f, -110.0f};
+constexpr glm::vec2 StartButtonAt{0.0f, -310.0f};
+constexpr glm::vec2 PanelSize{1040.0f, 170.0f};
 constexpr glm::vec2 BarSize{900.0f, 36.0f};
 constexpr glm::vec2 StartButtonSize{480.0f, 124.0f};
 
@@ -38,53 +47,54 @@ struct EntryWidgets {
 EntryWidgets BuildScreen(GameObject* screen) {
     ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", Backdrop);
     backdrop->rectTransform()->FillParent();
-    ui::Image* floor = UiKit::AddImage(screen, "Floor", pal::Mint);
-    floor->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    floor->rectTransform()->SetPivot({0.5f, 0.0f});
-    floor->rectTransform()->SetSizeDelta({0.0f, 150.0f});
-    floor->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
-    ui::Image* rail = UiKit::AddImage(screen, "Rail", pal::DarkWood);
-    rail->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    rail->rectTransform()->SetPivot({0.5f, 0.0f});
-    rail->rectTransform()->SetSizeDelta({0.0f, 14.0f});
-    rail->rectTransform()->SetAnchoredPosition({0.0f, 150.0f});
+    // A shop floor along the bottom with a wooden rail, and the awning along the top.
+    auto band = [screen](const char* name, const glm::vec4& color, float bottom, float height) {
+        ui::Image* image = UiKit::AddImage(screen, name, color);
+        image->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+        image->rectTransform()->SetPivot({0.5f, 0.0f});
+        image->rectTransform()->SetSizeDelta({0.0f, height});
+        image->rectTransform()->SetAnchoredPosition({0.0f, bottom});
+    };
+    band("Floor", pal::Mint, 0.0f, FloorHeight);
+    band("Rail", pal::DarkWood, FloorHeight, RailHeight);
     UiKit::AddAwning(screen, AwningHeight, AwningStripes, pal::TomatoRed, pal::Paper);
 
-    // The title, with a soft shadow, and the name in Chinese.
-    ui::Text* shadow = UiKit::AddText(screen, "Title.Shadow", "MiniMart", 170.0f, TextShadow,
+    // The title, with a soft shadow, and the name in Chinese; offsets from the middle of the screen.
+    constexpr glm::vec2 middle{0.5f, 0.5f};
+    ui::Text* shadow = UiKit::AddText(screen, "Title.Shadow", "MiniMart", TitleSize, TextShadow,
                                       ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     shadow->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    shadow->rectTransform()->Place({0.5f, 0.66f}, {6.0f, -8.0f}, {1400.0f, 220.0f});
-    ui::Text* title = UiKit::AddText(screen, EntryScene::TitleName, "MiniMart", 170.0f, pal::TomatoRed,
+    UiKit::PlaceCentered(shadow->gameObject(), middle, TitleAt + glm::vec2(6.0f, -8.0f), TitleBox);
+    ui::Text* title = UiKit::AddText(screen, EntryScene::TitleName, "MiniMart", TitleSize, pal::TomatoRed,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     title->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    title->rectTransform()->Place({0.5f, 0.66f}, {0.0f, 0.0f}, {1400.0f, 220.0f});
+    UiKit::PlaceCentered(title->gameObject(), middle, TitleAt, TitleBox);
     ui::Text* local = UiKit::AddText(screen, "Title.Local", "迷你超市", 72.0f, pal::DeepTeal,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
-    local->rectTransform()->Place({0.5f, 0.66f}, {0.0f, -150.0f}, {900.0f, 100.0f});
+    UiKit::PlaceCentered(local->gameObject(), middle, LocalNameAt, {900.0f, 100.0f});
 
     // The gate's status line and download bar on a rounded card.
     ui::Image* panelShadow = UiKit::AddImage(screen, "Status.Shadow", glm::vec4(0.0f, 0.0f, 0.0f, 0.22f),
                                              0.0f, "Builtin/SoftShadow");
     panelShadow->SetType(ui::ImageType::Sliced);
-    panelShadow->rectTransform()->Place({0.5f, 0.33f}, {0.0f, -8.0f}, PanelSize + glm::vec2(28.0f));
+    UiKit::PlaceCentered(panelShadow->gameObject(), middle, PanelAt + glm::vec2(0.0f, -8.0f),
+                         PanelSize + glm::vec2(28.0f));
     ui::Image* panel = UiKit::AddImage(screen, "Status", pal::Paper, 32.0f);
-    panel->rectTransform()->Place({0.5f, 0.33f}, {0.0f, 0.0f}, PanelSize);
+    UiKit::PlaceCentered(panel->gameObject(), middle, PanelAt, PanelSize);
     EntryWidgets w;
     w.status = UiKit::AddText(panel->gameObject(), EntryScene::StatusTextName, "", 40.0f, pal::SoftInk,
                               ui::TextAnchor::MiddleCenter);
     w.status->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    w.status->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -58.0f}, {PanelSize.x - 60.0f, 60.0f});
+    UiKit::PlaceCentered(w.status->gameObject(), {0.5f, 1.0f}, {0.0f, -54.0f}, {PanelSize.x - 60.0f, 60.0f});
     ui::Image* track = UiKit::AddImage(panel->gameObject(), "Track", BarTrack, BarSize.y * 0.5f);
-    track->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 52.0f}, BarSize);
+    UiKit::PlaceCentered(track->gameObject(), {0.5f, 0.0f}, {0.0f, 50.0f}, BarSize);
     w.bar =
         UiKit::AddFillBar(track->gameObject(), EntryScene::ProgressBarName, pal::Orange, BarSize.y * 0.5f);
     w.bar->rectTransform()->FillParent();
 
     w.start = UiKit::AddButton(screen, EntryScene::StartButtonName, "ui.开始.开始游戏", pal::Teal, pal::Paper,
                                StartButtonSize);
-    w.start->gameObject()->GetComponent<ui::RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 240.0f},
-                                                                    StartButtonSize);
+    UiKit::PlaceCentered(w.start->gameObject(), middle, StartButtonAt, StartButtonSize);
     return w;
 }
 

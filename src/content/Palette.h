@@ -37,7 +37,7 @@ inline constexpr glm::vec4 Grass{0.49f, 0.68f, 0.36f, 1.0f};
 inline constexpr glm::vec4 Metal{0.36f, 0.38f, 0.40f, 1.0f};
 
 // --- glass and light ---
-inline constexpr glm::vec4 Glass{0.72f, 0.86f, 0.92f, 0.22f};
+inline constexpr glm::vec4 Glass{0.72f, 0.86f, 0.92f, 0.14f};
 inline constexpr glm::vec4 WindowPane{0.62f, 0.76f, 0.86f, 1.0f};
 inline constexpr glm::vec4 LampGlow{1.0f, 0.92f, 0.74f, 1.0f};
 

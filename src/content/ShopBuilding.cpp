@@ -53,9 +53,13 @@ constexpr float SignWidth = 5.6f;
 constexpr float SignHeight = 0.95f;
 constexpr float SignUnitsToMetres = 0.005f;
 
-constexpr glm::vec4 CeilingWhite{0.97f, 0.95f, 0.91f, 1.0f};
+constexpr glm::vec3 CeilingGlow{0.42f, 0.40f, 0.37f};
+constexpr float CeilingTileMetres = 1.2f;  // one texture repeat: 2 x 2 panels of 0.6 m
+constexpr glm::vec4 FloorTint{0.86f, 0.86f, 0.86f, 1.0f};
 constexpr glm::vec4 FrameTeal = pal::DeepTeal;
 constexpr glm::vec4 InteriorWall = pal::Cream;
+// The wall beside the starting floor gets only the cool fill light: a warmer paint keeps it friendly.
+constexpr glm::vec4 SideWall{0.99f, 0.86f, 0.66f, 1.0f};
 constexpr glm::vec4 BackWall = pal::Butter;
 constexpr glm::vec4 Wainscot = pal::Mint;
 
@@ -72,12 +76,18 @@ void BuildFloorAndCeiling(GameObject* shop) {
     floor->SetTiling({FullWidth() / FloorTileMetres, ShopBuilding::Depth / FloorTileMetres});
     floor->SetSpecular(0.35f);
     ModelKit::Part(ShopBuilding::FloorName, shop, PrimitiveType::Plane, floor,
-                   {MidX(), 0.0f, ShopBuilding::Depth * 0.5f}, {FullWidth(), 1.0f, ShopBuilding::Depth});
+                   {MidX(), 0.0f, ShopBuilding::Depth * 0.5f}, {FullWidth(), 1.0f, ShopBuilding::Depth},
+                   FloorTint);
 
-    const ModelKit::Materials& kit = ModelKit::Shared();
-    ModelKit::Part("Shop.Ceiling", shop, PrimitiveType::Plane, kit.matte,
+    // The ceiling faces away from the sun: a little light of its own keeps it from looking grubby.
+    auto ceiling = Material::Create("Shop.CeilingTiles");
+    ceiling->SetTexture(ContentTextures::CeilingTiles);
+    ceiling->SetTiling({FullWidth() / CeilingTileMetres, ShopBuilding::Depth / CeilingTileMetres});
+    ceiling->SetSpecular(0.0f);
+    ceiling->SetEmission(CeilingGlow, 1.0f);
+    ModelKit::Part("Shop.Ceiling", shop, PrimitiveType::Plane, ceiling,
                    {MidX(), ShopBuilding::CeilingHeight, ShopBuilding::Depth * 0.5f},
-                   {FullWidth(), 1.0f, ShopBuilding::Depth}, CeilingWhite, {180.0f, 0.0f, 0.0f});
+                   {FullWidth(), 1.0f, ShopBuilding::Depth}, glm::vec4(1.0f), {180.0f, 0.0f, 0.0f});
     // The roof seen from the street, just above the ceiling.
     ModelKit::Box(
         "Shop.Roof", shop,
@@ -111,7 +121,7 @@ void BuildWalls(GameObject* shop) {
     BuildWall(shop, "Shop.Wall.Back", {MidX(), 0.0f, d + WallThickness * 0.5f},
               FullWidth() + 2.0f * WallThickness, true, -1.0f, BackWall);
     BuildWall(shop, "Shop.Wall.Right", {ShopBuilding::RightWallX + WallThickness * 0.5f, 0.0f, d * 0.5f}, d,
-              false, -1.0f, InteriorWall);
+              false, -1.0f, SideWall);
     BuildWall(shop, "Shop.Wall.Left", {ShopBuilding::LeftWallX - WallThickness * 0.5f, 0.0f, d * 0.5f}, d,
               false, 1.0f, InteriorWall);
 }
@@ -280,24 +290,27 @@ void BuildPlant(GameObject* shop, const char* name, const glm::vec3& at) {
 // Posters on the back wall of the starting floor and a clock: a fruit, a bottle of milk and a loaf.
 void BuildWallDecor(GameObject* shop) {
     const ModelKit::Materials& kit = ModelKit::Shared();
-    const float z = ShopBuilding::Depth - 0.03f;
     struct Poster {
-        float x;
+        glm::vec3 at;
+        float yaw;  // 0 on the back wall, 90 on the wall beside the starting floor
         glm::vec4 board;
     };
-    constexpr std::array<Poster, 3> Posters{Poster{1.7f, pal::Mint}, Poster{4.4f, pal::Sky},
-                                            Poster{7.3f, pal::Peach}};
+    const float back = ShopBuilding::Depth - 0.03f;
+    const float side = ShopBuilding::RightWallX - 0.03f;
+    const std::array<Poster, 4> Posters{
+        Poster{{1.7f, 2.05f, back}, 0.0f, pal::Mint}, Poster{{4.4f, 2.05f, back}, 0.0f, pal::Sky},
+        Poster{{7.3f, 2.05f, back}, 0.0f, pal::Peach}, Poster{{side, 2.0f, 3.4f}, 90.0f, pal::Butter}};
     for (std::size_t i = 0; i < Posters.size(); ++i) {
         const Poster& p = Posters[i];
-        GameObject* poster = ModelKit::Group("Shop.Poster", shop, {p.x, 2.05f, z});
+        GameObject* poster = ModelKit::Group("Shop.Poster", shop, p.at, {0.0f, p.yaw, 0.0f});
         ModelKit::Box("Frame", poster, {0.0f, 0.0f, 0.0f}, {1.2f, 0.9f, 0.03f}, pal::DarkWood, kit.satin);
         ModelKit::Box("Board", poster, {0.0f, 0.0f, -0.02f}, {1.1f, 0.8f, 0.02f}, p.board, kit.matte);
-        if (i == 0) {
+        if (i % 3 == 0) {
             ModelKit::Part("Fruit", poster, PrimitiveType::Sphere, kit.satin, {0.0f, -0.04f, -0.05f},
                            {0.42f, 0.42f, 0.06f}, pal::Orange);
             ModelKit::Part("Leaf", poster, PrimitiveType::Sphere, kit.satin, {0.1f, 0.2f, -0.06f},
                            {0.18f, 0.08f, 0.04f}, pal::Leaf, {0.0f, 0.0f, 30.0f});
-        } else if (i == 1) {
+        } else if (i % 3 == 1) {
             ModelKit::Box("Bottle", poster, {0.0f, -0.06f, -0.05f}, {0.26f, 0.42f, 0.04f}, pal::Paper,
                           kit.satin);
             ModelKit::Box("Cap", poster, {0.0f, 0.2f, -0.05f}, {0.14f, 0.08f, 0.04f}, pal::Denim, kit.satin);

@@ -24,7 +24,7 @@ void ApplyLook() {
     render::RenderSettings& settings = render::RenderSettings::Current();
     settings.ambientSky = glm::vec3(0.72f, 0.76f, 0.84f);
     settings.ambientGround = glm::vec3(0.56f, 0.48f, 0.40f);
-    settings.ambientIntensity = 0.25f;
+    settings.ambientIntensity = 0.12f;
     settings.fogColor = glm::vec3(0.90f, 0.88f, 0.84f);
     settings.fogDensity = 0.006f;
     settings.skyZenith = glm::vec3(0.40f, 0.62f, 0.90f);
@@ -39,14 +39,14 @@ void BuildCityLights() {
     auto* sunLight = sun->AddComponent<render::Light>(render::LightType::Directional);
     sunLight->SetColor({1.0f, 0.93f, 0.80f});
     sunLight->SetIntensity(ShopScene::DaylightIntensity);
-    sunLight->SetAmbient(0.35f);
+    sunLight->SetAmbient(0.2f);
 
     GameObject* fill = GameObject::Create(ShopScene::FillLightName);
     fill->transform()->SetLocalEulerAngles({30.0f, 35.0f, 0.0f});
     auto* fillLight = fill->AddComponent<render::Light>(render::LightType::Directional);
-    fillLight->SetColor({0.50f, 0.57f, 0.70f});
+    fillLight->SetColor({0.42f, 0.48f, 0.60f});
     fillLight->SetIntensity(ShopScene::DaylightIntensity);
-    fillLight->SetAmbient(0.3f);
+    fillLight->SetAmbient(0.15f);
 }
 
 void BuildCamera(const glm::vec3& shopOrigin) {

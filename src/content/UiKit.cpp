@@ -20,6 +20,14 @@ constexpr float AwningScallopShare = 0.5f;
 
 }  // namespace
 
+void UiKit::PlaceCentered(GameObject* widget, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+    auto* rect = widget->GetOrAddComponent<ui::RectTransform>();
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
+}
+
 GameObject* UiKit::OverlayCanvas(const std::string& name, GameObject* parent, int sortingOrder) {
     GameObject* root = GameObject::Create(name, parent);
     root->AddComponent<ui::RectTransform>();

@@ -27,6 +27,8 @@ public:
     static constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
     static constexpr float MatchWidthOrHeight = 0.5f;
 
+    // Places a widget of `size` with its centre at `offset` from the anchor point (a fraction of the parent).
+    static void PlaceCentered(GameObject* widget, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
     // An overlay canvas root named `name` (a root of the active scene when parent is nullptr).
     static GameObject* OverlayCanvas(const std::string& name, GameObject* parent, int sortingOrder);
     // A plain or sprite image; radius > 0 rounds its corners. Not a pointer target.
