@@ -30,13 +30,12 @@ public:
     // Starts the boot (once the localisation system has its locales).
     void Start() override;
 
-    // Attaches the managers to the singleton host in their fixed order; each runs its own creation step as
-    // it is attached.
-    static void AttachManagers(GameObject* host);
-
 private:
     void Boot();
     Routine CreateManagersWhenGateOpens();
+    // Attaches the managers to the singleton host in their fixed order; each runs its own creation step as
+    // it is attached.
+    static void AttachManagers(GameObject* host);
 };
 
 }  // namespace mm

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "framework/AudioManager.h"
-#include "framework/FirstEye.h"
 #include "framework/ILoadDataOnLoadingScene.h"
 #include "framework/LoadManagerDateAsync.h"
 #include "framework/LoadingUI.h"
@@ -167,8 +166,7 @@ TEST_F(LoadingSequenceTest, TheEntryHandlerRunsOnceInTheActiveShopSceneThenTheLo
         trackedAtHud = sdk->tracked.size();
         const AudioSource* music =
             AudioManager::Instance() ? AudioManager::Instance()->MusicSource() : nullptr;
-        musicAtHud =
-            music && music->isPlaying() && music->clip() && music->clip()->name() == FirstEye::ShopMusicName;
+        musicAtHud = music && music->isPlaying() && music->clip() && music->clip()->name() == "超市bgm";
     });
     Boot();
     ASSERT_TRUE(StepUntil([&] { return InShopScene(); }));

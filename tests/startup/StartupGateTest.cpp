@@ -20,6 +20,10 @@ namespace {
 
 using content::EntryScene;
 
+// What the entry screen shows when the assets could not be fetched.
+constexpr const char* FailureText = "获取资源失败，请尝试重新进入游戏";
+constexpr double RetrySeconds = 3.0;
+
 class StartupGateTest : public test::StartupFixture {
 protected:
     std::string StatusText() const {
@@ -59,8 +63,8 @@ TEST_F(StartupGateTest, PlatformInitialisationFailingTwiceIsRetriedEveryThreeSec
 
     ASSERT_TRUE(StepUntil([&] { return sdk->CallCount("InitSdk") == 3; }, 7.0));
     ASSERT_EQ(initTimes.size(), 3u);
-    EXPECT_NEAR(initTimes[1] - initTimes[0], TavroInit::SdkRetrySeconds, 1.5 * test::FrameTime);
-    EXPECT_NEAR(initTimes[2] - initTimes[1], TavroInit::SdkRetrySeconds, 1.5 * test::FrameTime);
+    EXPECT_NEAR(initTimes[1] - initTimes[0], RetrySeconds, 1.5 * test::FrameTime);
+    EXPECT_NEAR(initTimes[2] - initTimes[1], RetrySeconds, 1.5 * test::FrameTime);
     // Login follows the successful attempt only, and the gate opens with it (the assets were ready long ago).
     EXPECT_EQ(sdk->CallCount("Login"), 1);
     EXPECT_EQ(CountLines("sdk初始化失败"), 2);
@@ -87,9 +91,9 @@ TEST_F(StartupGateTest, TheGateOpensOnlyWhenAllThreeConditionsHold) {
         const char* status;
     };
     const Case cases[] = {
-        {"all three hold", 0, false, true, true, true, TavroInit::FetchSuccessText},
-        {"login keeps failing", 1000, false, false, true, true, TavroInit::FetchSuccessText},
-        {"download failed", 0, true, true, true, false, TavroInit::FetchFailedText},
+        {"all three hold", 0, false, true, true, true, "获取资源成功，正在加载资源中..."},
+        {"login keeps failing", 1000, false, false, true, true, "获取资源成功，正在加载资源中..."},
+        {"download failed", 0, true, true, true, false, FailureText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +136,7 @@ TEST_F(StartupGateTest, AnUnreadableAssetFileFailsTheDownloadAndTheEntryScreenSt
     const BrokenAssetFolder broken(dataDir);
     DataPaths::SetAssetFolder(broken.path());
     Boot();
-    ASSERT_TRUE(StepUntil([&] { return StatusText() == TavroInit::FetchFailedText; }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return StatusText() == FailureText; }, 5.0));
     EXPECT_EQ(CountLines("下载失败"), 1);
 
     // Nothing is retried, and pressing start only waits at the closed gate.
@@ -140,12 +144,27 @@ TEST_F(StartupGateTest, AnUnreadableAssetFileFailsTheDownloadAndTheEntryScreenSt
     EXPECT_TRUE(kit.Click(std::string(EntryScene::ScreenName) + "/" + EntryScene::StartButtonName));
     StepSeconds(10.0);
     EXPECT_EQ(ActiveScene(), EntryScene::Name);
-    EXPECT_EQ(StatusText(), TavroInit::FetchFailedText);
+    EXPECT_EQ(StatusText(), FailureText);
     EXPECT_EQ(CountLines("下载失败"), 1);
     EXPECT_FALSE(AssetsManager::Instance()->IsAssetDownloadSuccess);
     EXPECT_FALSE(HostExists());
     EXPECT_TRUE(Tracked("Load_check").empty());
     EXPECT_EQ(Tracked("Load").size(), 1u);
+}
+
+TEST_F(StartupGateTest, ASecondGateInTheSceneDoesNothing) {
+    Boot();
+    TavroInit* first = TavroInit::Instance();
+    ASSERT_NE(first, nullptr);
+    GameObject* second = GameObject::Create("TavroInit.Second");
+    second->AddComponent<TavroInit>();
+    EXPECT_EQ(TavroInit::Instance(), first);
+    EXPECT_EQ(sdk->CallCount("InitSdk"), 1);
+    EXPECT_EQ(second->scene(), &engine->activeScene());
+    ASSERT_TRUE(StepUntil([&] { return InShopScene(); }));
+    EXPECT_EQ(TavroInit::Instance(), first);
+    EXPECT_EQ(sdk->CallCount("InitSdk"), 1);
+    EXPECT_EQ(GameObject::Find("TavroInit.Second"), nullptr);
 }
 
 TEST_F(StartupGateTest, WithoutTheMainCanvasAssetNoManagerIsCreated) {
