@@ -11,6 +11,7 @@
 #include "data/TaskTriggerReporter.h"
 #include "data/UnixTimeText.h"
 #include "framework/AudioManager.h"
+#include "framework/UIManager.h"
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
 #include "host/Engine.h"
@@ -175,7 +176,7 @@ void TimeMangaer::NextDay() {
     SaveClock();
     GameTool::ClearMemory();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayFXAudio(EndOfDayEffect);
-    if (showDailyCounter) showDailyCounter();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowUI(E_UiId::DailyCounter);
     TaskTriggerReporter::Report(E_TaskTriggerId::GameDay, 1);
     namespace a = analytics;
     TavroSdk::Instance().Track(a::event::Game, KVItems{{a::key::game_action, std::string(a::value::end_day)},

@@ -106,8 +106,6 @@ public:
     // Unix time at which the next new task day starts.
     int64_t NextDailyResetTime() const { return nextDailyReset; }
 
-    // Shows the day's settlement screen; set by whoever owns the screens (nothing is shown while unset).
-    static inline std::function<void()> showDailyCounter;
 
 private:
     void LoadFirstStart();

@@ -76,7 +76,6 @@ protected:
         DataManager::ResetForTests();
         TaskManager::ResetForTests();
         EventDispatcher::Cleanup();
-        TimeMangaer::showDailyCounter = nullptr;
         GameTool::needDebugLogShow = false;
     }
 

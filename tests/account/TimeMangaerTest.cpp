@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+
 #include <cmath>
 #include <optional>
 
 #include "account/AccountFixture.h"
 #include "data/TimeMangaer.h"
+#include "framework/UIManager.h"
 #include "host/PrefStore.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioSource.h"
@@ -219,8 +221,8 @@ TEST_F(TimeMangaerTest, NextDayMovesToNineOnTheNextDayAndOpensTheSettlement) {
     SaveClock(526.0f, "False,True");  // day 0, 21:02
     CreateHost();
     LoadAudio();
-    int settlements = 0;
-    TimeMangaer::showDailyCounter = [&] { ++settlements; };
+    // A screen manager without the settlement screen: asking for it leaves its missing-screen error.
+    host->AddComponent<UIManager>();
     sdk->tracked.clear();
 
     Clock().NextDay();
@@ -230,7 +232,7 @@ TEST_F(TimeMangaerTest, NextDayMovesToNineOnTheNextDayAndOpensTheSettlement) {
     EXPECT_EQ(Clock().Hours(), "09,AM");
     EXPECT_FALSE(Clock().IsNight());
     EXPECT_FALSE(Clock().IsDaylight());
-    EXPECT_EQ(settlements, 1);
+    EXPECT_TRUE(Logged("DailyCounter", LogLevel::Error));
     EXPECT_EQ(TriggerTotal(E_TaskTriggerId::GameDay), 1);
     const auto game = Tracked("Game");
     ASSERT_EQ(game.size(), 1u);

@@ -91,7 +91,6 @@ protected:
         ItemData::ForgetItemNameTable();
         OldDataController::allOldRack.reset();
         EventDispatcher::Cleanup();
-        TimeMangaer::showDailyCounter = nullptr;
         SceneController::Instance().sceneNameAsync.clear();
         SceneController::Instance().handlerAsync = nullptr;
         GameTool::needDebugLogShow = false;
