@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <glm/geometric.hpp>
 
 #include "host/render/Primitives.h"
@@ -15,15 +17,21 @@ struct PrimitiveCase {
 
 class PrimitiveShapes : public ::testing::TestWithParam<PrimitiveCase> {};
 
-TEST_P(PrimitiveShapes, HaveTheDocumentedBoundsUnitNormalsAndFrontFacesWoundAlongThem) {
-    const PrimitiveCase c = GetParam();
-    const auto mesh = Primitives::Get(c.type);
-    ASSERT_TRUE(mesh);
-    ASSERT_FALSE(mesh->indices().empty());
+// exact: the bounds are the documented ones; otherwise (coarser cuts of a round shape) they lie inside them
+// and fill most of them.
+void CheckShape(const PrimitiveCase& c, const std::shared_ptr<const Mesh>& mesh, bool exact) {
+    ASSERT_FALSE(mesh->indices().empty()) << Primitives::Name(c.type);
     EXPECT_EQ(mesh->indices().size() % 3, 0u);
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(mesh->bounds().min[axis], c.min[axis], 1e-4f) << Primitives::Name(c.type) << " axis " << axis;
-        EXPECT_NEAR(mesh->bounds().max[axis], c.max[axis], 1e-4f) << Primitives::Name(c.type) << " axis " << axis;
+        const float lo = mesh->bounds().min[axis], hi = mesh->bounds().max[axis];
+        if (exact) {
+            EXPECT_NEAR(lo, c.min[axis], 1e-4f) << Primitives::Name(c.type) << " axis " << axis;
+            EXPECT_NEAR(hi, c.max[axis], 1e-4f) << Primitives::Name(c.type) << " axis " << axis;
+        } else {
+            EXPECT_GE(lo, c.min[axis] - 1e-4f);
+            EXPECT_LE(hi, c.max[axis] + 1e-4f);
+            EXPECT_GT(hi - lo, 0.85f * (c.max[axis] - c.min[axis]));
+        }
     }
     for (const MeshVertex& v : mesh->vertices()) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     // Y up and +Z into the screen: a triangle facing the viewer has its cross product pointing away from
@@ -47,6 +55,29 @@ TEST_P(PrimitiveShapes, HaveTheDocumentedBoundsUnitNormalsAndFrontFacesWoundAlon
     }
 }
 
+TEST_P(PrimitiveShapes, HaveTheDocumentedBoundsUnitNormalsAndFrontFacesWoundAlongThem) {
+    const PrimitiveCase c = GetParam();
+    const auto mesh = Primitives::Get(c.type);
+    ASSERT_TRUE(mesh);
+    CheckShape(c, mesh, true);
+    // The simpler stand-ins keep the shape, with fewer triangles the smaller they are drawn.
+    int previous = mesh->triangleCount();
+    float below = 1e9f;
+    for (const MeshLod& lod : mesh->lods()) {
+        CheckShape(c, lod.mesh, false);
+        EXPECT_LT(lod.mesh->triangleCount(), previous);
+        EXPECT_LT(lod.belowPixels, below);
+        previous = lod.mesh->triangleCount();
+        below = lod.belowPixels;
+    }
+    const bool round = c.type != PrimitiveType::Box && c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad;
+    EXPECT_EQ(!mesh->lods().empty(), round);
+    if (round) {
+        EXPECT_EQ(mesh->LodFor(1000.0f), nullptr);
+        EXPECT_EQ(mesh->LodFor(1.0f), &mesh->lods().back().mesh);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     All, PrimitiveShapes,
     ::testing::Values(PrimitiveCase{PrimitiveType::Box, glm::vec3(-0.5f), glm::vec3(0.5f)},
@@ -55,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase{PrimitiveType::Cylinder, glm::vec3(-0.5f), glm::vec3(0.5f)},
                       PrimitiveCase{PrimitiveType::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f)},
                       PrimitiveCase{PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
-                      PrimitiveCase{PrimitiveType::Cone, glm::vec3(-0.5f), glm::vec3(0.5f)}));
+                      PrimitiveCase{PrimitiveType::Cone, glm::vec3(-0.5f), glm::vec3(0.5f)}),
+    [](const ::testing::TestParamInfo<PrimitiveCase>& info) { return std::string(Primitives::Name(info.param.type)); });
 
 TEST(Primitives, AreMadeOnceAndShared) {
     EXPECT_EQ(Primitives::Get(PrimitiveType::Sphere).get(), Primitives::Get(PrimitiveType::Sphere).get());

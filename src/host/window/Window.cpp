@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "host/Input.h"
 #include "host/Log.h"
 
@@ -44,6 +49,26 @@ void SetContextAttributes(bool gles) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker names the library of every allocation it reports, and the known leaks of GL drivers are
+// suppressed by library name (scripts/lsan.supp). A driver that is unloaded before the check at exit is
+// reported as an unknown module instead, so sanitizer builds keep the loaded graphics drivers in memory.
+void KeepGraphicsDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const char* name = info->dlpi_name;
+            if (!name || !*name) return 0;
+            for (const char* driver : {"_dri.so", "libgallium", "libLLVM", "libGLX_mesa", "libEGL_mesa"})
+                if (std::strstr(name, driver)) {
+                    dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+#endif
 
 }  // namespace
 
@@ -106,6 +131,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         return nullptr;
     }
     LastError().clear();
+#if defined(__SANITIZE_ADDRESS__)
+    KeepGraphicsDriversLoaded();
+#endif
     w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
     w->description_ = std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION))) + " | " +
