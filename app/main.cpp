@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
         if (!opt.headless) {
             window = mm::Window::Open(mm::WindowOptions{});
             if (!window)
-                std::printf("minimart: cannot open a window (%s); running headless instead.\n",
+                std::printf("minimart: cannot open a window: %s; running headless instead.\n",
                             mm::Window::lastError().c_str());
         }
         if (window) {

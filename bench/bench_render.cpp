@@ -54,7 +54,8 @@ void BuildCrowd() {
     std::vector<std::shared_ptr<Material>> materials;
     for (int i = 0; i < Materials; ++i) {
         const float t = static_cast<float>(i) / Materials;
-        materials.push_back(Material::Create("M" + std::to_string(i), {0.5f + 0.5f * t, 0.4f + 0.3f * (1 - t), 0.3f, 1}));
+        materials.push_back(
+            Material::Create("M" + std::to_string(i), {0.5f + 0.5f * t, 0.4f + 0.3f * (1 - t), 0.3f, 1}));
     }
     auto floor = Material::Create("Floor", {0.8f, 0.75f, 0.65f, 1});
     GameObject* ground = GameObject::Create("Floor");
@@ -68,8 +69,7 @@ void BuildCrowd() {
                                      static_cast<float>(row) * Spacing - 10.0f});
         g->transform()->SetEulerAngles({0, static_cast<float>(i * 37 % 360), 0});
         g->transform()->SetLocalScale(glm::vec3(0.8f));
-        g->AddComponent<MeshRenderer>(shapes[i % 5],
-                                       materials[static_cast<std::size_t>(i / 5 % Materials)]);
+        g->AddComponent<MeshRenderer>(shapes[i % 5], materials[static_cast<std::size_t>(i / 5 % Materials)]);
     }
     GameObject* sun = GameObject::Create("City.Light");
     sun->transform()->SetEulerAngles({50, 30, 0});
@@ -123,15 +123,16 @@ void BM_RenderFrame2000Objects20Materials(benchmark::State& state) {
         glFinish();
     }
     // CPU time of every thread (the software rasteriser's too) per frame: the work, whatever the load.
-    state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                           static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
     const RenderStats& s = renderer.stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["drawn"] = s.instances;
     state.counters["culled"] = s.culled;
     state.counters["triangles"] = s.triangles;
     state.counters["samples"] = renderer.samples();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderFrame2000Objects20Materials)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -142,8 +143,8 @@ void BM_RenderQueueBuild2000Objects(benchmark::State& state) {
     BuildCrowd();
     engine.Step(1.0f / 60.0f);
     const Camera* cam = Camera::main();
-    const RenderView view{cam->ProjectionMatrix(16.0f / 9.0f) * cam->ViewMatrix(), cam->transform()->Position(),
-                          cam->transform()->Forward(), 0xFFFFFFFFu};
+    const RenderView view{cam->ProjectionMatrix(16.0f / 9.0f) * cam->ViewMatrix(),
+                          cam->transform()->Position(), cam->transform()->Forward(), 0xFFFFFFFFu};
     RenderQueue queue;
     for (auto _ : state) {
         queue.Build(RenderWorld::Get().renderers(), view);
@@ -168,9 +169,11 @@ void BM_RenderTextCacheUnchangedTexts(benchmark::State& state) {
         r.pixelSize = 24;
         requests.push_back(r);
     }
-    for (const TextRequest& r : requests) cache.Get(r);
+    for (const TextRequest& r : requests)
+        cache.Get(r);
     for (auto _ : state) {
-        for (const TextRequest& r : requests) benchmark::DoNotOptimize(cache.Get(r));
+        for (const TextRequest& r : requests)
+            benchmark::DoNotOptimize(cache.Get(r));
         cache.EndFrame();
     }
     state.counters["rasterizations"] = static_cast<double>(cache.rasterizations());

@@ -70,7 +70,8 @@ void RegisterFloorTexture() {
         for (int x = 0; x < N; ++x) {
             const int tx = x % Tile, ty = y % Tile;
             const bool isGrout = tx < Grout || ty < Grout;
-            const glm::vec3 tone = tones[static_cast<std::size_t>((x / Tile) + 2 * (y / Tile))];
+            const int tile = x / Tile + 2 * (y / Tile);
+            const glm::vec3 tone = tones[static_cast<std::size_t>(tile)];
             // A faint diagonal sheen so the tiles do not look flat.
             const float sheen = 0.02f * std::sin(static_cast<float>(tx + ty) * 0.15f);
             const glm::vec3 c = isGrout ? grout : tone + glm::vec3(sheen);
@@ -83,9 +84,9 @@ void RegisterFloorTexture() {
     lib.Register(FloorTexture, std::move(b), glm::vec4(0.0f), true);
 }
 
-GameObject* Part(const std::string& name, GameObject* parent, PrimitiveType shape, const std::shared_ptr<Material>& m,
-                 const glm::vec3& position, const glm::vec3& scale, const glm::vec4& color = glm::vec4(1.0f),
-                 const glm::vec3& euler = glm::vec3(0.0f)) {
+GameObject* Part(const std::string& name, GameObject* parent, PrimitiveType shape,
+                 const std::shared_ptr<Material>& m, const glm::vec3& position, const glm::vec3& scale,
+                 const glm::vec4& color = glm::vec4(1.0f), const glm::vec3& euler = glm::vec3(0.0f)) {
     GameObject* g = GameObject::Create(name, parent);
     g->transform()->SetLocalPosition(position);
     g->transform()->SetLocalEulerAngles(euler);
@@ -127,8 +128,8 @@ void BuildRoom(GameObject* root) {
     Part("Wall.Right", root, PrimitiveType::Box, wall, {RoomHalfWidth, WallHeight * 0.5f, midZ},
          {WallThickness, WallHeight, RoomDepth}, Cream);
     // A skirting board along the back wall.
-    Part("Wall.Skirting", root, PrimitiveType::Box, wall, {0, 0.06f, RoomBack - 0.12f}, {RoomHalfWidth * 2.0f, 0.12f, 0.05f},
-         DarkWood);
+    Part("Wall.Skirting", root, PrimitiveType::Box, wall, {0, 0.06f, RoomBack - 0.12f},
+         {RoomHalfWidth * 2.0f, 0.12f, 0.05f}, DarkWood);
 }
 
 void BuildRack(GameObject* root) {
@@ -141,8 +142,8 @@ void BuildRack(GameObject* root) {
     Shadow(root, rack->transform()->LocalPosition(), {Width + 0.6f, Depth + 0.5f}, 0.5f);
     for (const float x : {-Width * 0.5f, Width * 0.5f})
         Part("Upright", rack, PrimitiveType::Box, wood, {x, Height * 0.5f, 0}, {0.06f, Height, Depth});
-    Part("Back", rack, PrimitiveType::Box, wood, {0, Height * 0.5f, Depth * 0.5f - 0.02f}, {Width, Height, 0.03f},
-         glm::vec4(0.85f, 0.8f, 0.75f, 1.0f));
+    Part("Back", rack, PrimitiveType::Box, wood, {0, Height * 0.5f, Depth * 0.5f - 0.02f},
+         {Width, Height, 0.03f}, glm::vec4(0.85f, 0.8f, 0.75f, 1.0f));
     constexpr std::array<float, 3> ShelfHeights{0.35f, 0.95f, 1.55f};
     for (std::size_t s = 0; s < ShelfHeights.size(); ++s) {
         const float y = ShelfHeights[s];
@@ -150,14 +151,14 @@ void BuildRack(GameObject* root) {
         for (int i = 0; i < 8; ++i) {
             const float x = -Width * 0.5f + 0.2f + static_cast<float>(i) * 0.285f;
             if (s == 0) {  // cans
-                Part("Can", rack, PrimitiveType::Cylinder, goods, {x, y + 0.02f + 0.09f, -0.05f}, {0.12f, 0.18f, 0.12f},
-                     i % 2 ? TomatoRed : Mustard);
+                Part("Can", rack, PrimitiveType::Cylinder, goods, {x, y + 0.02f + 0.09f, -0.05f},
+                     {0.12f, 0.18f, 0.12f}, i % 2 ? TomatoRed : Mustard);
             } else if (s == 1) {  // oranges in a low crate
-                Part("Fruit", rack, PrimitiveType::Sphere, goods, {x, y + 0.02f + 0.07f, -0.08f}, glm::vec3(0.14f),
-                     i % 3 ? Orange : Olive);
+                Part("Fruit", rack, PrimitiveType::Sphere, goods, {x, y + 0.02f + 0.07f, -0.08f},
+                     glm::vec3(0.14f), i % 3 ? Orange : Olive);
             } else {  // cereal boxes
-                Part("Cereal", rack, PrimitiveType::Box, goods, {x, y + 0.02f + 0.15f, -0.02f}, {0.18f, 0.3f, 0.08f},
-                     i % 2 ? Teal : Plum);
+                Part("Cereal", rack, PrimitiveType::Box, goods, {x, y + 0.02f + 0.15f, -0.02f},
+                     {0.18f, 0.3f, 0.08f}, i % 2 ? Teal : Plum);
             }
         }
     }
@@ -176,8 +177,9 @@ void BuildCounter(GameObject* root) {
     // The carton the player looks at: outlined.
     auto card = Material::Create("Demo.Cardboard", Cardboard);
     card->SetSpecular(0.05f);
-    GameObject* carton = Part(std::string(DemoScene::OutlinedObject), counter, PrimitiveType::Box, card,
-                              {-0.35f, 0.945f + 0.17f, -0.05f}, {0.5f, 0.34f, 0.4f}, glm::vec4(1.0f), {0, 18, 0});
+    GameObject* carton =
+        Part(std::string(DemoScene::OutlinedObject), counter, PrimitiveType::Box, card,
+             {-0.35f, 0.945f + 0.17f, -0.05f}, {0.5f, 0.34f, 0.4f}, glm::vec4(1.0f), {0, 18, 0});
     Part("Tape", carton, PrimitiveType::Box, card, {0, 0.505f, 0}, {0.2f, 0.02f, 1.01f}, Tape);
     auto* outline = carton->AddComponent<render::Outline>();
     outline->SetColor(DemoScene::OutlineColor);
@@ -251,8 +253,8 @@ void BuildLights(GameObject* root) {
     bulb->SetRange(4.5f);
 }
 
-ui::Text* AddText(GameObject* parent, const std::string& name, const std::string& text, float size, glm::vec4 color,
-                  ui::TextAnchor alignment) {
+ui::Text* AddText(GameObject* parent, const std::string& name, const std::string& text, float size,
+                  glm::vec4 color, ui::TextAnchor alignment) {
     GameObject* g = GameObject::Create(name, parent);
     auto* t = g->AddComponent<ui::Text>();
     t->SetText(text);
@@ -279,7 +281,8 @@ void BuildScreen(GameObject* root) {
     scaler->SetMatchWidthOrHeight(1.0f);
 
     // Title card, top left: a soft shadow under a rounded panel.
-    ui::Image* shadow = AddImage(canvasObject, "TitleShadow", "Builtin/SoftShadow", glm::vec4(0, 0, 0, 0.35f));
+    ui::Image* shadow =
+        AddImage(canvasObject, "TitleShadow", "Builtin/SoftShadow", glm::vec4(0, 0, 0, 0.35f));
     shadow->SetType(ui::ImageType::Sliced);
     shadow->rectTransform()->Place({0, 1}, {24, -26}, {440, 128});
     ui::Image* panel = AddImage(canvasObject, "TitlePanel", "", glm::vec4(0.99f, 0.96f, 0.90f, 0.94f));
@@ -287,8 +290,8 @@ void BuildScreen(GameObject* root) {
     panel->rectTransform()->Place({0, 1}, {28, -24}, {420, 112});
     ui::Image* badge = AddImage(panel->gameObject(), "Badge", "Builtin/Circle", Orange);
     badge->rectTransform()->Place({0, 0.5f}, {20, 0}, {62, 62});
-    ui::Text* title = AddText(panel->gameObject(), std::string(DemoScene::TitleText), DemoScene::Title, 40.0f, Ink,
-                              ui::TextAnchor::UpperLeft);
+    ui::Text* title = AddText(panel->gameObject(), std::string(DemoScene::TitleText), DemoScene::Title, 40.0f,
+                              Ink, ui::TextAnchor::UpperLeft);
     title->SetFontStyle(ui::FontStyle::Bold);
     title->rectTransform()->Place({0, 1}, {96, -14}, {310, 52});
     ui::Text* subtitle = AddText(panel->gameObject(), "Demo.Subtitle", "Open 09:00 – 21:00 · 欢迎光临", 20.0f,
@@ -296,7 +299,8 @@ void BuildScreen(GameObject* root) {
     subtitle->rectTransform()->Place({0, 1}, {98, -68}, {310, 30});
 
     // A day-progress ring, bottom right: a dark disc, a faint track and a radial fill.
-    ui::Image* disc = AddImage(canvasObject, "DayDisc", "Builtin/Circle", glm::vec4(0.16f, 0.12f, 0.10f, 0.72f));
+    ui::Image* disc =
+        AddImage(canvasObject, "DayDisc", "Builtin/Circle", glm::vec4(0.16f, 0.12f, 0.10f, 0.72f));
     disc->rectTransform()->Place({1, 0}, {-94, 94}, {132, 132});
     ui::Image* track = AddImage(disc->gameObject(), "DayTrack", "Builtin/Ring", glm::vec4(1, 1, 1, 0.25f));
     track->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {116, 116});
@@ -337,7 +341,9 @@ void BuildPriceLabel(GameObject* root) {
 
 }  // namespace
 
-void DemoScene::Register(Engine& engine) { engine.RegisterScene(Name, [](Scene& scene) { Build(scene); }); }
+void DemoScene::Register(Engine& engine) {
+    engine.RegisterScene(Name, [](Scene& scene) { Build(scene); });
+}
 
 void DemoScene::Build(Scene& /*scene*/) {
     GameObject* root = GameObject::Create("Demo");

@@ -33,7 +33,8 @@ using content::DemoScene;
 
 std::string Quote(const std::string& s) {
     std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
@@ -66,10 +67,10 @@ Shot RunDemo(const std::string& prefix, int atFrame, int samples) {
     const std::string name = "frame" + std::to_string(atFrame) + "-x" + std::to_string(samples);
     std::filesystem::create_directories(dir);
     const std::filesystem::path png = dir / (name + ".png");
-    const std::string command = "MINIMART_MSAA=" + std::to_string(samples) + " " + prefix + Quote(MINIMART_APP_PATH) +
-                                " --demo-scene --screenshot " + Quote(png.string()) + " --at-frame " +
-                                std::to_string(atFrame) + " --data-dir " + Quote((dir / ("data-" + name)).string()) +
-                                " 2>&1";
+    const std::string command = "MINIMART_MSAA=" + std::to_string(samples) + " " + prefix +
+                                Quote(MINIMART_APP_PATH) + " --demo-scene --screenshot " +
+                                Quote(png.string()) + " --at-frame " + std::to_string(atFrame) +
+                                " --data-dir " + Quote((dir / ("data-" + name)).string()) + " 2>&1";
     // Virtual displays started at the same moment by tests running side by side can collide; such a start
     // is tried again.
     constexpr int Attempts = 3;
@@ -80,7 +81,8 @@ Shot RunDemo(const std::string& prefix, int atFrame, int samples) {
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return shot;
         char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe)) shot.output += buffer;
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            shot.output += buffer;
         shot.status = pclose(pipe);
         if (shot.output.find("xvfb-run: error") == std::string::npos) break;
     }
@@ -113,15 +115,16 @@ PixelBox Project(const Camera& cam, const std::vector<glm::vec3>& points, glm::v
         lo = glm::min(lo, s);
         hi = glm::max(hi, s);
     }
-    return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)), static_cast<int>(std::ceil(hi.x)),
-            static_cast<int>(std::ceil(hi.y))};
+    return {static_cast<int>(std::floor(lo.x)), static_cast<int>(std::floor(lo.y)),
+            static_cast<int>(std::ceil(hi.x)), static_cast<int>(std::ceil(hi.y))};
 }
 
 class DemoScreenshot : public test::EngineFixture {
 protected:
     void SetUp() override {
         const std::optional<std::string> prefix = DisplayPrefix();
-        if (!prefix) GTEST_SKIP() << "no display: DISPLAY is unset and xvfb-run is not installed (apt install xvfb)";
+        if (!prefix)
+            GTEST_SKIP() << "no display: DISPLAY is unset and xvfb-run is not installed (apt install xvfb)";
         prefix_ = *prefix;
         EngineFixture::SetUp();
     }
@@ -139,7 +142,9 @@ protected:
     // The pixel at GL coordinates (origin lower left).
     static const std::uint8_t* At(const Bitmap& b, int x, int y) { return b.at(x, b.height - 1 - y); }
     static bool IsOutline(const std::uint8_t* p) { return p[1] > 190 && p[0] < 90 && p[2] < 90; }
-    static bool IsInk(const std::uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] < 100.0f; }
+    static bool IsInk(const std::uint8_t* p) {
+        return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] < 100.0f;
+    }
     template <class F>
     static int Count(const Bitmap& b, const PixelBox& box, F&& test) {
         int n = 0;
@@ -183,7 +188,8 @@ TEST_P(DemoScreenshotSamples, OutlineRingsTheCartonAndNothingElseAndTheLabelsSho
                               {silhouette.x1 - 2, silhouette.y0, silhouette.x1 + w + 2, silhouette.y1},
                               {silhouette.x0, silhouette.y0 - w - 2, silhouette.x1, silhouette.y0 + 2},
                               {silhouette.x0, silhouette.y1 - 2, silhouette.x1, silhouette.y1 + w + 2}};
-    for (const PixelBox& side : sides) EXPECT_GT(Count(img, side, IsOutline), 3) << "no ring on a side";
+    for (const PixelBox& side : sides)
+        EXPECT_GT(Count(img, side, IsOutline), 3) << "no ring on a side";
     const int ring = Count(img, silhouette.Grow(w + 3), IsOutline);
     const int perimeter = 2 * ((silhouette.x1 - silhouette.x0) + (silhouette.y1 - silhouette.y0));
     EXPECT_GT(ring, perimeter * w / 3);
@@ -195,8 +201,8 @@ TEST_P(DemoScreenshotSamples, OutlineRingsTheCartonAndNothingElseAndTheLabelsSho
             if (!near.Contains(x, y) && IsOutline(At(img, x, y))) ++elsewhere;
     EXPECT_EQ(elsewhere, 0);
     const glm::vec2 centre(cam->WorldToScreenPoint(carton->transform()->Position(), screen_));
-    const PixelBox middle{static_cast<int>(centre.x) - 6, static_cast<int>(centre.y) - 6, static_cast<int>(centre.x) + 6,
-                          static_cast<int>(centre.y) + 6};
+    const PixelBox middle{static_cast<int>(centre.x) - 6, static_cast<int>(centre.y) - 6,
+                          static_cast<int>(centre.x) + 6, static_cast<int>(centre.y) + 6};
     EXPECT_EQ(Count(img, middle, IsOutline), 0);
 
     // The title on the screen canvas: dark ink where its rectangle is.
@@ -228,7 +234,9 @@ TEST_F(DemoScreenshot, TextsThatDoNotChangeAreRasterisedOnlyOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Multisampling, DemoScreenshotSamples, ::testing::Values(4, 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "x" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "x" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace mm::render

@@ -33,7 +33,8 @@ void CheckShape(const PrimitiveCase& c, const std::shared_ptr<const Mesh>& mesh,
             EXPECT_GT(hi - lo, 0.85f * (c.max[axis] - c.min[axis]));
         }
     }
-    for (const MeshVertex& v : mesh->vertices()) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    for (const MeshVertex& v : mesh->vertices())
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
     // Y up and +Z into the screen: a triangle facing the viewer has its cross product pointing away from
     // the viewer, i.e. against its normal; GL then sees it counter-clockwise (the default front face).
     const auto& vs = mesh->vertices();
@@ -70,7 +71,8 @@ TEST_P(PrimitiveShapes, HaveTheDocumentedBoundsUnitNormalsAndFrontFacesWoundAlon
         previous = lod.mesh->triangleCount();
         below = lod.belowPixels;
     }
-    const bool round = c.type != PrimitiveType::Box && c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad;
+    const bool round =
+        c.type != PrimitiveType::Box && c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad;
     EXPECT_EQ(!mesh->lods().empty(), round);
     if (round) {
         EXPECT_EQ(mesh->LodFor(1000.0f), nullptr);
@@ -87,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase{PrimitiveType::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f)},
                       PrimitiveCase{PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
                       PrimitiveCase{PrimitiveType::Cone, glm::vec3(-0.5f), glm::vec3(0.5f)}),
-    [](const ::testing::TestParamInfo<PrimitiveCase>& info) { return std::string(Primitives::Name(info.param.type)); });
+    [](const ::testing::TestParamInfo<PrimitiveCase>& info) {
+        return std::string(Primitives::Name(info.param.type));
+    });
 
 TEST(Primitives, AreMadeOnceAndShared) {
     EXPECT_EQ(Primitives::Get(PrimitiveType::Sphere).get(), Primitives::Get(PrimitiveType::Sphere).get());

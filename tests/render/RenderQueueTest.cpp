@@ -32,7 +32,8 @@ protected:
 
 TEST_F(RenderQueueTest, OneBatchPerMaterialAndMeshHoweverManyObjects) {
     std::vector<std::shared_ptr<Material>> materials;
-    for (int i = 0; i < 5; ++i) materials.push_back(Material::Create("M" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i)
+        materials.push_back(Material::Create("M" + std::to_string(i)));
     const PrimitiveType shapes[] = {PrimitiveType::Box, PrimitiveType::Sphere};
     for (int i = 0; i < 400; ++i)
         Add(shapes[i % 2], materials[static_cast<std::size_t>(i / 2 % 5)],
@@ -52,8 +53,8 @@ TEST_F(RenderQueueTest, OneBatchPerMaterialAndMeshHoweverManyObjects) {
 TEST_F(RenderQueueTest, LeavesOutWhatIsBehindOutsideOrOnAHiddenLayerOrSwitchedOff) {
     auto m = Material::Create("M");
     Add(PrimitiveType::Box, m, {0, 0, 10});
-    Add(PrimitiveType::Box, m, {0, 0, -10});   // behind
-    Add(PrimitiveType::Box, m, {200, 0, 10});  // far to the right
+    Add(PrimitiveType::Box, m, {0, 0, -10});    // behind
+    Add(PrimitiveType::Box, m, {200, 0, 10});   // far to the right
     Add(PrimitiveType::Box, m, {0, 0, 10}, 5);  // hidden layer
     MeshRenderer* off = Add(PrimitiveType::Box, m, {0, 0, 12});
     off->SetEnabled(false);

@@ -51,7 +51,8 @@ TEST_F(SceneLightingTest, KeepsTheBrightestSunsAndTheNearestPointLights) {
     Add(LightType::Directional, 0.2f);
     Add(LightType::Directional, 0.9f);
     Add(LightType::Directional, 0.5f);
-    for (int i = 0; i < 6; ++i) Add(LightType::Point, 1.0f, {static_cast<float>(i) * 2.0f + 1.0f, 0, 0});
+    for (int i = 0; i < 6; ++i)
+        Add(LightType::Point, 1.0f, {static_cast<float>(i) * 2.0f + 1.0f, 0, 0});
     Add(LightType::Point, 1.0f, {500, 0, 0});  // far away: never picked
     const SceneLighting l = Gather();
     ASSERT_EQ(l.directionalCount, Light::MaxDirectionalLights);
@@ -59,7 +60,8 @@ TEST_F(SceneLightingTest, KeepsTheBrightestSunsAndTheNearestPointLights) {
     EXPECT_NEAR(l.directionalColor[1].x, 0.5f, 1e-5f);
     ASSERT_EQ(l.pointCount, Light::MaxPointLights);
     for (int i = 0; i < l.pointCount; ++i)
-        EXPECT_NEAR(l.pointPosRange[static_cast<std::size_t>(i)].x, static_cast<float>(i) * 2.0f + 1.0f, 1e-4f);
+        EXPECT_NEAR(l.pointPosRange[static_cast<std::size_t>(i)].x, static_cast<float>(i) * 2.0f + 1.0f,
+                    1e-4f);
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(SdlInputFeedTest, TouchesKeepTheirOwnIdsAndAreNotDoubledByMouseEmulation)
     Step();
     ASSERT_EQ(Input::touchCount(), 2);
     bool sawZero = false;
-    for (const Touch& t : Input::touches()) sawZero = sawZero || t.fingerId == 0;
+    for (const Touch& t : Input::touches())
+        sawZero = sawZero || t.fingerId == 0;
     EXPECT_TRUE(sawZero);
     // Motion of an unknown finger is ignored.
     EXPECT_FALSE(feed.Handle(Finger(SDL_FINGERMOTION, 9999, 0.5f, 0.5f), Points, Pixels));

@@ -12,7 +12,8 @@ namespace {
 class TextCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!FontLibrary::Instance().Ensure()) GTEST_SKIP() << "no font for Noto Sans CJK SC (fonts-noto-cjk)";
+        if (!FontLibrary::Instance().Ensure())
+            GTEST_SKIP() << "no font for Noto Sans CJK SC (fonts-noto-cjk)";
     }
     static TextRequest Request(std::string text, int size = 32) {
         TextRequest r;
@@ -103,9 +104,11 @@ TEST_F(TextCacheTest, WrapsAtSpacesOrBetweenCjkCharactersAndKeepsTheLineLimit) {
         EXPECT_NE(line.front(), ' ');
         EXPECT_NE(line.back(), ' ');
     }
-    const TextLines cjk = TextLayout::Break("请把货物放到货架上，然后开门营业。", ui::FontStyle::Normal, 5.0f);
+    const TextLines cjk =
+        TextLayout::Break("请把货物放到货架上，然后开门营业。", ui::FontStyle::Normal, 5.0f);
     EXPECT_GE(cjk.lines.size(), 3u);
-    for (const std::string& line : cjk.lines) EXPECT_NE(line.rfind("，", 0), 0u) << "a line starts with a comma";
+    for (const std::string& line : cjk.lines)
+        EXPECT_NE(line.rfind("，", 0), 0u) << "a line starts with a comma";
     r.maxLines = 1;
     EXPECT_EQ(cache.Get(r)->lineCount, 1);
 }

@@ -17,10 +17,11 @@ TEST(TextureLibrary, RefusesKeysThatLeaveTheAssetsFolder) {
         const char* key;
         bool safe;
     };
-    const Case cases[] = {{"UI/Icons/coin", true},    {"coin.png", true},      {"", false},
-                          {"/etc/passwd", false},     {"../secret", false},    {"UI/../../x", false},
-                          {"UI\\..\\x", false},        {"C:/x", false},         {"a/..b/c", true}};
-    for (const Case& c : cases) EXPECT_EQ(TextureLibrary::IsSafeAssetKey(c.key), c.safe) << c.key;
+    const Case cases[] = {{"UI/Icons/coin", true}, {"coin.png", true},   {"", false},
+                          {"/etc/passwd", false},  {"../secret", false}, {"UI/../../x", false},
+                          {"UI\\..\\x", false},    {"C:/x", false},      {"a/..b/c", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TextureLibrary::IsSafeAssetKey(c.key), c.safe) << c.key;
     EXPECT_EQ(TextureLibrary::Instance().Find("../outside"), nullptr);
 }
 
@@ -41,7 +42,8 @@ TEST(TextureLibrary, MakesTheBuiltinSpritesAndLoadsPngsFromTheAssetsFolder) {
 
     const std::filesystem::path dir = std::filesystem::path(MINIMART_TEST_BINARY_DIR) / "texture-assets";
     std::filesystem::create_directories(dir / "Icons");
-    const unsigned char pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    const unsigned char pixels[2 * 2 * 4] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                             0,   0, 255, 255, 255, 255, 255, 128};
     ASSERT_TRUE(stbi_write_png((dir / "Icons" / "tiny.png").c_str(), 2, 2, 4, pixels, 8));
     const std::string before = DataPaths::AssetFolder();
     DataPaths::SetAssetFolder(dir.string());

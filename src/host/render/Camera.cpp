@@ -4,8 +4,8 @@
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -21,7 +21,9 @@ constexpr float MaxFov = 179.0f;
 constexpr float MinNear = 0.001f;
 }  // namespace
 
-void Camera::SetFieldOfView(float degrees) { fov_ = std::clamp(degrees, MinFov, MaxFov); }
+void Camera::SetFieldOfView(float degrees) {
+    fov_ = std::clamp(degrees, MinFov, MaxFov);
+}
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
     near_ = std::max(nearPlane, MinNear);
@@ -75,7 +77,9 @@ Ray Camera::ScreenPointToRay(glm::vec2 point, glm::vec2 screen) const {
     return {t->Position(), glm::normalize(t->Rotation() * viewDir)};
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 point) const { return ScreenPointToRay(point, Input::screenSize()); }
+Ray Camera::ScreenPointToRay(glm::vec2 point) const {
+    return ScreenPointToRay(point, Input::screenSize());
+}
 
 Camera* Camera::main() {
     if (!Engine::Exists()) return nullptr;
@@ -83,7 +87,11 @@ Camera* Camera::main() {
     return world ? world->MainCamera() : nullptr;
 }
 
-void Camera::OnEnable() { RenderWorld::Get().Add(this); }
-void Camera::OnDisable() { RenderWorld::Get().Remove(this); }
+void Camera::OnEnable() {
+    RenderWorld::Get().Add(this);
+}
+void Camera::OnDisable() {
+    RenderWorld::Get().Remove(this);
+}
 
 }  // namespace mm::render

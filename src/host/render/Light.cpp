@@ -5,9 +5,15 @@
 
 namespace mm::render {
 
-glm::vec3 Light::Direction() const { return transform()->Forward(); }
+glm::vec3 Light::Direction() const {
+    return transform()->Forward();
+}
 
-void Light::OnEnable() { RenderWorld::Get().Add(this); }
-void Light::OnDisable() { RenderWorld::Get().Remove(this); }
+void Light::OnEnable() {
+    RenderWorld::Get().Add(this);
+}
+void Light::OnDisable() {
+    RenderWorld::Get().Remove(this);
+}
 
 }  // namespace mm::render

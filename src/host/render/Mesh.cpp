@@ -14,7 +14,10 @@ std::atomic<std::uint64_t> g_nextMeshId{1};
 }  // namespace
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
-    : name_(std::move(name)), vertices_(std::move(vertices)), indices_(std::move(indices)), id_(g_nextMeshId++) {
+    : name_(std::move(name)),
+      vertices_(std::move(vertices)),
+      indices_(std::move(indices)),
+      id_(g_nextMeshId++) {
     const auto count = static_cast<std::uint32_t>(vertices_.size());
     const std::size_t whole = indices_.size() - indices_.size() % 3;
     if (whole != indices_.size() ||

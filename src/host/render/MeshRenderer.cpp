@@ -32,15 +32,19 @@ glm::vec4 MeshRenderer::WorldSphere() const {
     if (version == sphereVersion_ && sphereMesh_ == mesh_.get()) return sphere_;
     const glm::mat4& m = t->LocalToWorld();
     const glm::vec3 centre = glm::vec3(m * glm::vec4(mesh_->bounds().center(), 1.0f));
-    const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                  glm::length(glm::vec3(m[2]))});
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     sphere_ = glm::vec4(centre, mesh_->boundingRadius() * scale);
     sphereVersion_ = version;
     sphereMesh_ = mesh_.get();
     return sphere_;
 }
 
-void MeshRenderer::OnEnable() { RenderWorld::Get().Add(this); }
-void MeshRenderer::OnDisable() { RenderWorld::Get().Remove(this); }
+void MeshRenderer::OnEnable() {
+    RenderWorld::Get().Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderWorld::Get().Remove(this);
+}
 
 }  // namespace mm::render

@@ -112,7 +112,8 @@ void Cap(MeshBuilder& b, float y, float ny, float radius, int segments) {
         const glm::vec3 p = AroundY(a, radius, y);
         rim.push_back(b.Vertex(p, n, {0.5f + p.x, 0.5f + p.z}));
     }
-    for (int i = 0; i < segments; ++i) b.Triangle(centre, rim[i], rim[i + 1]);
+    for (int i = 0; i < segments; ++i)
+        b.Triangle(centre, rim[i], rim[i + 1]);
 }
 
 std::shared_ptr<Mesh> MakeCylinder(Detail d) {
@@ -126,7 +127,8 @@ std::shared_ptr<Mesh> MakeCylinder(Detail d) {
         bottom.push_back(b.Vertex(AroundY(a, Half, -Half), normal, {t, 0}));
         top.push_back(b.Vertex(AroundY(a, Half, Half), normal, {t, 1}));
     }
-    for (int i = 0; i < n; ++i) b.Quad(bottom[i], bottom[i + 1], top[i + 1], top[i]);
+    for (int i = 0; i < n; ++i)
+        b.Quad(bottom[i], bottom[i + 1], top[i + 1], top[i]);
     Cap(b, Half, 1.0f, Half, n);
     Cap(b, -Half, -1.0f, Half, n);
     return b.Build("Cylinder");
@@ -153,11 +155,13 @@ void Lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int n) {
         rings.push_back(std::move(ring));
     }
     for (std::size_t r = 0; r + 1 < rings.size(); ++r)
-        for (int i = 0; i < n; ++i) b.Quad(rings[r][i], rings[r][i + 1], rings[r + 1][i + 1], rings[r + 1][i]);
+        for (int i = 0; i < n; ++i)
+            b.Quad(rings[r][i], rings[r][i + 1], rings[r + 1][i + 1], rings[r + 1][i]);
 }
 
 // Half a sphere profile, from the pole to the equator (cos / sin of the latitude), offset in y.
-void Hemisphere(std::vector<ProfilePoint>& out, float centreY, bool upper, int rings, float vFrom, float vTo) {
+void Hemisphere(std::vector<ProfilePoint>& out, float centreY, bool upper, int rings, float vFrom,
+                float vTo) {
     for (int i = 0; i <= rings; ++i) {
         const float t = static_cast<float>(i) / rings;
         // Latitude from -90 (bottom pole) to 0 for the lower half, 0 to +90 for the upper.
@@ -226,14 +230,22 @@ std::shared_ptr<const Mesh> WithLods(std::shared_ptr<Mesh> (*make)(Detail)) {
 
 std::string_view Primitives::Name(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return "Box";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cone: return "Cone";
-        case PrimitiveType::Count: break;
+        case PrimitiveType::Box:
+            return "Box";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cone:
+            return "Cone";
+        case PrimitiveType::Count:
+            break;
     }
     return "";
 }

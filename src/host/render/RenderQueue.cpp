@@ -42,7 +42,8 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
             if (const std::shared_ptr<const Mesh>* lod = mesh->LodFor(screenRadius)) drawn = lod;
         }
         const bool transparent = m.transparent() || r->color().a < 1.0f;
-        (transparent ? transparentItems_ : opaqueItems_).push_back({m.id(), (*drawn)->id(), depth, r, drawn, sphere.w});
+        (transparent ? transparentItems_ : opaqueItems_)
+            .push_back({m.id(), (*drawn)->id(), depth, r, drawn, sphere.w});
     }
 
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
@@ -60,8 +61,8 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
 void RenderQueue::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out) {
     for (const Item& item : items) {
         const MeshRenderer* r = item.renderer;
-        const bool extends = !out.empty() && out.back().material->id() == item.material &&
-                             out.back().mesh->id() == item.mesh;
+        const bool extends =
+            !out.empty() && out.back().material->id() == item.material && out.back().mesh->id() == item.mesh;
         if (!extends) {
             out.push_back({*item.drawn, r->material(), static_cast<int>(instances_.size()), 0});
         }

@@ -5,12 +5,12 @@ namespace mm::render {
 
 struct RenderStats {
     int drawCalls = 0;
-    int instances = 0;      // renderers drawn
-    int culled = 0;         // renderers outside the view
+    int instances = 0;  // renderers drawn
+    int culled = 0;     // renderers outside the view
     int triangles = 0;
     int outlines = 0;
     int uiQuads = 0;
-    int textRasterizations = 0;  // texts rasterised this frame
+    int textRasterizations = 0;    // texts rasterised this frame
     double cpuMilliseconds = 0.0;  // time spent in Render() on the CPU (GL calls included)
 };
 

@@ -6,9 +6,13 @@
 
 namespace mm::render {
 
-RenderWorld& RenderWorld::Get() { return Engine::Get().GetSystem<RenderWorld>(); }
+RenderWorld& RenderWorld::Get() {
+    return Engine::Get().GetSystem<RenderWorld>();
+}
 
-RenderSettings& RenderSettings::Current() { return RenderWorld::Get().settings(); }
+RenderSettings& RenderSettings::Current() {
+    return RenderWorld::Get().settings();
+}
 
 Camera* RenderWorld::MainCamera() const {
     for (Camera* c : cameras_)

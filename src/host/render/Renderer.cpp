@@ -53,7 +53,8 @@ bool CoveredByACamera(glm::ivec2 size) {
     RenderWorld* world = Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
     if (!world) return false;
     for (const Camera* c : world->cameras())
-        if (c->clearFlags() != CameraClear::DepthOnly && PixelViewport(*c, size) == glm::ivec4(0, 0, size.x, size.y))
+        if (c->clearFlags() != CameraClear::DepthOnly &&
+            PixelViewport(*c, size) == glm::ivec4(0, 0, size.x, size.y))
             return true;
     return false;
 }
@@ -67,7 +68,9 @@ Renderer::~Renderer() {
     texts_.Clear();
 }
 
-int Renderer::samples() const { return targets_ ? targets_->samples() : 0; }
+int Renderer::samples() const {
+    return targets_ ? targets_->samples() : 0;
+}
 
 bool Renderer::Init(bool gles, int samples) {
     requestedSamples_ = samples;
@@ -94,9 +97,11 @@ void Renderer::DrawCameras(glm::ivec2 size) {
     RenderWorld* world = Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
     if (!world) return;
     std::vector<CameraPass> passes;
-    for (Camera* c : world->cameras()) passes.push_back({c, PixelViewport(*c, size)});
-    std::stable_sort(passes.begin(), passes.end(),
-                     [](const CameraPass& a, const CameraPass& b) { return a.camera->depth() < b.camera->depth(); });
+    for (Camera* c : world->cameras())
+        passes.push_back({c, PixelViewport(*c, size)});
+    std::stable_sort(passes.begin(), passes.end(), [](const CameraPass& a, const CameraPass& b) {
+        return a.camera->depth() < b.camera->depth();
+    });
     ui::UiSystem* uiSystem = ui::UiSystem::Find();
     std::vector<ui::Canvas*> worldCanvases;
     if (uiSystem) ui::Canvas::CollectWorldCanvases(worldCanvases);
@@ -126,12 +131,14 @@ void Renderer::DrawCameras(glm::ivec2 size) {
             cam.ProjectionMatrix(static_cast<float>(vp.z) / static_cast<float>(vp.w)) * cam.ViewMatrix();
         const float pixelsPerUnit =
             static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
-        queue_.Build(world->renderers(), RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(), pixelsPerUnit});
+        queue_.Build(world->renderers(),
+                     RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(), pixelsPerUnit});
         stats_.culled += queue_.culledCount();
         const SceneLighting lighting = SceneLighting::Gather(*world, world->settings(), eye);
         scene_->Begin(queue_, viewProjection, eye, lighting);
         scene_->DrawOpaque(queue_, *meshes_, *textures_, stats_);
-        if (cam.clearFlags() == CameraClear::Sky) scene_->DrawSky(viewProjection, eye, world->settings(), lighting, stats_);
+        if (cam.clearFlags() == CameraClear::Sky)
+            scene_->DrawSky(viewProjection, eye, world->settings(), lighting, stats_);
         scene_->DrawTransparent(queue_, *meshes_, *textures_, stats_);
 
         if (!worldCanvases.empty()) {
@@ -145,7 +152,8 @@ void Renderer::DrawCameras(glm::ivec2 size) {
             std::stable_sort(ordered.begin(), ordered.end(),
                              [](const auto& a, const auto& b) { return a.first > b.first; });
             drawables_.clear();
-            for (const auto& [distance, canvas] : ordered) canvas->CollectDrawables(drawables_);
+            for (const auto& [distance, canvas] : ordered)
+                canvas->CollectDrawables(drawables_);
             ui_->DrawWorld(drawables_, viewProjection, texts_, *textures_, stats_);
         }
         if (&cam == mainCamera) {
@@ -155,7 +163,8 @@ void Renderer::DrawCameras(glm::ivec2 size) {
     }
     targets_->Resolve();
     if (mainCamera && !world->outlines().empty())
-        outlines_->Draw(world->outlines(), mainViewProjection, mainViewport, *targets_, *meshes_, *scene_, stats_);
+        outlines_->Draw(world->outlines(), mainViewProjection, mainViewport, *targets_, *meshes_, *scene_,
+                        stats_);
 }
 
 void Renderer::Render(glm::ivec2 size) {
@@ -211,7 +220,8 @@ Bitmap Renderer::ReadPixels() const {
     for (int y = 0; y < size.y; ++y)
         std::copy_n(raw.pixels.data() + static_cast<std::size_t>(size.y - 1 - y) * row, row,
                     out.pixels.data() + static_cast<std::size_t>(y) * row);
-    for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
     return out;
 }
 

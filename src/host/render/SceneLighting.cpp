@@ -11,7 +11,8 @@
 
 namespace mm::render {
 
-SceneLighting SceneLighting::Gather(const RenderWorld& world, const RenderSettings& settings, const glm::vec3& eye) {
+SceneLighting SceneLighting::Gather(const RenderWorld& world, const RenderSettings& settings,
+                                    const glm::vec3& eye) {
     SceneLighting out;
     std::vector<const Light*> suns;
     struct Near {
@@ -39,7 +40,8 @@ SceneLighting SceneLighting::Gather(const RenderWorld& world, const RenderSettin
         out.directionalDir[i] = glm::normalize(l->Direction());
         out.directionalColor[i] = l->color() * l->intensity();
     }
-    std::stable_sort(points.begin(), points.end(), [](const Near& a, const Near& b) { return a.score < b.score; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Near& a, const Near& b) { return a.score < b.score; });
     for (const Near& n : points) {
         if (out.pointCount == Light::MaxPointLights) break;
         const auto i = static_cast<std::size_t>(out.pointCount++);

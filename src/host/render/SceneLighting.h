@@ -27,7 +27,8 @@ struct SceneLighting {
     std::array<glm::vec3, Light::MaxPointLights> pointColor{};
     glm::vec4 fog{0.0f};  // colour, density
 
-    static SceneLighting Gather(const RenderWorld& world, const RenderSettings& settings, const glm::vec3& eye);
+    static SceneLighting Gather(const RenderWorld& world, const RenderSettings& settings,
+                                const glm::vec3& eye);
 };
 
 }  // namespace mm::render

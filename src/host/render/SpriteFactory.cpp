@@ -20,7 +20,9 @@ constexpr float ShadowBlur = 14.0f;
 constexpr int FadeHeight = 64;
 constexpr int BlobSize = 64;
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 void SetWhite(Bitmap& b, int x, int y, float alpha) {
     std::uint8_t* p = b.at(x, y);
@@ -68,7 +70,8 @@ bool SpriteFactory::Make(std::string_view key, Bitmap& out, glm::vec4& border) {
     if (key == "Builtin/White") {
         out = Bitmap(4, 4);
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) SetWhite(out, x, y, 1.0f);
+            for (int x = 0; x < 4; ++x)
+                SetWhite(out, x, y, 1.0f);
         return true;
     }
     if (key == "Builtin/Circle") {
@@ -102,7 +105,8 @@ bool SpriteFactory::Make(std::string_view key, Bitmap& out, glm::vec4& border) {
     if (key == "Builtin/VerticalFade") {
         out = Bitmap(4, FadeHeight);
         for (int y = 0; y < FadeHeight; ++y)
-            for (int x = 0; x < 4; ++x) SetWhite(out, x, y, static_cast<float>(y) / (FadeHeight - 1));
+            for (int x = 0; x < 4; ++x)
+                SetWhite(out, x, y, static_cast<float>(y) / (FadeHeight - 1));
         return true;
     }
     return false;

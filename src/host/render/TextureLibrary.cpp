@@ -26,7 +26,9 @@ void TextureLibrary::Register(const std::string& key, Bitmap bitmap, glm::vec4 b
     failed_.erase(key);
 }
 
-bool TextureLibrary::Contains(std::string_view key) const { return entries_.contains(std::string(key)); }
+bool TextureLibrary::Contains(std::string_view key) const {
+    return entries_.contains(std::string(key));
+}
 
 void TextureLibrary::Clear() {
     entries_.clear();

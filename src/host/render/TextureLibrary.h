@@ -31,7 +31,8 @@ public:
     static TextureLibrary& Instance();
 
     // Registers (or replaces) a texture made in code.
-    void Register(const std::string& key, Bitmap bitmap, glm::vec4 border = glm::vec4(0.0f), bool repeat = false);
+    void Register(const std::string& key, Bitmap bitmap, glm::vec4 border = glm::vec4(0.0f),
+                  bool repeat = false);
     // The texture of a key, loaded on first use; nullptr (logged once) when it cannot be found or read.
     const TextureEntry* Find(std::string_view key);
     bool Contains(std::string_view key) const;

@@ -12,7 +12,8 @@ void FramePacer::Wait(int targetFps, bool vsync, int refreshRate) {
         next_ = now;
         return;
     }
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
     next_ += period;
     // After a long frame, start again from now instead of racing to catch up.
     if (next_ < now - period) next_ = now;

@@ -14,23 +14,39 @@ namespace {
 
 std::optional<Key> KeyOf(SDL_Scancode code) {
     switch (code) {
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_E: return Key::E;
-        case SDL_SCANCODE_Q: return Key::Q;
-        case SDL_SCANCODE_F: return Key::F;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        default: return std::nullopt;
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Enter;
+        case SDL_SCANCODE_E:
+            return Key::E;
+        case SDL_SCANCODE_Q:
+            return Key::Q;
+        case SDL_SCANCODE_F:
+            return Key::F;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -45,7 +61,8 @@ bool SdlInputFeed::InUse(int id) const {
 
 int SdlInputFeed::AllocateFinger(std::int64_t sdlFinger) {
     int id = 0;
-    while (InUse(id)) ++id;
+    while (InUse(id))
+        ++id;
     fingers_[sdlFinger] = id;
     return id;
 }
@@ -65,7 +82,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
 
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_)
+                return false;
             mouseDown_ = true;
             Input::TouchDown(MouseFingerId, fromMouse(e.button.x, e.button.y));
             return true;
@@ -74,7 +92,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
             Input::TouchMove(MouseFingerId, fromMouse(e.motion.x, e.motion.y));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                return false;
             mouseDown_ = false;
             Input::TouchUp(MouseFingerId, fromMouse(e.button.x, e.button.y));
             return true;
@@ -119,7 +138,8 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -38,7 +38,8 @@ bool EnvSet(const char* name) {
 
 void SetContextAttributes(bool gles) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gles ? EsMajor : CoreMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? EsMinor : CoreMinor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -72,7 +73,9 @@ void KeepGraphicsDriversLoaded() {
 
 }  // namespace
 
-const std::string& Window::lastError() { return LastError(); }
+const std::string& Window::lastError() {
+    return LastError();
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     LastError().clear();
@@ -113,7 +116,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         w->context_ = SDL_GL_CreateContext(w->window_);
         if (w->context_) {
             const int version = epoxy_gl_version();
-            if (gles == !epoxy_is_desktop_gl() && version >= (gles ? EsMajor * 10 + EsMinor : CoreMajor * 10 + CoreMinor)) {
+            if (gles == !epoxy_is_desktop_gl() &&
+                version >= (gles ? EsMajor * 10 + EsMinor : CoreMajor * 10 + CoreMinor)) {
                 w->gles_ = gles;
                 break;
             }
@@ -121,7 +125,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
             SDL_GL_DeleteContext(w->context_);
             w->context_ = nullptr;
         } else {
-            Fail(std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") + SDL_GetError());
+            Fail(std::string(gles ? "no OpenGL ES 3.0 context: " : "no OpenGL 3.3 core context: ") +
+                 SDL_GetError());
         }
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
@@ -181,14 +186,20 @@ void Window::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
-            case SDL_APP_TERMINATING: quit_ = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
+            case SDL_APP_TERMINATING:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                background_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     background_ = true;
                 break;
-            default: break;
+            default:
+                break;
         }
         feed_.Handle(e, points, pixels);
     }
@@ -200,6 +211,8 @@ bool Window::TakeWentToBackground() {
     return was;
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace mm

@@ -67,21 +67,22 @@ void main() {
 )";
 
 // Screen rectangle (pixels) that holds a world sphere; false when it is wholly behind the camera.
-bool SphereRect(const glm::vec4& sphere, const glm::mat4& viewProjection, const glm::ivec4& viewport, glm::vec4& rect,
-                bool& unbounded) {
+bool SphereRect(const glm::vec4& sphere, const glm::mat4& viewProjection, const glm::ivec4& viewport,
+                glm::vec4& rect, bool& unbounded) {
     glm::vec2 lo(1e9f), hi(-1e9f);
     int behind = 0;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner = glm::vec3(sphere) + glm::vec3((i & 1) ? sphere.w : -sphere.w,
-                                                               (i & 2) ? sphere.w : -sphere.w,
-                                                               (i & 4) ? sphere.w : -sphere.w);
+        const glm::vec3 corner =
+            glm::vec3(sphere) + glm::vec3((i & 1) ? sphere.w : -sphere.w, (i & 2) ? sphere.w : -sphere.w,
+                                          (i & 4) ? sphere.w : -sphere.w);
         const glm::vec4 clip = viewProjection * glm::vec4(corner, 1.0f);
         if (clip.w <= 1e-4f) {
             ++behind;
             continue;
         }
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        const glm::vec2 px = glm::vec2(viewport.x, viewport.y) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
+        const glm::vec2 px =
+            glm::vec2(viewport.x, viewport.y) + (ndc * 0.5f + 0.5f) * glm::vec2(viewport.z, viewport.w);
         lo = glm::min(lo, px);
         hi = glm::max(hi, px);
     }
@@ -109,8 +110,8 @@ bool OutlinePass::Init(bool gles) {
 }
 
 void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& viewProjection,
-                       const glm::ivec4& viewport, RenderTargets& targets, GpuMeshes& meshes, ScenePass& scene,
-                       RenderStats& stats) {
+                       const glm::ivec4& viewport, RenderTargets& targets, GpuMeshes& meshes,
+                       ScenePass& scene, RenderStats& stats) {
     for (const Outline* outline : outlines) {
         if (outline->width() <= 0.0f || outline->color().a <= 0.0f) continue;
         std::vector<MeshRenderer*> renderers =
@@ -136,7 +137,8 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
         const int radius = static_cast<int>(std::ceil(outline->width())) + 1;
         const glm::ivec2 size = targets.size();
         const glm::ivec4 screen(std::max(viewport.x, 0), std::max(viewport.y, 0),
-                                std::min(viewport.x + viewport.z, size.x), std::min(viewport.y + viewport.w, size.y));
+                                std::min(viewport.x + viewport.z, size.x),
+                                std::min(viewport.y + viewport.w, size.y));
         auto clampBox = [&screen](glm::ivec4 b) {
             return glm::ivec4(std::max(b.x, screen.x), std::max(b.y, screen.y), std::min(b.z, screen.z),
                               std::min(b.w, screen.w));
@@ -144,9 +146,10 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
         // The ring can only be drawn inside `box`; the passes before it read up to `radius` pixels further,
         // so the mask and the row distances are made for `outer`.
         const glm::ivec4 box =
-            unbounded ? screen
-                      : clampBox(glm::ivec4(std::floor(bounds.x) - radius - 1, std::floor(bounds.y) - radius - 1,
-                                            std::ceil(bounds.z) + radius + 1, std::ceil(bounds.w) + radius + 1));
+            unbounded
+                ? screen
+                : clampBox(glm::ivec4(std::floor(bounds.x) - radius - 1, std::floor(bounds.y) - radius - 1,
+                                      std::ceil(bounds.z) + radius + 1, std::ceil(bounds.w) + radius + 1));
         const glm::ivec4 outer = clampBox(box + glm::ivec4(-radius, -radius, radius, radius));
         const int w = box.z - box.x, h = box.w - box.y;
         const int ow = outer.z - outer.x, oh = outer.w - outer.y;

@@ -31,8 +31,9 @@ public:
     bool Init(bool gles);
     // Draws every outline that is on, as seen by the camera, onto the resolved target. `viewport` is the
     // camera's pixel rectangle (x, y, width, height).
-    void Draw(const std::vector<Outline*>& outlines, const glm::mat4& viewProjection, const glm::ivec4& viewport,
-              RenderTargets& targets, GpuMeshes& meshes, class ScenePass& scene, RenderStats& stats);
+    void Draw(const std::vector<Outline*>& outlines, const glm::mat4& viewProjection,
+              const glm::ivec4& viewport, RenderTargets& targets, GpuMeshes& meshes, class ScenePass& scene,
+              RenderStats& stats);
 
 private:
     GlProgram horizontal_;

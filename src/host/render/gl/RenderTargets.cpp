@@ -13,8 +13,8 @@ GLuint MakeTexture(GLenum internalFormat, GLenum format, glm::ivec2 size) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), size.x, size.y, 0, format, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), size.x, size.y, 0, format,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -26,15 +26,18 @@ GLuint MakeRenderbuffer(GLenum format, glm::ivec2 size, int samples) {
     GLuint rb = 0;
     glGenRenderbuffers(1, &rb);
     glBindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
-    else glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
     return rb;
 }
 
 bool Complete(const char* what) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status == GL_FRAMEBUFFER_COMPLETE) return true;
-    Log::Error(std::string("render: framebuffer ") + what + " incomplete (status " + std::to_string(status) + ")");
+    Log::Error(std::string("render: framebuffer ") + what + " incomplete (status " + std::to_string(status) +
+               ")");
     return false;
 }
 
@@ -44,14 +47,17 @@ GLuint MakeFramebuffer(GLuint colorTex, GLuint colorRb, GLuint depthRb, const ch
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     if (colorTex) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
     if (colorRb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-    if (depthRb) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+    if (depthRb)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthRb);
     ok = Complete(what) && ok;
     return fbo;
 }
 
 }  // namespace
 
-RenderTargets::~RenderTargets() { Release(); }
+RenderTargets::~RenderTargets() {
+    Release();
+}
 
 void RenderTargets::Release() {
     for (GLuint* fbo : {&msaaFbo_, &resolveFbo_, &maskMsFbo_, &maskFbo_, &distFbo_})

@@ -255,16 +255,21 @@ ScenePass::~ScenePass() {
 
 ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
     const int index =
-        (((((key.lit ? 1 : 0) * (Light::MaxPointLights + 1) + key.points) * 2 + (key.vertexPoints ? 1 : 0)) * 2 +
-          (key.shiny ? 1 : 0)) * 2 + (key.textured ? 1 : 0)) * 2 + (key.fog ? 1 : 0);
+        (((((key.lit ? 1 : 0) * (Light::MaxPointLights + 1) + key.points) * 2 + (key.vertexPoints ? 1 : 0)) *
+              2 +
+          (key.shiny ? 1 : 0)) *
+             2 +
+         (key.textured ? 1 : 0)) *
+            2 +
+        (key.fog ? 1 : 0);
     std::unique_ptr<LitVariant>& slot = variants_[static_cast<std::size_t>(index)];
     if (slot) return slot->program.id() ? slot.get() : nullptr;
     slot = std::make_unique<LitVariant>();
-    const std::string defines = "#define LIT " + std::to_string(key.lit ? 1 : 0) + "\n#define POINTS " +
-                                std::to_string(key.points) + "\n#define VERTEX_POINTS " + std::to_string(key.vertexPoints ? 1 : 0) +
-                                "\n#define SHINY " + std::to_string(key.shiny ? 1 : 0) +
-                                "\n#define TEXTURED " + std::to_string(key.textured ? 1 : 0) + "\n#define FOG " +
-                                std::to_string(key.fog ? 1 : 0) + "\n" + LitCommon;
+    const std::string defines =
+        "#define LIT " + std::to_string(key.lit ? 1 : 0) + "\n#define POINTS " + std::to_string(key.points) +
+        "\n#define VERTEX_POINTS " + std::to_string(key.vertexPoints ? 1 : 0) + "\n#define SHINY " +
+        std::to_string(key.shiny ? 1 : 0) + "\n#define TEXTURED " + std::to_string(key.textured ? 1 : 0) +
+        "\n#define FOG " + std::to_string(key.fog ? 1 : 0) + "\n" + LitCommon;
     GlProgram& p = slot->program;
     if (!p.Build("lit", defines + LitVertex, defines + LitFragment, gles_)) return nullptr;
     LitVariant& v = *slot;
@@ -317,8 +322,9 @@ bool ScenePass::Init(bool gles) {
     if (!Variant(VariantKey{}) || !sky_.Build("sky", SkyVertex, SkyFragment, gles) ||
         !flat_.Build("flat", FlatVertex, FlatFragment, gles))
         return false;
-    skyU_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uEye"),    sky_.Uniform("uZenith"), sky_.Uniform("uHorizon"),
-             sky_.Uniform("uGround"),      sky_.Uniform("uSunDir"), sky_.Uniform("uSunColor")};
+    skyU_ = {sky_.Uniform("uInvViewProj"), sky_.Uniform("uEye"),    sky_.Uniform("uZenith"),
+             sky_.Uniform("uHorizon"),     sky_.Uniform("uGround"), sky_.Uniform("uSunDir"),
+             sky_.Uniform("uSunColor")};
     flatViewProj_ = flat_.Uniform("uViewProj");
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &maskInstanceBuffer_);
@@ -336,15 +342,17 @@ bool ScenePass::Init(bool gles) {
         for (int x = 0; x < SkyColumns; ++x) {
             const auto i = static_cast<std::uint16_t>(y * (SkyColumns + 1) + x);
             const auto up = static_cast<std::uint16_t>(i + SkyColumns + 1);
-            indices.insert(indices.end(), {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(up + 1), i,
-                                           static_cast<std::uint16_t>(up + 1), up});
+            indices.insert(indices.end(),
+                           {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(up + 1), i,
+                            static_cast<std::uint16_t>(up + 1), up});
         }
     GLuint vbo = 0;
     glGenVertexArrays(1, &skyVao_);
     glBindVertexArray(skyVao_);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)), corners.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glGenBuffers(1, &skyIndices_);
@@ -375,8 +383,9 @@ void ScenePass::BindInstances(GLuint vao, int firstInstance) {
     for (GLuint c = 0; c < 4; ++c) {
         const GLuint loc = InstanceAttribute + c;
         glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
+        glVertexAttribPointer(
+            loc, 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(InstanceData, model) + c * sizeof(glm::vec4)));
         glVertexAttribDivisor(loc, 1);
     }
     glEnableVertexAttribArray(ColorAttribute);
@@ -425,8 +434,10 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
             glUniform1f(v->specular, m.specular());
             glUniform2fv(v->tiling, 1, glm::value_ptr(m.tiling()));
             if (key.textured) glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture()));
-            if (m.doubleSided()) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            if (m.doubleSided())
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
         }
         const GpuMeshes::Entry& mesh = meshes.Get(b.mesh);
         BindInstances(mesh.vao, b.firstInstance);
@@ -443,7 +454,8 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
     glBindVertexArray(0);
 }
 
-void ScenePass::DrawOpaque(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures, RenderStats& stats) {
+void ScenePass::DrawOpaque(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures,
+                           RenderStats& stats) {
     DrawBatches(queue.opaqueBatches(), false, meshes, textures, stats);
 }
 
@@ -475,8 +487,9 @@ void ScenePass::DrawSky(const glm::mat4& viewProjection, const glm::vec3& eye, c
     ++stats.drawCalls;
 }
 
-void ScenePass::DrawSilhouettes(const std::vector<InstanceData>& instances, const std::vector<DrawBatch>& batches,
-                                const glm::mat4& viewProjection, GpuMeshes& meshes, RenderStats& stats) {
+void ScenePass::DrawSilhouettes(const std::vector<InstanceData>& instances,
+                                const std::vector<DrawBatch>& batches, const glm::mat4& viewProjection,
+                                GpuMeshes& meshes, RenderStats& stats) {
     if (batches.empty()) return;
     Upload(instances, maskInstanceBuffer_);
     flat_.Use();

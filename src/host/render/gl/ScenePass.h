@@ -36,7 +36,8 @@ public:
     void Begin(const RenderQueue& queue, const glm::mat4& viewProjection, const glm::vec3& eye,
                const SceneLighting& lighting);
     void DrawOpaque(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures, RenderStats& stats);
-    void DrawTransparent(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures, RenderStats& stats);
+    void DrawTransparent(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures,
+                         RenderStats& stats);
     // Fills the pixels nothing was drawn on with the sky gradient.
     void DrawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const RenderSettings& settings,
                  const SceneLighting& lighting, RenderStats& stats);

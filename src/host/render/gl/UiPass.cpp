@@ -96,9 +96,12 @@ void main() {
 float FillKind(const ui::Image& img) {
     if (img.type() != ui::ImageType::Filled) return 0.0f;
     switch (img.fillMethod()) {
-        case ui::FillMethod::Horizontal: return 1.0f;
-        case ui::FillMethod::Vertical: return 2.0f;
-        case ui::FillMethod::Radial360: return 3.0f;
+        case ui::FillMethod::Horizontal:
+            return 1.0f;
+        case ui::FillMethod::Vertical:
+            return 2.0f;
+        case ui::FillMethod::Radial360:
+            return 3.0f;
     }
     return 0.0f;
 }
@@ -107,11 +110,14 @@ int HorizontalAlign(ui::TextAnchor a) {
     switch (a) {
         case ui::TextAnchor::UpperCenter:
         case ui::TextAnchor::MiddleCenter:
-        case ui::TextAnchor::LowerCenter: return 1;
+        case ui::TextAnchor::LowerCenter:
+            return 1;
         case ui::TextAnchor::UpperRight:
         case ui::TextAnchor::MiddleRight:
-        case ui::TextAnchor::LowerRight: return 2;
-        default: return 0;
+        case ui::TextAnchor::LowerRight:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -119,11 +125,14 @@ int VerticalAlign(ui::TextAnchor a) {
     switch (a) {
         case ui::TextAnchor::MiddleLeft:
         case ui::TextAnchor::MiddleCenter:
-        case ui::TextAnchor::MiddleRight: return 1;
+        case ui::TextAnchor::MiddleRight:
+            return 1;
         case ui::TextAnchor::LowerLeft:
         case ui::TextAnchor::LowerCenter:
-        case ui::TextAnchor::LowerRight: return 2;
-        default: return 0;
+        case ui::TextAnchor::LowerRight:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -157,8 +166,8 @@ bool UiPass::Init(bool gles) {
     return true;
 }
 
-void UiPass::AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
-                     const glm::vec4& params, const glm::vec2& snap) {
+void UiPass::AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture,
+                     float mode, const glm::vec4& params, const glm::vec2& snap) {
     if (part.width <= 0.0f || part.height <= 0.0f) return;
     const ui::Rect& full = d.localRect;
     const glm::vec2 fullSize(std::max(full.width, 1e-6f), std::max(full.height, 1e-6f));
@@ -167,15 +176,20 @@ void UiPass::AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec
         p.x += snap.x;
         p.y += snap.y;
         // Bitmaps are stored top row first, so the texture's t runs downwards.
-        return Vertex{p, {u, 1.0f - vFromBottom}, (glm::vec2(x, y) - full.min()) / fullSize, d.color, full.size(),
-                      params, mode};
+        return Vertex{p,
+                      {u, 1.0f - vFromBottom},
+                      (glm::vec2(x, y) - full.min()) / fullSize,
+                      d.color,
+                      full.size(),
+                      params,
+                      mode};
     };
     const Vertex ll = vertex(part.xMin(), part.yMin(), uv.x, uv.y);
     const Vertex ul = vertex(part.xMin(), part.yMax(), uv.x, uv.w);
     const Vertex ur = vertex(part.xMax(), part.yMax(), uv.z, uv.w);
     const Vertex lr = vertex(part.xMax(), part.yMin(), uv.z, uv.y);
-    const bool sameRun = !runs_.empty() && runs_.back().texture == texture && runs_.back().clipped == d.clipped &&
-                         (!d.clipped || runs_.back().clip == d.clipRect);
+    const bool sameRun = !runs_.empty() && runs_.back().texture == texture &&
+                         runs_.back().clipped == d.clipped && (!d.clipped || runs_.back().clip == d.clipRect);
     if (!sameRun) runs_.push_back({texture, d.clipped, d.clipRect, static_cast<int>(vertices_.size()), 0});
     vertices_.insert(vertices_.end(), {ll, ul, ur, ll, ur, lr});
     runs_.back().count += 6;
@@ -186,11 +200,13 @@ void UiPass::AddImage(const ui::Drawable& d, GpuTextures& textures) {
     const TextureEntry* entry = nullptr;
     const GLuint tex = textures.Get(img.sprite(), &entry);
     const float origin = static_cast<float>(img.fillOrigin() & 3) + (img.fillClockwise() ? 4.0f : 0.0f);
-    const glm::vec4 params(img.cornerRadius(), FillKind(img), std::clamp(img.fillAmount(), 0.0f, 1.0f), origin);
+    const glm::vec4 params(img.cornerRadius(), FillKind(img), std::clamp(img.fillAmount(), 0.0f, 1.0f),
+                           origin);
     ui::Rect r = d.localRect;
     const bool sliced = img.type() == ui::ImageType::Sliced && entry && entry->border != glm::vec4(0.0f);
     if (entry && img.preserveAspect() && !sliced && r.width > 0.0f && r.height > 0.0f) {
-        const float aspect = static_cast<float>(entry->bitmap.width) / static_cast<float>(entry->bitmap.height);
+        const float aspect =
+            static_cast<float>(entry->bitmap.width) / static_cast<float>(entry->bitmap.height);
         if (r.width / r.height > aspect) {
             const float w = r.height * aspect;
             r.x += (r.width - w) * 0.5f;
@@ -207,7 +223,8 @@ void UiPass::AddImage(const ui::Drawable& d, GpuTextures& textures) {
     }
     // Nine-slice: corners keep their size (shrunk together when the rectangle is smaller than them).
     const glm::vec4 b = entry->border;  // left, bottom, right, top (sprite pixels = canvas units)
-    const float fit = std::min({1.0f, r.width / std::max(b.x + b.z, 1e-6f), r.height / std::max(b.y + b.w, 1e-6f)});
+    const float fit =
+        std::min({1.0f, r.width / std::max(b.x + b.z, 1e-6f), r.height / std::max(b.y + b.w, 1e-6f)});
     const float tw = static_cast<float>(entry->bitmap.width), th = static_cast<float>(entry->bitmap.height);
     const float xs[4] = {r.xMin(), r.xMin() + b.x * fit, r.xMax() - b.z * fit, r.xMax()};
     const float ys[4] = {r.yMin(), r.yMin() + b.y * fit, r.yMax() - b.w * fit, r.yMax()};
@@ -225,8 +242,8 @@ void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, Render
     if (fontSize <= 0.0f || d.unitScale <= 0.0f) return;
     const ui::Rect& r = d.localRect;
     const float em = fontSize * d.unitScale;  // screen pixels, or world units
-    const int px = world ? std::clamp(static_cast<int>(std::lround(em * WorldTextTexelsPerUnit)), MinWorldTextPixels,
-                                      MaxWorldTextPixels)
+    const int px = world ? std::clamp(static_cast<int>(std::lround(em * WorldTextTexelsPerUnit)),
+                                      MinWorldTextPixels, MaxWorldTextPixels)
                          : std::clamp(static_cast<int>(std::lround(em)), FontLibrary::MinPixelSize,
                                       FontLibrary::MaxPixelSize);
     const float lineHeight = fontSize * ui::Text::LineHeightPerEm * t.lineSpacing();
@@ -266,13 +283,15 @@ void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, Render
     AddQuad(d, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*image), 1.0f, glm::vec4(0.0f), snap);
 }
 
-void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts, GpuTextures& textures,
-                   RenderStats& stats) {
+void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts,
+                   GpuTextures& textures, RenderStats& stats) {
     vertices_.clear();
     runs_.clear();
     for (const ui::Drawable& d : drawables) {
-        if (d.image) AddImage(d, textures);
-        else if (d.text) AddText(d, world, texts, stats);
+        if (d.image)
+            AddImage(d, textures);
+        else if (d.text)
+            AddText(d, world, texts, stats);
     }
     stats.uiQuads += static_cast<int>(vertices_.size() / 6);
 }
@@ -322,8 +341,8 @@ void UiPass::DrawScreen(const std::vector<ui::Drawable>& drawables, glm::ivec2 t
     glEnable(GL_DEPTH_TEST);
 }
 
-void UiPass::DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection, TextCache& texts,
-                       GpuTextures& textures, RenderStats& stats) {
+void UiPass::DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection,
+                       TextCache& texts, GpuTextures& textures, RenderStats& stats) {
     Build(drawables, true, texts, textures, stats);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);

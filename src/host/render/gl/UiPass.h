@@ -36,14 +36,14 @@ public:
     void DrawScreen(const std::vector<ui::Drawable>& drawables, glm::ivec2 target, TextCache& texts,
                     GpuTextures& textures, RenderStats& stats);
     // World-space drawables with the camera's view-projection (depth tested, not written).
-    void DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection, TextCache& texts,
-                   GpuTextures& textures, RenderStats& stats);
+    void DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection,
+                   TextCache& texts, GpuTextures& textures, RenderStats& stats);
 
 private:
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;
-        glm::vec2 local;   // 0..1 across the widget's rectangle
+        glm::vec2 local;  // 0..1 across the widget's rectangle
         glm::vec4 color;
         glm::vec2 size;    // the rectangle's size, canvas units
         glm::vec4 params;  // corner radius, fill kind, fill amount, fill origin (+4 when clockwise)
@@ -57,11 +57,12 @@ private:
         int count;
     };
 
-    void Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts, GpuTextures& textures,
-               RenderStats& stats);
+    void Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts,
+               GpuTextures& textures, RenderStats& stats);
     void AddImage(const ui::Drawable& d, GpuTextures& textures);
     void AddText(const ui::Drawable& d, bool world, TextCache& texts, RenderStats& stats);
-    // A quad over the local rectangle `part` with texture coordinates `uv` (u0, v0, u1, v1; v0 at the bottom).
+    // A quad over the local rectangle `part` with texture coordinates `uv` (u0, v0, u1, v1; v0 at the
+    // bottom).
     void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
                  const glm::vec4& params, const glm::vec2& snap = glm::vec2(0.0f));
     void Flush(const glm::mat4& projection, RenderStats& stats);

@@ -15,7 +15,9 @@ FontLibrary& FontLibrary::Instance() {
     return library;
 }
 
-FontLibrary::~FontLibrary() { Shutdown(); }
+FontLibrary::~FontLibrary() {
+    Shutdown();
+}
 
 void FontLibrary::SetFontFile(const std::string& path, int faceIndex) {
     Shutdown();
@@ -113,7 +115,8 @@ TTF_Font* FontLibrary::Get(ui::FontStyle style, int pixelSize) {
 }
 
 void FontLibrary::Shutdown() {
-    for (OpenFont& f : open_) TTF_CloseFont(f.font);
+    for (OpenFont& f : open_)
+        TTF_CloseFont(f.font);
     open_.clear();
     if (ttfStarted_ && TTF_WasInit()) TTF_Quit();
     ttfStarted_ = false;

@@ -12,12 +12,16 @@
 namespace mm::render {
 namespace {
 constexpr float Milli = 1000.0f;
-int ToMilli(float v) { return static_cast<int>(std::lround(v * Milli)); }
+int ToMilli(float v) {
+    return static_cast<int>(std::lround(v * Milli));
+}
 }  // namespace
 
 TextCache::TextCache() = default;
 
-TextCache::~TextCache() { Clear(); }
+TextCache::~TextCache() {
+    Clear();
+}
 
 std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::string>()(k.text);
@@ -102,8 +106,8 @@ std::unique_ptr<TextImage> TextCache::Rasterize(const TextRequest& request) {
         for (int y = 0; y < s->h; ++y) {
             const int ty = top + y;
             if (ty < 0 || ty >= image->height) continue;
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                                     static_cast<std::ptrdiff_t>(y) * s->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
             std::uint8_t* out = image->alpha.data() + static_cast<std::size_t>(ty) * image->width;
             for (int x = 0; x < s->w; ++x) {
                 const int tx = left + x;
@@ -132,7 +136,8 @@ void TextCache::EndFrame() {
 
 void TextCache::Clear() {
     if (release_)
-        for (auto& [key, image] : entries_) release_(*image);
+        for (auto& [key, image] : entries_)
+            release_(*image);
     entries_.clear();
 }
 

@@ -27,7 +27,8 @@ struct MeasureKey {
 struct MeasureKeyHash {
     std::size_t operator()(const MeasureKey& k) const {
         std::size_t h = std::hash<std::string>()(k.text);
-        for (int v : {k.sizeMilli, k.wrapMilli, k.style, k.spacingMilli}) h = h * 1000003u ^ std::hash<int>()(v);
+        for (int v : {k.sizeMilli, k.wrapMilli, k.style, k.spacingMilli})
+            h = h * 1000003u ^ std::hash<int>()(v);
         return h;
     }
 };
@@ -37,16 +38,38 @@ std::unordered_map<MeasureKey, glm::vec2, MeasureKeyHash>& MeasureCache() {
     return cache;
 }
 
-int Quantise(float v) { return static_cast<int>(std::lround(v * EmQuantum)); }
+int Quantise(float v) {
+    return static_cast<int>(std::lround(v * EmQuantum));
+}
 
 // Characters that never begin a line (closing punctuation, Latin and CJK).
 bool IsClosing(char32_t c) {
     switch (c) {
-        case U',': case U'.': case U'!': case U'?': case U':': case U';': case U')': case U']': case U'}':
-        case U'%': case U'\x3001': case U'\x3002': case U'\xFF0C': case U'\xFF01': case U'\xFF1F': case U'\xFF1A':
-        case U'\xFF1B': case U'\xFF09': case U'\x300D': case U'\x300F': case U'\x3011': case U'\x300B':
+        case U',':
+        case U'.':
+        case U'!':
+        case U'?':
+        case U':':
+        case U';':
+        case U')':
+        case U']':
+        case U'}':
+        case U'%':
+        case U'\x3001':
+        case U'\x3002':
+        case U'\xFF0C':
+        case U'\xFF01':
+        case U'\xFF1F':
+        case U'\xFF1A':
+        case U'\xFF1B':
+        case U'\xFF09':
+        case U'\x300D':
+        case U'\x300F':
+        case U'\x3011':
+        case U'\x300B':
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -60,8 +83,8 @@ float Width(TTF_Font* font, const std::string& s) {
 // Byte offsets of every code point start in s, plus s.size().
 std::vector<std::size_t> CodePointStarts(std::string_view s) {
     std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < s.size(); i += static_cast<std::size_t>(TextLayout::Utf8Length(
-                                              static_cast<unsigned char>(s[i]))))
+    for (std::size_t i = 0; i < s.size();
+         i += static_cast<std::size_t>(TextLayout::Utf8Length(static_cast<unsigned char>(s[i]))))
         starts.push_back(i);
     starts.push_back(s.size());
     return starts;
@@ -69,7 +92,8 @@ std::vector<std::size_t> CodePointStarts(std::string_view s) {
 
 void BreakParagraph(TTF_Font* font, std::string_view para, float wrapPx, TextLines& out) {
     auto push = [&](std::string line) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         const float w = Width(font, line);
         out.maxWidth = std::max(out.maxWidth, w);
         out.widths.push_back(w);
@@ -84,7 +108,8 @@ void BreakParagraph(TTF_Font* font, std::string_view para, float wrapPx, TextLin
         int extent = 0, count = 0;
         const std::vector<std::size_t> starts = CodePointStarts(rest);
         const int total = static_cast<int>(starts.size()) - 1;
-        if (TTF_MeasureUTF8(font, rest.c_str(), static_cast<int>(wrapPx), &extent, &count) != 0) count = total;
+        if (TTF_MeasureUTF8(font, rest.c_str(), static_cast<int>(wrapPx), &extent, &count) != 0)
+            count = total;
         if (count >= total) {
             push(rest);
             return;
@@ -95,8 +120,8 @@ void BreakParagraph(TTF_Font* font, std::string_view para, float wrapPx, TextLin
             const char32_t before = TextLayout::DecodeAt(rest, starts[static_cast<std::size_t>(i - 1)]);
             const char32_t after = TextLayout::DecodeAt(rest, starts[static_cast<std::size_t>(i)]);
             if (IsClosing(after)) continue;
-            if (after == U' ' || before == U' ' || before == U'-' || before == U'/' || TextLayout::IsWide(before) ||
-                TextLayout::IsWide(after)) {
+            if (after == U' ' || before == U' ' || before == U'-' || before == U'/' ||
+                TextLayout::IsWide(before) || TextLayout::IsWide(after)) {
                 cut = i;
                 break;
             }
@@ -104,7 +129,8 @@ void BreakParagraph(TTF_Font* font, std::string_view para, float wrapPx, TextLin
         if (cut <= 0) cut = std::max(count, 1);
         push(rest.substr(0, starts[static_cast<std::size_t>(cut)]));
         std::size_t next = starts[static_cast<std::size_t>(cut)];
-        while (next < rest.size() && rest[next] == ' ') ++next;
+        while (next < rest.size() && rest[next] == ' ')
+            ++next;
         if (next >= rest.size()) return;
         rest = rest.substr(next);
     }
@@ -126,7 +152,8 @@ char32_t TextLayout::DecodeAt(std::string_view s, std::size_t at) {
     const int n = Utf8Length(lead);
     if (n == 1 || at + static_cast<std::size_t>(n) > s.size()) return lead;
     char32_t c = lead & (0xFF >> (n + 1));
-    for (int i = 1; i < n; ++i) c = (c << 6) | (static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]) & 0x3F);
+    for (int i = 1; i < n; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]) & 0x3F);
     return c;
 }
 
@@ -143,7 +170,8 @@ TextLines TextLayout::Break(std::string_view text, ui::FontStyle style, float wr
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);
-        std::string_view para = text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
+        std::string_view para =
+            text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         BreakParagraph(font, para, wrapPx, out);
         if (end == std::string_view::npos) break;
@@ -162,8 +190,8 @@ glm::vec2 TextLayout::Measure(std::string_view text, float fontSize, float wrapW
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     const TextLines lines = Break(text, style, wrapEms);
     const float scale = fontSize / ReferencePixelSize;
-    const glm::vec2 size{lines.maxWidth * scale,
-                         static_cast<float>(lines.lines.size()) * fontSize * ui::Text::LineHeightPerEm * lineSpacing};
+    const glm::vec2 size{lines.maxWidth * scale, static_cast<float>(lines.lines.size()) * fontSize *
+                                                     ui::Text::LineHeightPerEm * lineSpacing};
     if (cache.size() >= MaxCachedMeasures) cache.clear();
     cache.emplace(std::move(key), size);
     return size;
@@ -171,8 +199,10 @@ glm::vec2 TextLayout::Measure(std::string_view text, float fontSize, float wrapW
 
 void TextLayout::InstallMeasurer() {
     ClearCache();
-    ui::Text::SetMeasurer([](std::string_view text, float fontSize, float wrapWidth, ui::FontStyle style,
-                             float lineSpacing) { return Measure(text, fontSize, wrapWidth, style, lineSpacing); });
+    ui::Text::SetMeasurer(
+        [](std::string_view text, float fontSize, float wrapWidth, ui::FontStyle style, float lineSpacing) {
+            return Measure(text, fontSize, wrapWidth, style, lineSpacing);
+        });
 }
 
 void TextLayout::UninstallMeasurer() {
@@ -180,6 +210,8 @@ void TextLayout::UninstallMeasurer() {
     ClearCache();
 }
 
-void TextLayout::ClearCache() { MeasureCache().clear(); }
+void TextLayout::ClearCache() {
+    MeasureCache().clear();
+}
 
 }  // namespace mm::render
