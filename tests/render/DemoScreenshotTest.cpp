@@ -60,14 +60,22 @@ struct Shot {
     int status = -1;
 };
 
-// Runs the program on the demo scene to frame atFrame with the given multisampling (1: none, the frame is
-// drawn straight into the window).
-Shot RunDemo(const std::string& prefix, int atFrame, int samples) {
+// How the program draws: multisampling (1: none, the frame goes straight into the window) and the GL
+// profile (OpenGL ES, or the desktop core profile it falls back to).
+struct Drawing {
+    int samples;
+    bool desktopGl;
+};
+
+// Runs the program on the demo scene to frame atFrame.
+Shot RunDemo(const std::string& prefix, int atFrame, Drawing drawing) {
     const std::filesystem::path dir = std::filesystem::path(MINIMART_TEST_BINARY_DIR) / "demo-shot";
-    const std::string name = "frame" + std::to_string(atFrame) + "-x" + std::to_string(samples);
+    const std::string name = "frame" + std::to_string(atFrame) + "-x" + std::to_string(drawing.samples) +
+                             (drawing.desktopGl ? "-core" : "-es");
     std::filesystem::create_directories(dir);
     const std::filesystem::path png = dir / (name + ".png");
-    const std::string command = "MINIMART_MSAA=" + std::to_string(samples) + " " + prefix +
+    const std::string command = "MINIMART_MSAA=" + std::to_string(drawing.samples) +
+                                (drawing.desktopGl ? " MINIMART_GL=core " : " ") + prefix +
                                 Quote(MINIMART_APP_PATH) + " --demo-scene --screenshot " +
                                 Quote(png.string()) + " --at-frame " + std::to_string(atFrame) +
                                 " --data-dir " + Quote((dir / ("data-" + name)).string()) + " 2>&1";
@@ -158,10 +166,9 @@ protected:
     glm::vec2 screen_{0.0f};
 };
 
-// With multisampling (the scene resolved off-screen) and without (drawn straight into the window).
-class DemoScreenshotSamples : public DemoScreenshot, public ::testing::WithParamInterface<int> {};
+class DemoScreenshotDrawing : public DemoScreenshot, public ::testing::WithParamInterface<Drawing> {};
 
-TEST_P(DemoScreenshotSamples, OutlineRingsTheCartonAndNothingElseAndTheLabelsShowText) {
+TEST_P(DemoScreenshotDrawing, OutlineRingsTheCartonAndNothingElseAndTheLabelsShowText) {
     const Shot shot = RunDemo(prefix_, 3, GetParam());
     ASSERT_EQ(shot.status, 0) << shot.output;
     ASSERT_FALSE(shot.image.empty()) << shot.output;
@@ -224,8 +231,8 @@ TEST_P(DemoScreenshotSamples, OutlineRingsTheCartonAndNothingElseAndTheLabelsSho
 }
 
 TEST_F(DemoScreenshot, TextsThatDoNotChangeAreRasterisedOnlyOnce) {
-    const Shot early = RunDemo(prefix_, 2, 1);
-    const Shot late = RunDemo(prefix_, 40, 1);
+    const Shot early = RunDemo(prefix_, 2, Drawing{1, false});
+    const Shot late = RunDemo(prefix_, 40, Drawing{1, false});
     ASSERT_EQ(early.status, 0) << early.output;
     ASSERT_EQ(late.status, 0) << late.output;
     const long first = TextsRasterised(early.output);
@@ -233,9 +240,11 @@ TEST_F(DemoScreenshot, TextsThatDoNotChangeAreRasterisedOnlyOnce) {
     EXPECT_EQ(TextsRasterised(late.output), first) << late.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Multisampling, DemoScreenshotSamples, ::testing::Values(4, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "x" + std::to_string(info.param);
+INSTANTIATE_TEST_SUITE_P(Paths, DemoScreenshotDrawing,
+                         ::testing::Values(Drawing{4, false}, Drawing{1, false}, Drawing{4, true}),
+                         [](const ::testing::TestParamInfo<Drawing>& info) {
+                             return std::string(info.param.desktopGl ? "DesktopGl" : "GlEs") + "Samples" +
+                                    std::to_string(info.param.samples);
                          });
 
 }  // namespace

@@ -105,7 +105,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    // MINIMART_GL=core skips OpenGL ES (to try the desktop path on a machine that offers both).
+    const char* profile = std::getenv("MINIMART_GL");
+    const bool esAllowed = !(profile && std::strcmp(profile, "core") == 0);
     for (const bool gles : {true, false}) {
+        if (gles && !esAllowed) continue;
         SetContextAttributes(gles);
         w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       options.width, options.height, flags);

@@ -2,7 +2,8 @@
 // The game window: SDL2, landscape 1280 x 720 by default, resizable, high-DPI aware, with an OpenGL ES 3.0
 // context (desktop OpenGL 3.3 core when ES is not offered), GL calls through libepoxy, and vsync when the
 // driver allows it. Events go to Input through an SdlInputFeed; quitting and going to the background are
-// reported. Open answers nullptr when there is no display to open a window on.
+// reported. Open answers nullptr when there is no display to open a window on. MINIMART_GL=core asks for
+// the desktop context straight away.
 
 #include <memory>
 #include <string>
