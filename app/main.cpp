@@ -17,6 +17,7 @@
 #include "host/PrefStore.h"
 #include "host/Random.h"
 #include "host/audio/AudioSystem.h"
+#include "host/render/DebugOverlay.h"
 #include "host/render/Renderer.h"
 #include "host/window/FramePacer.h"
 #include "host/window/Window.h"
@@ -38,6 +39,7 @@ struct Options {
     std::string screenshot;
     long atFrame = -1;
     bool demoScene = false;
+    bool debugDraw = false;
 };
 
 void PrintHelp() {
@@ -51,6 +53,7 @@ void PrintHelp() {
         "                        stepped at a fixed 1/60 s with the simulated clock, so the picture repeats\n"
         "  --at-frame N          the frame the screenshot is taken of (default 1)\n"
         "  --demo-scene          show the renderer's demo scene instead of the game\n"
+        "  --debug-draw          draw the colliders' edges and the walkable surface over the scene\n"
         "  --version             print the version\n"
         "  --help                this text");
 }
@@ -90,6 +93,7 @@ void ReportShopSceneActive(mm::Engine& engine) {
 
 // What the program shows: the renderer's demo, or the game from its entry scene.
 void StartContent(mm::Engine& engine, const Options& opt) {
+    if (opt.debugDraw) mm::render::DebugOverlay::Enable();
     mm::content::DemoScene::Register(engine);
     if (opt.demoScene) {
         engine.LoadScene(mm::content::DemoScene::Name);
@@ -129,8 +133,10 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
     const bool screenshot = !opt.screenshot.empty();
     const long shotFrame = opt.atFrame > 0 ? opt.atFrame : DefaultScreenshotFrame;
     engine.SetSimulatedTime(screenshot);
-    if (screenshot) engine.clock().UseSimulated();
-    else engine.clock().UseReal();
+    if (screenshot)
+        engine.clock().UseSimulated();
+    else
+        engine.clock().UseReal();
 
     mm::render::Renderer renderer;
     if (!renderer.Init(window.isGles(), Samples(window, screenshot))) {
@@ -163,9 +169,10 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
         if (!screenshot) pacer.Wait(engine.targetFrameRate(), window.vsync(), window.refreshRate());
     }
     const mm::render::RenderStats& s = renderer.stats();
-    std::printf("minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts rasterised "
-                "in %ld frames\n",
-                s.drawCalls, s.instances, s.culled, s.uiQuads, renderer.texts().rasterizations(), framesRun);
+    std::printf(
+        "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts rasterised "
+        "in %ld frames\n",
+        s.drawCalls, s.instances, s.culled, s.uiQuads, renderer.texts().rasterizations(), framesRun);
     return framesRun;
 }
 
@@ -213,6 +220,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--demo-scene") {
             opt.demoScene = true;
+        } else if (a == "--debug-draw") {
+            opt.debugDraw = true;
         } else {
             std::fprintf(stderr, "minimart: unknown option %s (try --help)\n", a.c_str());
             return 2;
@@ -253,7 +262,9 @@ int main(int argc, char** argv) {
     }
     mm::PrefStore::Main().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (windowed) std::printf("minimart: ran %ld frames windowed in %.3f s wall time\n", framesRun, wall);
-    else std::printf("minimart: ran %ld frames headless in %.3f s wall time\n", framesRun, wall);
+    if (windowed)
+        std::printf("minimart: ran %ld frames windowed in %.3f s wall time\n", framesRun, wall);
+    else
+        std::printf("minimart: ran %ld frames headless in %.3f s wall time\n", framesRun, wall);
     return ok ? 0 : 1;
 }

@@ -13,6 +13,8 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/assets/ContentRegistry.h"
+#include "host/nav/NavSurfaceSource.h"
+#include "host/physics/BoxCollider.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
 #include "host/ui/Canvas.h"
@@ -70,14 +72,22 @@ float FullWidth() {
     return ShopBuilding::RightWallX - ShopBuilding::LeftWallX;
 }
 
+// Thickness of the floor's collision slab, in metres.
+constexpr float FloorSlab = 0.1f;
+
 void BuildFloorAndCeiling(GameObject* shop) {
     auto floor = Material::Create("Shop.FloorTiles");
     floor->SetTexture(ContentTextures::ShopFloor);
     floor->SetTiling({FullWidth() / FloorTileMetres, ShopBuilding::Depth / FloorTileMetres});
     floor->SetSpecular(0.35f);
-    ModelKit::Part(ShopBuilding::FloorName, shop, PrimitiveType::Plane, floor,
-                   {MidX(), 0.0f, ShopBuilding::Depth * 0.5f}, {FullWidth(), 1.0f, ShopBuilding::Depth},
-                   FloorTint);
+    GameObject* floorObject = ModelKit::Part(ShopBuilding::FloorName, shop, PrimitiveType::Plane, floor,
+                                             {MidX(), 0.0f, ShopBuilding::Depth * 0.5f},
+                                             {FullWidth(), 1.0f, ShopBuilding::Depth}, FloorTint);
+    // The floor carries what stands and walks on it: a thin slab just below the tiles, and the walkable
+    // surface the customers' paths are baked from.
+    floorObject->AddComponent<BoxCollider>(glm::vec3(1.0f, FloorSlab, 1.0f),
+                                           glm::vec3(0.0f, -FloorSlab * 0.5f, 0.0f));
+    floorObject->AddComponent<NavSurfaceSource>();
 
     // The ceiling faces away from the sun: a little light of its own keeps it from looking grubby.
     auto ceiling = Material::Create("Shop.CeilingTiles");
