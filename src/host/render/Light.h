@@ -1,8 +1,11 @@
 #pragma once
 // A light with a colour and an intensity. Directional lights (the sun, "City.Light") shine along their
-// object's forward (+Z) over the whole scene and also feed the ambient (see RenderSettings). Point lights
-// (lamps) light what is within their range, fading to nothing at its end; the renderer uses the
-// MaxPointLights nearest to the camera each frame.
+// object's forward (+Z) over the whole scene and also feed the ambient (see RenderSettings), so the clock
+// dimming them in the evening darkens the whole view. Point lights (lamps) light what is within their
+// range, fading to nothing at its end; the renderer uses the brightest MaxDirectionalLights directional
+// lights and the MaxPointLights lamps nearest to the camera each frame, lamps per pixel on large surfaces
+// (floors, walls) and per vertex on small objects. Glowing things (lamp shades, screens) use a material's
+// emission, which a light does not change.
 
 #include <glm/vec3.hpp>
 
