@@ -55,7 +55,7 @@ struct ScreenSpec {
 // and counts what the manager asks of it.
 class TestScreen : public BaseUI {
 public:
-    explicit TestScreen(ScreenSpec spec) : spec_(spec) {}
+    explicit TestScreen(ScreenSpec layout) : spec_(layout) {}
 
     void InitUiInfo() override {
         BaseUI::InitUiInfo();
@@ -160,13 +160,13 @@ protected:
 
     // --- building the canvas ---
     // Adds a test screen built under `builtUnder` (its own root unless a test says otherwise).
-    void AddScreen(const std::string& name, const ScreenSpec& spec,
+    void AddScreen(const std::string& name, const ScreenSpec& layout,
                    std::optional<E_UIRootType> builtUnder = {}) {
-        content::MainCanvas::AddScreen(name, builtUnder.value_or(spec.root), [name, spec](GameObject* root) {
+        content::MainCanvas::AddScreen(name, builtUnder.value_or(layout.root), [name, layout](GameObject* root) {
             GameObject* screen = GameObject::Create(name, root);
             screen->AddComponent<ui::RectTransform>();
             screen->AddComponent<ui::Image>();
-            screen->AddComponent<TestScreen>(spec);
+            screen->AddComponent<TestScreen>(layout);
             return screen;
         });
     }

@@ -94,9 +94,9 @@ std::uint64_t seedOf(std::string_view name) {
     return hash;
 }
 
-fs::path pathOf(const fs::path& root, const ClipSpec& spec) {
-    const fs::path folder = root / (spec.kind == Kind::Music ? MusicFolder : EffectFolder);
-    return folder / fs::path(std::u8string(reinterpret_cast<const char8_t*>(spec.name)) + u8".wav");
+fs::path pathOf(const fs::path& root, const ClipSpec& entry) {
+    const fs::path folder = root / (entry.kind == Kind::Music ? MusicFolder : EffectFolder);
+    return folder / fs::path(std::u8string(reinterpret_cast<const char8_t*>(entry.name)) + u8".wav");
 }
 
 double toDb(double gain) {
@@ -114,15 +114,15 @@ int generate(const fs::path& root) {
         }
     }
     int failures = 0;
-    for (const ClipSpec& spec : clips()) {
-        Rng rng(seedOf(spec.name));
-        const Clip clip = spec.make(rng);
+    for (const ClipSpec& entry : clips()) {
+        Rng rng(seedOf(entry.name));
+        const Clip clip = entry.make(rng);
         std::string error;
         if (clip.size() == 0) {
-            std::fprintf(stderr, "soundgen: %s: nothing was rendered\n", spec.name);
+            std::fprintf(stderr, "soundgen: %s: nothing was rendered\n", entry.name);
             ++failures;
-        } else if (!writeWav(pathOf(root, spec), clip.data, clip.rate, error)) {
-            std::fprintf(stderr, "soundgen: %s: %s\n", spec.name, error.c_str());
+        } else if (!writeWav(pathOf(root, entry), clip.data, clip.rate, error)) {
+            std::fprintf(stderr, "soundgen: %s: %s\n", entry.name, error.c_str());
             ++failures;
         }
     }
@@ -134,12 +134,12 @@ int check(const fs::path& root) {
     int failures = 0;
     std::uintmax_t totalBytes = 0;
     std::printf("%-8s %7s %9s %9s  %s\n", "rate", "seconds", "peak dB", "RMS dB", "name");
-    for (const ClipSpec& spec : clips()) {
-        const fs::path path = pathOf(root, spec);
+    for (const ClipSpec& entry : clips()) {
+        const fs::path path = pathOf(root, entry);
         std::string error;
         const auto wav = readWav(path, error);
         if (!wav) {
-            std::printf("FAIL %s: %s\n", spec.name, error.c_str());
+            std::printf("FAIL %s: %s\n", entry.name, error.c_str());
             ++failures;
             continue;
         }
@@ -157,18 +157,18 @@ int check(const fs::path& root) {
         }
         const double seconds = static_cast<double>(s.size()) / wav->rate;
         const double rms = s.empty() ? 0.0 : std::sqrt(energy / static_cast<double>(s.size()));
-        std::printf("%-8d %7.3f %9.1f %9.1f  %s", wav->rate, seconds, toDb(peak), toDb(rms), spec.name);
+        std::printf("%-8d %7.3f %9.1f %9.1f  %s", wav->rate, seconds, toDb(peak), toDb(rms), entry.name);
 
         std::vector<std::string> problems;
         if (wav->channels != 1) problems.push_back("not mono");
         if (seconds < MinClipSeconds) problems.push_back("too short");
         if (toDb(peak) < SilentBelowDb) problems.push_back("silent");
         if (toDb(peak) > MaxPeakDb || clipped > 0) problems.push_back("clipped or too hot");
-        if (!s.empty() && spec.kind == Kind::Effect &&
+        if (!s.empty() && entry.kind == Kind::Effect &&
             (std::abs(s.front()) > EdgeLimit || std::abs(s.back()) > EdgeLimit)) {
             problems.push_back("clicks at an edge");
         }
-        if (!s.empty() && spec.kind == Kind::Music) {
+        if (!s.empty() && entry.kind == Kind::Music) {
             const double seam = std::abs(s.back() - s.front());
             double largestStep = 0.0;
             for (std::size_t i = 1; i < s.size(); ++i)
