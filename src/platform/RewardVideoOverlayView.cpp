@@ -34,16 +34,9 @@ constexpr float CornerInset = 48.0f;
 constexpr float BadgeSize = 112.0f;
 constexpr float CloseSize = 104.0f;
 
-// Widgets are parented without keeping the world pose, so that the canvas scale stays out of their scale.
-GameObject* CreateChild(const char* name, GameObject* parent) {
-    GameObject* object = GameObject::Create(name);
-    object->SetParent(parent, false);
-    return object;
-}
-
 ui::Text* AddText(GameObject* parent, const char* name, const std::string& text, float size, glm::vec4 color,
                   ui::TextAnchor alignment) {
-    GameObject* object = CreateChild(name, parent);
+    GameObject* object = GameObject::Create(name, parent);
     auto* label = object->AddComponent<ui::Text>();
     label->SetText(text);
     label->SetFontSize(size);
@@ -54,7 +47,7 @@ ui::Text* AddText(GameObject* parent, const char* name, const std::string& text,
 }
 
 ui::Image* AddImage(GameObject* parent, const char* name, glm::vec4 color, float radius) {
-    GameObject* object = CreateChild(name, parent);
+    GameObject* object = GameObject::Create(name, parent);
     auto* image = object->AddComponent<ui::Image>();
     image->SetColor(color);
     image->SetCornerRadius(radius);

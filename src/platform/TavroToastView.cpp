@@ -25,33 +25,27 @@ constexpr float PanelBottom = 160.0f;
 constexpr float PanelRadius = 24.0f;
 constexpr float MessageSize = 36.0f;
 
-GameObject* CreateChild(const char* name, GameObject* parent) {
-    GameObject* object = GameObject::Create(name);
-    object->SetParent(parent, false);
-    return object;
-}
-
 }  // namespace
 
 void BuildTavroToastView(TavroToast& toast) {
-    GameObject* root = CreateChild(Root, toast.gameObject());
+    GameObject* root = GameObject::Create(Root, toast.gameObject());
     auto* canvas = root->AddComponent<ui::Canvas>();
     canvas->SetSortingOrder(SortingOrder);
     auto* scaler = root->AddComponent<ui::CanvasScaler>();
     scaler->SetReferenceResolution(ReferenceResolution);
     scaler->SetMatchWidthOrHeight(MatchWidthOrHeight);
 
-    auto* blocker = CreateChild(Blocker, root)->AddComponent<ui::Image>();
+    auto* blocker = GameObject::Create(Blocker, root)->AddComponent<ui::Image>();
     blocker->SetColor(ClearColor);
     blocker->rectTransform()->FillParent();
 
-    auto* panel = CreateChild(Panel, root)->AddComponent<ui::Image>();
+    auto* panel = GameObject::Create(Panel, root)->AddComponent<ui::Image>();
     panel->SetColor(PanelColor);
     panel->SetCornerRadius(PanelRadius);
     panel->SetRaycastTarget(false);
     panel->rectTransform()->Place({0.5f, 0.0f}, {0.0f, PanelBottom}, PanelSize);
 
-    auto* message = CreateChild(Message, panel->gameObject())->AddComponent<ui::Text>();
+    auto* message = GameObject::Create(Message, panel->gameObject())->AddComponent<ui::Text>();
     message->SetFontSize(MessageSize);
     message->SetColor(MessageColor);
     message->SetAlignment(ui::TextAnchor::MiddleCenter);

@@ -31,12 +31,19 @@ std::shared_ptr<TextureAsset> TextureAsset::FromFile(std::string key, const std:
 }
 
 std::optional<TexturePixels> TextureAsset::LoadPixels() const {
+    std::string failure;
+    std::optional<TexturePixels> pixels = DecodeFile(path_, &failure);
+    if (!pixels) Log::Error("assets: cannot decode the image " + path_ + " (" + failure + ")");
+    return pixels;
+}
+
+std::optional<TexturePixels> TextureAsset::DecodeFile(const std::string& path, std::string* failure) {
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* data = stbi_load(path_.c_str(), &width, &height, &channels, RgbaChannels);
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, RgbaChannels);
     if (!data) {
-        Log::Error("assets: cannot decode the image " + path_ + " (" + DecodeFailure() + ")");
+        if (failure) *failure = DecodeFailure();
         return std::nullopt;
     }
     TexturePixels pixels;

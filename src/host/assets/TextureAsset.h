@@ -34,6 +34,8 @@ public:
 
     // Decodes the file; nullopt, logged, when it cannot be decoded.
     std::optional<TexturePixels> LoadPixels() const;
+    // Decodes any image file to RGBA without logging; on failure the decoder's reason goes to failure.
+    static std::optional<TexturePixels> DecodeFile(const std::string& path, std::string* failure = nullptr);
 
 private:
     std::string path_;

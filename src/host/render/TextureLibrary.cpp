@@ -1,11 +1,10 @@
 #include "host/render/TextureLibrary.h"
 
-#include <stb_image.h>
-
-#include <cstring>
+#include <optional>
 
 #include "host/DataPaths.h"
 #include "host/Log.h"
+#include "host/assets/TextureAsset.h"
 #include "host/render/SpriteFactory.h"
 
 namespace mm::render {
@@ -64,16 +63,16 @@ const TextureEntry* TextureLibrary::Find(std::string_view key) {
         std::string path = DataPaths::AssetFolder() + "/" + name;
         const std::size_t slash = name.find_last_of('/');
         if (name.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) path += ".png";
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (data) {
-            Bitmap bitmap(w, h);
-            std::memcpy(bitmap.pixels.data(), data, bitmap.pixels.size());
-            stbi_image_free(data);
+        std::string failure;
+        if (std::optional<TexturePixels> decoded = TextureAsset::DecodeFile(path, &failure)) {
+            Bitmap bitmap;
+            bitmap.width = decoded->width;
+            bitmap.height = decoded->height;
+            bitmap.pixels = std::move(decoded->rgba);
             Register(name, std::move(bitmap));
             return entries_[name].get();
         }
-        Log::Error("texture " + name + ": cannot read " + path + " (" + stbi_failure_reason() + ")");
+        Log::Error("texture " + name + ": cannot read " + path + " (" + failure + ")");
         failed_[name] = true;
         return nullptr;
     }
