@@ -33,6 +33,7 @@
 #include "platform/TavroTestSdk.h"
 #include "progression/TaskManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 
 namespace mm::test {
 
@@ -52,7 +53,7 @@ protected:
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         DataPaths::SetDataFolder(dataDir.string());
-        ResetGame();
+        ResetGameState();
         l10n::LocalizationSystem::Main().Initialize((RepositoryAssets() / "Localization").string(), "en");
         sdk = &TavroTestSdk::Install();
         logId = Log::AddListener([this](LogLevel level, std::string_view text) {
@@ -62,7 +63,7 @@ protected:
 
     void TearDown() override {
         Log::RemoveListener(logId);
-        ResetGame();
+        ResetGameState();
         AppConfig::OverrideAsset(std::nullopt);
         TavroSdk::Shutdown();
         EngineFixture::TearDown();
@@ -72,12 +73,6 @@ protected:
         fs::remove_all(dataDir, ec);
     }
 
-    static void ResetGame() {
-        DataManager::ResetForTests();
-        TaskManager::ResetForTests();
-        EventDispatcher::Cleanup();
-        GameTool::needDebugLogShow = false;
-    }
 
     // --- the singleton host, its managers in start-up order ---
     GameObject* CreateHost() {

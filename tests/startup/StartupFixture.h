@@ -38,6 +38,7 @@
 #include "platform/TavroTestSdk.h"
 #include "progression/TaskManager.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 
 namespace mm::test {
 
@@ -60,7 +61,7 @@ protected:
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
         DataPaths::SetDataFolder(dataDir.string());
-        ResetGame();
+        ResetGameState();
         l10n::LocalizationSystem::Main().Initialize((fs::path(MINIMART_ASSET_DIR) / "Localization").string(),
                                                     "en");
         sdk = &TavroTestSdk::Install();
@@ -73,7 +74,7 @@ protected:
     void TearDown() override {
         Log::RemoveListener(logId);
         EngineFixture::TearDown();
-        ResetGame();
+        ResetGameState();
         AppConfig::OverrideAsset(std::nullopt);
         TavroSdk::Shutdown();
         DataPaths::SetAssetFolder("");
@@ -82,19 +83,6 @@ protected:
         fs::remove_all(dataDir, ec);
     }
 
-    // Static state of the game's data classes, back to that of a program that has just started.
-    static void ResetGame() {
-        DataManager::ResetForTests();
-        TaskManager::ResetForTests();
-        UnlockData::Reset();
-        DataController::Instance().Clear();
-        ItemData::ForgetItemNameTable();
-        OldDataController::allOldRack.reset();
-        EventDispatcher::Cleanup();
-        SceneController::Instance().sceneNameAsync.clear();
-        SceneController::Instance().handlerAsync = nullptr;
-        GameTool::needDebugLogShow = false;
-    }
 
     // --- running the game ---
     void Boot() { ASSERT_TRUE(content::GameScenes::Boot(*engine)); }
