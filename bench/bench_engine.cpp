@@ -18,16 +18,19 @@ public:
 class Waiter : public mm::Component {};
 
 mm::Routine WaitForever() {
-    for (;;) co_await mm::WaitFrame{};
+    for (;;)
+        co_await mm::WaitFrame{};
 }
 
 // One frame with 10,000 components whose Update does nothing.
 void BM_Frame10kEmptyUpdates(benchmark::State& state) {
     mm::Engine engine;
     engine.SetSimulatedTime(true);
-    for (int i = 0; i < 10000; ++i) mm::GameObject::Create("o")->AddComponent<Empty>();
+    for (int i = 0; i < 10000; ++i)
+        mm::GameObject::Create("o")->AddComponent<Empty>();
     engine.Step(1.0f / 60.0f);
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.Step(1.0f / 60.0f);
 }
 BENCHMARK(BM_Frame10kEmptyUpdates)->Unit(benchmark::kMillisecond);
 
@@ -36,9 +39,11 @@ void BM_Frame10kRoutinesWaitingAFrame(benchmark::State& state) {
     mm::Engine engine;
     engine.SetSimulatedTime(true);
     auto* host = mm::GameObject::Create("host")->AddComponent<Waiter>();
-    for (int i = 0; i < 10000; ++i) host->StartRoutine(WaitForever());
+    for (int i = 0; i < 10000; ++i)
+        host->StartRoutine(WaitForever());
     engine.Step(1.0f / 60.0f);
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.Step(1.0f / 60.0f);
 }
 BENCHMARK(BM_Frame10kRoutinesWaitingAFrame)->Unit(benchmark::kMillisecond);
 

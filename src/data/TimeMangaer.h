@@ -106,7 +106,6 @@ public:
     // Unix time at which the next new task day starts.
     int64_t NextDailyResetTime() const { return nextDailyReset; }
 
-
 private:
     void LoadFirstStart();
     void LoadClock();

@@ -32,20 +32,36 @@ Transform* SearchLevelThenSubtrees(const GameObject* parent, std::string_view na
 
 // --- preference store ---
 
-bool GameTool::HasKey(std::string_view key) { return PrefStore::Main().HasKey(key); }
-int GameTool::GetInt(std::string_view key, int defaultValue) { return PrefStore::Main().GetInt(key, defaultValue); }
+bool GameTool::HasKey(std::string_view key) {
+    return PrefStore::Main().HasKey(key);
+}
+int GameTool::GetInt(std::string_view key, int defaultValue) {
+    return PrefStore::Main().GetInt(key, defaultValue);
+}
 float GameTool::GetFloat(std::string_view key, float defaultValue) {
     return PrefStore::Main().GetFloat(key, defaultValue);
 }
 std::string GameTool::GetString(std::string_view key, std::string_view defaultValue) {
     return PrefStore::Main().GetString(key, defaultValue);
 }
-void GameTool::SetInt(std::string_view key, int value) { PrefStore::Main().SetInt(key, value); }
-void GameTool::SetFloat(std::string_view key, float value) { PrefStore::Main().SetFloat(key, value); }
-void GameTool::SetString(std::string_view key, std::string_view value) { PrefStore::Main().SetString(key, value); }
-void GameTool::DeleteKey(std::string_view key) { PrefStore::Main().DeleteKey(key); }
-void GameTool::DeleteAll() { PrefStore::Main().DeleteAll(); }
-void GameTool::Save() { PrefStore::Main().Flush(); }
+void GameTool::SetInt(std::string_view key, int value) {
+    PrefStore::Main().SetInt(key, value);
+}
+void GameTool::SetFloat(std::string_view key, float value) {
+    PrefStore::Main().SetFloat(key, value);
+}
+void GameTool::SetString(std::string_view key, std::string_view value) {
+    PrefStore::Main().SetString(key, value);
+}
+void GameTool::DeleteKey(std::string_view key) {
+    PrefStore::Main().DeleteKey(key);
+}
+void GameTool::DeleteAll() {
+    PrefStore::Main().DeleteAll();
+}
+void GameTool::Save() {
+    PrefStore::Main().Flush();
+}
 
 bool GameTool::CheckIntKey(std::string_view key, int& data) {
     if (!HasKey(key)) return false;
@@ -116,9 +132,13 @@ void GameTool::LogError(const std::exception& e) {
     if (needDebugLogShow) mm::Log::Error(e.what());
 }
 
-void GameTool::LogError(std::string_view text) { mm::Log::Error(text); }
+void GameTool::LogError(std::string_view text) {
+    mm::Log::Error(text);
+}
 
-void GameTool::LogDivider(int n) { Log(std::string(static_cast<std::size_t>(std::max(0, n)), '-')); }
+void GameTool::LogDivider(int n) {
+    Log(std::string(static_cast<std::size_t>(std::max(0, n)), '-'));
+}
 
 // --- child lookup ---
 
@@ -157,12 +177,15 @@ int64_t GameTool::GetCurrentUnixTimestamp() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string GameTool::GetCurrentUnixTimestampString() { return std::to_string(GetCurrentUnixTimestamp()); }
+std::string GameTool::GetCurrentUnixTimestampString() {
+    return std::to_string(GetCurrentUnixTimestamp());
+}
 
 // --- misc ---
 
 void GameTool::ClearMemory() {
-    for (auto& [id, fn] : ClearListeners()) fn();
+    for (auto& [id, fn] : ClearListeners())
+        fn();
 }
 
 int GameTool::AddClearMemoryListener(std::function<void()> listener) {

@@ -69,7 +69,8 @@ public:
     static T* AddTheChildComponent(const GameObject* parent, std::string_view name) {
         Transform* t = FindTheChild(parent, name);
         if (!t) return nullptr;
-        for (T* old : t->gameObject()->GetComponents<T>()) GameObject::DestroyImmediate(old);
+        for (T* old : t->gameObject()->GetComponents<T>())
+            GameObject::DestroyImmediate(old);
         return t->gameObject()->AddComponent<T>();
     }
     // Re-parents child under parent and resets its local position, rotation and scale.

@@ -7,7 +7,9 @@ namespace mm {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -48,9 +50,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Get().routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(const RoutineHandle& handle) { Engine::Get().routines().Stop(handle); }
+void Component::StopRoutine(const RoutineHandle& handle) {
+    Engine::Get().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { Engine::Get().routines().StopOwner(this); }
+void Component::StopAllRoutines() {
+    Engine::Get().routines().StopOwner(this);
+}
 
 void Component::Invoke(const std::string& methodName, float delay, std::function<void()> fn) {
     Engine::Get().AddTimedCall(this, methodName, delay, 0.0f, std::move(fn));
@@ -58,14 +64,17 @@ void Component::Invoke(const std::string& methodName, float delay, std::function
 
 void Component::InvokeRepeating(const std::string& methodName, float delay, float repeatRate,
                                 std::function<void()> fn) {
-    Engine::Get().AddTimedCall(this, methodName, delay, repeatRate > 0.0f ? repeatRate : 0.0001f, std::move(fn));
+    Engine::Get().AddTimedCall(this, methodName, delay, repeatRate > 0.0f ? repeatRate : 0.0001f,
+                               std::move(fn));
 }
 
 void Component::CancelInvoke(const std::string& methodName) {
     Engine::Get().CancelTimedCalls(this, &methodName);
 }
 
-void Component::CancelInvoke() { Engine::Get().CancelTimedCalls(this, nullptr); }
+void Component::CancelInvoke() {
+    Engine::Get().CancelTimedCalls(this, nullptr);
+}
 
 bool Component::IsInvoking(const std::string& methodName) const {
     return Engine::Get().HasTimedCall(this, methodName);

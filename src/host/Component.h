@@ -58,7 +58,8 @@ public:
     // Runs fn once after delay seconds of game time, under a name that CancelInvoke and IsInvoking use.
     void Invoke(const std::string& methodName, float delay, std::function<void()> fn);
     // Runs fn after delay, then every repeatRate seconds until cancelled.
-    void InvokeRepeating(const std::string& methodName, float delay, float repeatRate, std::function<void()> fn);
+    void InvokeRepeating(const std::string& methodName, float delay, float repeatRate,
+                         std::function<void()> fn);
     void CancelInvoke(const std::string& methodName);
     void CancelInvoke();
     bool IsInvoking(const std::string& methodName) const;

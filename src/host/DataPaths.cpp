@@ -25,11 +25,14 @@ std::string DataPaths::DataFolder() {
         return (std::filesystem::path(xdg) / "minimart").string();
     }
     const char* home = std::getenv("HOME");
-    const std::filesystem::path base = home && home[0] ? std::filesystem::path(home) : std::filesystem::path(".");
+    const std::filesystem::path base =
+        home && home[0] ? std::filesystem::path(home) : std::filesystem::path(".");
     return (base / ".local" / "share" / "minimart").string();
 }
 
-void DataPaths::SetDataFolder(const std::string& folder) { DataOverride() = folder; }
+void DataPaths::SetDataFolder(const std::string& folder) {
+    DataOverride() = folder;
+}
 
 bool DataPaths::EnsureDataFolder() {
     std::error_code ec;
@@ -43,6 +46,8 @@ std::string DataPaths::AssetFolder() {
     return MINIMART_ASSET_DIR;
 }
 
-void DataPaths::SetAssetFolder(const std::string& folder) { AssetOverride() = folder; }
+void DataPaths::SetAssetFolder(const std::string& folder) {
+    AssetOverride() = folder;
+}
 
 }  // namespace mm

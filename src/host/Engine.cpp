@@ -35,22 +35,30 @@ Engine::Engine()
 Engine::~Engine() {
     // Objects first (their OnDestroy may still reach systems), then routines, then the systems.
     for (Scene* scene : {active_.get(), persistent_.get()}) {
-        while (!scene->roots_.empty()) DestroyNow(scene->roots_.back().get());
+        while (!scene->roots_.empty())
+            DestroyNow(scene->roots_.back().get());
     }
     routines_.StopAll();
     timedCalls_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     systemIndex_.clear();
     if (g_engine == this) g_engine = nullptr;
     if (RoutineScheduler::Current() == &routines_) RoutineScheduler::SetCurrent(nullptr);
 }
 
-Engine& Engine::Get() { return *g_engine; }
-bool Engine::Exists() { return g_engine != nullptr; }
+Engine& Engine::Get() {
+    return *g_engine;
+}
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 // --- time ---
 
-float Engine::deltaTime() const { return inFixed_ ? fixedDelta_ : scaledDelta_; }
+float Engine::deltaTime() const {
+    return inFixed_ ? fixedDelta_ : scaledDelta_;
+}
 
 double Engine::realtimeSinceStartup() const {
     return simulatedTime_ ? unscaledTime_ : SteadySeconds() - startSteady_;
@@ -80,14 +88,16 @@ void Engine::Step(float dt) {
             Component* c = updateList_[i];
             if (c && c->started_) c->FixedUpdate();
         }
-        for (System* s : SystemsSnapshot()) s->FixedStep(fixedDelta_);
+        for (System* s : SystemsSnapshot())
+            s->FixedStep(fixedDelta_);
         inFixed_ = false;
         fixedAccumulator_ -= fixedDelta_;
         ++steps;
     }
     if (steps == MaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
-    for (System* s : SystemsSnapshot()) s->PreUpdate();
+    for (System* s : SystemsSnapshot())
+        s->PreUpdate();
     RunStarts();
 
     {
@@ -99,7 +109,8 @@ void Engine::Step(float dt) {
     }
     RunTimedCalls();
     routines_.Tick(routineClock);
-    for (System* s : SystemsSnapshot()) s->Update();
+    for (System* s : SystemsSnapshot())
+        s->Update();
     {
         const std::size_t n = updateList_.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -107,14 +118,16 @@ void Engine::Step(float dt) {
             if (c && c->started_) c->LateUpdate();
         }
     }
-    for (System* s : SystemsSnapshot()) s->LateUpdate();
+    for (System* s : SystemsSnapshot())
+        s->LateUpdate();
 
     ProcessDestroys();
     ProcessSceneLoads();
     ProcessDestroys();
     CompactUpdateList();
     PrefStore::Main().Tick();
-    for (std::size_t i = 0; i < frameListeners_.size(); ++i) frameListeners_[i]();
+    for (std::size_t i = 0; i < frameListeners_.size(); ++i)
+        frameListeners_[i]();
 }
 
 void Engine::RunStarts() {
@@ -131,7 +144,9 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::QueueStart(Component* c) { pendingStarts_.emplace_back(c); }
+void Engine::QueueStart(Component* c) {
+    pendingStarts_.emplace_back(c);
+}
 
 void Engine::RegisterUpdate(Component* c) {
     if (c->updateSlot_ >= 0) return;
@@ -291,7 +306,8 @@ void Engine::DisableSubtree(GameObject* g) {
         UnregisterUpdate(c);
         c->OnDisable();
     }
-    for (std::size_t i = 0; i < g->children_.size(); ++i) DisableSubtree(g->children_[i].get());
+    for (std::size_t i = 0; i < g->children_.size(); ++i)
+        DisableSubtree(g->children_[i].get());
 }
 
 void Engine::DestroySubtreeComponents(GameObject* g) {
@@ -302,16 +318,23 @@ void Engine::DestroySubtreeComponents(GameObject* g) {
         UnregisterUpdate(c);
         if (c->awoken_ && !c->isTransform_) c->OnDestroy();
     }
-    for (std::size_t i = 0; i < g->children_.size(); ++i) DestroySubtreeComponents(g->children_[i].get());
+    for (std::size_t i = 0; i < g->children_.size(); ++i)
+        DestroySubtreeComponents(g->children_[i].get());
 }
 
 // --- scenes ---
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders_[name] = std::move(builder);
+}
 
-bool Engine::HasScene(const std::string& name) const { return builders_.count(name) != 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return builders_.count(name) != 0;
+}
 
-std::vector<Scene*> Engine::LoadedScenes() { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> Engine::LoadedScenes() {
+    return {active_.get(), persistent_.get()};
+}
 
 bool Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -349,12 +372,15 @@ void Engine::ProcessSceneLoads() {
     ActivateScene(op->sceneName);
     op->progress = 1.0f;
     op->isDone = true;
-    for (auto& fn : op->completed) fn();
+    for (auto& fn : op->completed)
+        fn();
 }
 
 void Engine::ActivateScene(const std::string& name) {
-    for (System* s : SystemsSnapshot()) s->OnSceneUnloading(*active_);
-    while (!active_->roots_.empty()) DestroyNow(active_->roots_.back().get());
+    for (System* s : SystemsSnapshot())
+        s->OnSceneUnloading(*active_);
+    while (!active_->roots_.empty())
+        DestroyNow(active_->roots_.back().get());
     ProcessDestroys();
     active_ = std::make_unique<Scene>(name);
     auto it = builders_.find(name);
@@ -367,7 +393,8 @@ void Engine::ActivateScene(const std::string& name) {
 std::vector<System*> Engine::SystemsSnapshot() const {
     std::vector<System*> snapshot;
     snapshot.reserve(systems_.size());
-    for (const auto& e : systems_) snapshot.push_back(e.system.get());
+    for (const auto& e : systems_)
+        snapshot.push_back(e.system.get());
     return snapshot;
 }
 

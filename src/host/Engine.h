@@ -72,7 +72,7 @@ public:
     // --- time ---
     float deltaTime() const;  // scaled; the fixed step inside FixedUpdate
     float unscaledDeltaTime() const { return unscaledDelta_; }
-    double time() const { return time_; }                // scaled seconds since start
+    double time() const { return time_; }                  // scaled seconds since start
     double unscaledTime() const { return unscaledTime_; }  // unscaled seconds since start
     // Seconds since the program started: steady wall time in real-time runs, unscaled simulated time in
     // simulated runs.

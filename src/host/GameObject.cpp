@@ -50,7 +50,9 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return g;
 }
 
-void GameObject::Destroy(Object* target) { Destroy(target, 0.0f); }
+void GameObject::Destroy(Object* target) {
+    Destroy(target, 0.0f);
+}
 
 void GameObject::Destroy(Object* target, float delaySeconds) {
     if (!target) return;
@@ -90,16 +92,20 @@ void GameObject::DontDestroyOnLoad(GameObject* root) {
 
 // --- identity ---
 
-void GameObject::SetLayer(int layer) { layer_ = layer; }
+void GameObject::SetLayer(int layer) {
+    layer_ = layer;
+}
 
 void GameObject::SetLayerRecursively(int layer) {
     layer_ = layer;
-    for (auto& c : children_) c->SetLayerRecursively(layer);
+    for (auto& c : children_)
+        c->SetLayerRecursively(layer);
 }
 
 Scene* GameObject::scene() const {
     const GameObject* g = this;
-    while (g->parent_) g = g->parent_;
+    while (g->parent_)
+        g = g->parent_;
     return g->scene_;
 }
 
@@ -270,6 +276,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->OnEnable();
 }
 
-void GameObject::MarkTransformsDirty() { transform_->MarkDirty(); }
+void GameObject::MarkTransformsDirty() {
+    transform_->MarkDirty();
+}
 
 }  // namespace mm

@@ -131,7 +131,8 @@ private:
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (const auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+        for (const auto& ch : children_)
+            ch->CollectInChildren<T>(out, includeInactive);
     }
 
     std::string name_;

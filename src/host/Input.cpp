@@ -30,15 +30,25 @@ InputState& S() {
     return s;
 }
 
-int K(Key k) { return static_cast<int>(k); }
+int K(Key k) {
+    return static_cast<int>(k);
+}
 
 }  // namespace
 
-Input& Input::Instance() { return Engine::Get().GetSystem<Input>(-100); }
+Input& Input::Instance() {
+    return Engine::Get().GetSystem<Input>(-100);
+}
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
-const Touch& Input::GetTouch(int index) { return S().touches.at(static_cast<std::size_t>(index)); }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
+const Touch& Input::GetTouch(int index) {
+    return S().touches.at(static_cast<std::size_t>(index));
+}
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
 float Input::GetAxis(const std::string& name) {
     const InputState& s = S();
@@ -53,16 +63,34 @@ float Input::GetAxis(const std::string& name) {
     return v;
 }
 
-bool Input::GetKey(Key key) { return S().held[K(key)]; }
-bool Input::GetKeyDown(Key key) { return S().down[K(key)]; }
-bool Input::GetKeyUp(Key key) { return S().up[K(key)]; }
-bool Input::BackPressed() { return S().back; }
-glm::vec2 Input::screenSize() { return S().screen; }
+bool Input::GetKey(Key key) {
+    return S().held[K(key)];
+}
+bool Input::GetKeyDown(Key key) {
+    return S().down[K(key)];
+}
+bool Input::GetKeyUp(Key key) {
+    return S().up[K(key)];
+}
+bool Input::BackPressed() {
+    return S().back;
+}
+glm::vec2 Input::screenSize() {
+    return S().screen;
+}
 
-void Input::SetScreenSize(glm::vec2 size) { S().screen = size; }
-void Input::TouchDown(int fingerId, glm::vec2 position) { S().pending.push_back({Pending::Down, fingerId, position}); }
-void Input::TouchMove(int fingerId, glm::vec2 position) { S().pending.push_back({Pending::Move, fingerId, position}); }
-void Input::TouchUp(int fingerId, glm::vec2 position) { S().pending.push_back({Pending::Up, fingerId, position}); }
+void Input::SetScreenSize(glm::vec2 size) {
+    S().screen = size;
+}
+void Input::TouchDown(int fingerId, glm::vec2 position) {
+    S().pending.push_back({Pending::Down, fingerId, position});
+}
+void Input::TouchMove(int fingerId, glm::vec2 position) {
+    S().pending.push_back({Pending::Move, fingerId, position});
+}
+void Input::TouchUp(int fingerId, glm::vec2 position) {
+    S().pending.push_back({Pending::Up, fingerId, position});
+}
 
 void Input::KeyDown(Key key) {
     InputState& s = S();
@@ -77,7 +105,9 @@ void Input::KeyUp(Key key) {
     s.held[K(key)] = false;
 }
 
-void Input::Back() { S().backPending = true; }
+void Input::Back() {
+    S().backPending = true;
+}
 
 void Input::Clear() {
     InputState& s = S();
@@ -94,7 +124,9 @@ void Input::Clear() {
 void Input::PreUpdate() {
     InputState& s = S();
     // Touches that ended last frame are gone; the rest become stationary until moved.
-    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : s.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = glm::vec2(0.0f);
@@ -103,7 +135,8 @@ void Input::PreUpdate() {
     // events past a touch's Began or Ended wait for the next frame.
     std::vector<Pending> later;
     for (const Pending& p : s.pending) {
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == p.finger; });
+        auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                               [&](const Touch& t) { return t.fingerId == p.finger; });
         switch (p.kind) {
             case Pending::Down:
                 if (it != s.touches.end()) {
@@ -113,7 +146,8 @@ void Input::PreUpdate() {
                 s.touches.push_back(Touch{p.finger, p.pos, glm::vec2(0.0f), TouchPhase::Began});
                 break;
             case Pending::Move:
-                if (it == s.touches.end() || it->phase == TouchPhase::Began || it->phase == TouchPhase::Ended) {
+                if (it == s.touches.end() || it->phase == TouchPhase::Began ||
+                    it->phase == TouchPhase::Ended) {
                     if (it != s.touches.end()) later.push_back(p);
                     break;
                 }

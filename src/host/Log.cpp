@@ -57,9 +57,15 @@ void RotateIfNeeded(LogState& s) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -86,7 +92,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         s.inListener = true;
     }
     // A listener that logs again does not reach the listeners a second time (no feedback loops).
-    for (auto& [id, listener] : listeners) listener(level, text);
+    for (auto& [id, listener] : listeners)
+        listener(level, text);
     std::lock_guard lock(s.mutex);
     s.inListener = false;
 }
@@ -109,7 +116,9 @@ void Log::OpenFile(const std::string& folder) {
     }
 }
 
-void Log::CloseFile() { OpenFile(""); }
+void Log::CloseFile() {
+    OpenFile("");
+}
 
 void Log::SetStderrLevel(LogLevel level) {
     std::lock_guard lock(State().mutex);

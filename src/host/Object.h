@@ -38,10 +38,7 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) { Reset(target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) {
-        Reset(other.Get());
-    }
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) { Reset(other.Get()); }
 
     void Reset(T* target = nullptr) {
         ptr_ = target;

@@ -11,16 +11,23 @@ std::mt19937_64& Engine() {
 }
 
 // 24 random bits spread over [0, 1], both ends reachable.
-float Unit() { return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Unit() {
+    return static_cast<float>(Engine()() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Engine().seed(seed);
+}
 
-float Random::Value() { return Unit(); }
+float Random::Value() {
+    return Unit();
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     std::uniform_int_distribution<std::uint64_t> dist(0, span - 1);
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(dist(Engine())));
 }

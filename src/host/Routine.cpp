@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "host/Log.h"
 #include "host/Component.h"
+#include "host/Log.h"
 #include "host/Object.h"
 
 namespace mm {
@@ -78,7 +78,9 @@ bool RoutineHandle::IsRunning() const {
     return s && !s->done && !s->stopped;
 }
 
-bool RoutineHandle::Awaiter::await_ready() const { return !RoutineHandle(target).IsRunning(); }
+bool RoutineHandle::Awaiter::await_ready() const {
+    return !RoutineHandle(target).IsRunning();
+}
 
 void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
     SuspendOn(h, RoutineWait::Routine);
@@ -87,7 +89,9 @@ void RoutineHandle::Awaiter::await_suspend(Routine::Handle h) const {
 
 // --- waits ---
 
-void WaitFrame::await_suspend(Routine::Handle h) const { SuspendOn(h, RoutineWait::Frame); }
+void WaitFrame::await_suspend(Routine::Handle h) const {
+    SuspendOn(h, RoutineWait::Frame);
+}
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
     SuspendOn(h, RoutineWait::Seconds);
@@ -117,8 +121,12 @@ RoutineScheduler::~RoutineScheduler() {
     if (g_current == this) g_current = nullptr;
 }
 
-RoutineScheduler* RoutineScheduler::Current() { return g_current; }
-void RoutineScheduler::SetCurrent(RoutineScheduler* s) { g_current = s; }
+RoutineScheduler* RoutineScheduler::Current() {
+    return g_current;
+}
+void RoutineScheduler::SetCurrent(RoutineScheduler* s) {
+    g_current = s;
+}
 
 RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
@@ -153,7 +161,8 @@ void RoutineScheduler::StopOwner(const Component* owner) {
 }
 
 void RoutineScheduler::StopAll() {
-    for (auto& s : states_) s->stopped = true;
+    for (auto& s : states_)
+        s->stopped = true;
     if (!ticking_) Compact();
 }
 
@@ -209,12 +218,14 @@ void RoutineScheduler::Compact() {
     }
     states_.resize(out);
     // Frames are destroyed after the list is consistent: a local's destructor may start or stop routines.
-    for (auto& s : finished) s->top = Routine();
+    for (auto& s : finished)
+        s->top = Routine();
 }
 
 std::size_t RoutineScheduler::RunningCount() const {
     std::size_t n = 0;
-    for (const auto& s : states_) n += (!s->done && !s->stopped) ? 1 : 0;
+    for (const auto& s : states_)
+        n += (!s->done && !s->stopped) ? 1 : 0;
     return n;
 }
 

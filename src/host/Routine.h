@@ -12,10 +12,10 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstring>
-#include <new>
-#include <type_traits>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 namespace mm {
@@ -122,11 +122,14 @@ public:
         using Fn = std::remove_cvref_t<F>;
         if constexpr (std::is_lvalue_reference_v<F>) {
             target_ = const_cast<void*>(static_cast<const void*>(std::addressof(f)));
-            call_ = [](const RoutineCondition& self) { return static_cast<bool>((*static_cast<Fn*>(self.target_))()); };
+            call_ = [](const RoutineCondition& self) {
+                return static_cast<bool>((*static_cast<Fn*>(self.target_))());
+            };
         } else {
-            static_assert(std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn>,
-                          "a condition written inside co_await may only capture references, pointers and plain "
-                          "values; name it first (auto ready = [...]{...}; co_await WaitUntil{ready};)");
+            static_assert(
+                std::is_trivially_copyable_v<Fn> && std::is_trivially_destructible_v<Fn>,
+                "a condition written inside co_await may only capture references, pointers and plain "
+                "values; name it first (auto ready = [...]{...}; co_await WaitUntil{ready};)");
             static_assert(sizeof(Fn) <= InlineBytes && alignof(Fn) <= alignof(std::max_align_t),
                           "condition captures too much; name it first");
             ::new (static_cast<void*>(inline_)) Fn(std::forward<F>(f));

@@ -47,7 +47,9 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
 
 // --- local pose ---
 
-glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return ToEuler(localRotation_);
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
@@ -64,7 +66,9 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(Euler(degrees));
+}
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     localPosition_ = p;
@@ -74,19 +78,25 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 
 // --- world pose ---
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     glm::quat q = localRotation_;
-    for (const Transform* p = Parent(); p; p = p->Parent()) q = p->localRotation_ * q;
+    for (const Transform* p = Parent(); p; p = p->Parent())
+        q = p->localRotation_ * q;
     return glm::normalize(q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+glm::vec3 Transform::EulerAngles() const {
+    return ToEuler(Rotation());
+}
 
 glm::vec3 Transform::LossyScale() const {
     glm::vec3 s = localScale_;
-    for (const Transform* p = Parent(); p; p = p->Parent()) s *= p->localScale_;
+    for (const Transform* p = Parent(); p; p = p->Parent())
+        s *= p->localScale_;
     return s;
 }
 
@@ -100,7 +110,9 @@ void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * q : q);
 }
 
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Euler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(Euler(degrees));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     const Transform* parent = Parent();
@@ -111,9 +123,15 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     }
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     const glm::vec3 d = target - Position();
@@ -150,17 +168,25 @@ const glm::mat4& Transform::LocalToWorld() const {
     return world_;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(p, 1));
+}
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldToLocal() * glm::vec4(p, 1));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const {
+    return Rotation() * d;
+}
 
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+}
 
 // --- hierarchy ---
 
@@ -173,7 +199,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject()->SetParent(parent ? parent->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::ChildCount() const { return gameObject()->childCount(); }
+int Transform::ChildCount() const {
+    return gameObject()->childCount();
+}
 
 Transform* Transform::GetChild(int index) const {
     GameObject* c = gameObject()->child(index);
@@ -191,9 +219,15 @@ Transform* Transform::Find(std::string_view path) const {
     return g ? g->transform() : nullptr;
 }
 
-int Transform::GetSiblingIndex() const { return gameObject()->siblingIndex(); }
-void Transform::SetSiblingIndex(int index) { gameObject()->SetSiblingIndex(index); }
-void Transform::SetAsLastSibling() { gameObject()->SetSiblingIndex(1 << 30); }
+int Transform::GetSiblingIndex() const {
+    return gameObject()->siblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    gameObject()->SetSiblingIndex(index);
+}
+void Transform::SetAsLastSibling() {
+    gameObject()->SetSiblingIndex(1 << 30);
+}
 
 unsigned Transform::WorldVersion() const {
     LocalToWorld();
@@ -210,7 +244,8 @@ void Transform::MarkDirty() {
     ++version_;
     GameObject* g = gameObject();
     if (!g) return;
-    for (int i = 0; i < g->childCount(); ++i) g->child(i)->transform()->MarkDirty();
+    for (int i = 0; i < g->childCount(); ++i)
+        g->child(i)->transform()->MarkDirty();
 }
 
 }  // namespace mm

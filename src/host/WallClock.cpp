@@ -13,7 +13,9 @@ double SystemNow() {
 
 WallClock::WallClock() = default;
 
-void WallClock::UseReal() { mode_ = Mode::Real; }
+void WallClock::UseReal() {
+    mode_ = Mode::Real;
+}
 
 void WallClock::UseSimulated(std::optional<double> startUnix) {
     mode_ = Mode::Simulated;
@@ -25,9 +27,13 @@ void WallClock::UseFixed(double unixSeconds) {
     simulated_ = unixSeconds;
 }
 
-double WallClock::Now() const { return mode_ == Mode::Real ? SystemNow() : simulated_; }
+double WallClock::Now() const {
+    return mode_ == Mode::Real ? SystemNow() : simulated_;
+}
 
-int64_t WallClock::UnixSeconds() const { return static_cast<int64_t>(std::floor(Now())); }
+int64_t WallClock::UnixSeconds() const {
+    return static_cast<int64_t>(std::floor(Now()));
+}
 
 void WallClock::Advance(double seconds) {
     if (mode_ != Mode::Real) simulated_ += seconds;

@@ -73,7 +73,6 @@ protected:
         fs::remove_all(dataDir, ec);
     }
 
-
     // --- the singleton host, its managers in start-up order ---
     GameObject* CreateHost() {
         host = GameObject::Create(SingletonHostName);

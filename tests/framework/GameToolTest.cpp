@@ -167,7 +167,8 @@ TEST(GameToolSplit, KeepsEmptyParts) {
 TEST_F(GameToolTest, UnixTimeComesFromTheEngineClock) {
     EXPECT_EQ(GameTool::GetCurrentUnixTimestamp(), static_cast<int64_t>(test::FixedUnixTime));
     engine->clock().Advance(61);
-    EXPECT_EQ(GameTool::GetCurrentUnixTimestampString(), std::to_string(static_cast<int64_t>(test::FixedUnixTime) + 61));
+    EXPECT_EQ(GameTool::GetCurrentUnixTimestampString(),
+              std::to_string(static_cast<int64_t>(test::FixedUnixTime) + 61));
 }
 
 class ManagerA : public ComponentSingleton<ManagerA> {};

@@ -61,7 +61,8 @@ TEST(RandomDraws, StayInTheirRangesAndReachBothEnds) {
         ASSERT_LE(p.x * p.x + p.y * p.y, 1.0f);
     }
     EXPECT_EQ(ints.size(), 4u);
-    for (auto& [v, n] : ints) EXPECT_GT(n, 4000) << v;
+    for (auto& [v, n] : ints)
+        EXPECT_GT(n, 4000) << v;
     EXPECT_LT(minF, 0.001f);
     EXPECT_GT(maxF, 0.999f);
     EXPECT_EQ(Random::Range(5, 5), 5);

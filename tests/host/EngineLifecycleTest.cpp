@@ -44,8 +44,8 @@ TEST_F(Lifecycle, RunsAwakeEnableStartThenUpdatesInOrder) {
     g->AddComponent<Recorder>("A");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Awake", "A:OnEnable"}));
     Step(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate",
-                                                 "A:Update", "A:LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
+                                                 "A:LateUpdate", "A:Update", "A:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationAndStopsUpdatingWhileOff) {
@@ -60,8 +60,9 @@ TEST_F(Lifecycle, InactiveObjectAwakesOnFirstActivationAndStopsUpdatingWhileOff)
     Step();
     g->SetActive(true);
     Step();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate",
-                                                 "A:OnDisable", "A:OnEnable", "A:Update", "A:LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate",
+                                        "A:OnDisable", "A:OnEnable", "A:Update", "A:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, DeactivatingAParentSwitchesOffTheSubtree) {
@@ -118,8 +119,8 @@ TEST_F(Lifecycle, DestroyingAnObjectDestroysItsSubtreeAndEmptiesHandles) {
     EXPECT_FALSE(hRec);
     EXPECT_EQ(hRec.Get(), nullptr);
     // The doomed object still lives through the frame of its destroy.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"C:Awake", "C:OnEnable", "C:Start", "C:Update", "C:LateUpdate",
-                                                 "C:OnDisable", "C:OnDestroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"C:Awake", "C:OnEnable", "C:Start", "C:Update",
+                                                 "C:LateUpdate", "C:OnDisable", "C:OnDestroy"}));
 }
 
 TEST_F(Lifecycle, DestroyingAComponentKeepsTheObject) {
@@ -128,8 +129,8 @@ TEST_F(Lifecycle, DestroyingAComponentKeepsTheObject) {
     GameObject::Destroy(r);
     Step();
     EXPECT_EQ(g->GetComponent<Recorder>(), nullptr);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate",
-                                                 "A:OnDisable", "A:OnDestroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
+                                                 "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}));
     EXPECT_NE(g->transform(), nullptr);
 }
 
@@ -153,8 +154,9 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdate) {
         r->onUpdate = nullptr;
     };
     Step(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"A:Update", "N:Awake", "N:OnEnable", "A:LateUpdate", "N:Start",
-                                                 "A:Update", "N:Update", "A:LateUpdate", "N:LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"A:Update", "N:Awake", "N:OnEnable", "A:LateUpdate", "N:Start",
+                                        "A:Update", "N:Update", "A:LateUpdate", "N:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, SurvivorsOutliveSceneChanges) {

@@ -140,7 +140,8 @@ TEST_F(Routines, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     host->StartRoutine(Parent(log));
     EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start"}));
     Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"parent start", "child start", "child end", "parent after child"}));
     Step();
     EXPECT_EQ(log.back(), "parent end");
 }

@@ -83,7 +83,6 @@ protected:
         fs::remove_all(dataDir, ec);
     }
 
-
     // --- running the game ---
     void Boot() { ASSERT_TRUE(content::GameScenes::Boot(*engine)); }
     double Now() const { return engine ? engine->time() : 0.0; }

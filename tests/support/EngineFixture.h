@@ -28,7 +28,8 @@ protected:
     void TearDown() override { engine.reset(); }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine->Step(FrameTime);
+        for (int i = 0; i < frames; ++i)
+            engine->Step(FrameTime);
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
 

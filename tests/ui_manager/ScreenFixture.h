@@ -162,13 +162,14 @@ protected:
     // Adds a test screen built under `builtUnder` (its own root unless a test says otherwise).
     void AddScreen(const std::string& name, const ScreenSpec& layout,
                    std::optional<E_UIRootType> builtUnder = {}) {
-        content::MainCanvas::AddScreen(name, builtUnder.value_or(layout.root), [name, layout](GameObject* root) {
-            GameObject* screen = GameObject::Create(name, root);
-            screen->AddComponent<ui::RectTransform>();
-            screen->AddComponent<ui::Image>();
-            screen->AddComponent<TestScreen>(layout);
-            return screen;
-        });
+        content::MainCanvas::AddScreen(name, builtUnder.value_or(layout.root),
+                                       [name, layout](GameObject* root) {
+                                           GameObject* screen = GameObject::Create(name, root);
+                                           screen->AddComponent<ui::RectTransform>();
+                                           screen->AddComponent<ui::Image>();
+                                           screen->AddComponent<TestScreen>(layout);
+                                           return screen;
+                                       });
     }
     // Adds a generic screen whose id and settings are canvas data.
     void AddGenericScreen(const std::string& name, E_UiId id, UIType type) {

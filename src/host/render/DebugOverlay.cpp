@@ -18,7 +18,9 @@ struct MeshParts {
     std::vector<std::uint32_t> indices;
 };
 
-int Quantise(float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); }
+int Quantise(float c) {
+    return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
 
 glm::vec4 ColourOf(const std::tuple<int, int, int, int>& key) {
     return glm::vec4(std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)) / 255.0f;
@@ -27,7 +29,8 @@ glm::vec4 ColourOf(const std::tuple<int, int, int, int>& key) {
 void AddQuad(MeshParts& m, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
     const glm::vec3 n = glm::normalize(glm::cross(b - a, d - a));
-    for (const glm::vec3& p : {a, b, c, d}) m.vertices.push_back(MeshVertex{p, n, {}});
+    for (const glm::vec3& p : {a, b, c, d})
+        m.vertices.push_back(MeshVertex{p, n, {}});
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -48,7 +51,8 @@ void AddTriangle(MeshParts& m, const glm::vec3& a, const glm::vec3& b, const glm
     glm::vec3 n = glm::cross(b - a, c - a);
     n = glm::dot(n, n) > 1e-12f ? glm::normalize(n) : glm::vec3(0, 1, 0);
     const glm::vec3 lift(0.0f, DebugOverlay::SurfaceLift, 0.0f);
-    for (const glm::vec3& p : {a, b, c}) m.vertices.push_back(MeshVertex{p + lift, n, {}});
+    for (const glm::vec3& p : {a, b, c})
+        m.vertices.push_back(MeshVertex{p + lift, n, {}});
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
 }
 
@@ -103,14 +107,14 @@ void DebugOverlay::Rebuild() {
     drawnTriangles_ = 0;
     // Layers whose colour is gone this time keep an empty mesh.
     for (auto& [id, slot] : layers_) {
-        if (GameObject* g = slot.Get(); g && !parts.count(id)) g->GetComponent<MeshRenderer>()->SetMesh(nullptr);
+        if (GameObject* g = slot.Get(); g && !parts.count(id))
+            g->GetComponent<MeshRenderer>()->SetMesh(nullptr);
     }
     for (auto& [id, m] : parts) {
         GameObject* g = Layer(id.first, id.second);
         drawnTriangles_ += static_cast<int>(m.indices.size() / 3);
-        g->GetComponent<MeshRenderer>()->SetMesh(
-            std::make_shared<const Mesh>(id.second ? "DebugSurface" : "DebugLines", std::move(m.vertices),
-                                         std::move(m.indices)));
+        g->GetComponent<MeshRenderer>()->SetMesh(std::make_shared<const Mesh>(
+            id.second ? "DebugSurface" : "DebugLines", std::move(m.vertices), std::move(m.indices)));
     }
 }
 
