@@ -25,6 +25,7 @@
 #include "host/Transform.h"
 #include "host/nav/NavSystem.h"
 #include "host/render/Camera.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
 #include "host/ui/UiTestKit.h"
@@ -174,6 +175,25 @@ Outcome DragOn(ScriptContext& context, const GameObject* widget, int finger, glm
     return Outcome::Done();
 }
 
+// A drag on the look area that turns the view by exactly `offset`: the first frame moves past the event
+// system's drag threshold, so that no pixel of the way is swallowed before the drag begins.
+Outcome LookDrag(ScriptContext& context, const GameObject* area, glm::vec2 offset) {
+    constexpr float PastThreshold = ui::EventSystem::DefaultDragThreshold + 1.0f;
+    const int finger = ScriptContext::LookFinger;
+    const glm::vec2 start = ui::UiTestKit::ScreenCenter(area);
+    if (!Press(context, finger, start)) return Outcome::Failed(context.ended());
+    const float length = glm::length(offset);
+    if (length > 1e-3f) {
+        const glm::vec2 direction = offset / length;
+        const glm::vec2 first = start + direction * std::max(PastThreshold, length / DragFrames);
+        Input::TouchMove(finger, first);
+        if (!context.Frame() || !Slide(context, finger, first, start + offset - first))
+            return Outcome::Failed(context.ended());
+    }
+    if (!Release(context, finger, start + offset)) return Outcome::Failed(context.ended());
+    return Outcome::Done();
+}
+
 Outcome Ended(ScriptContext& context) {
     return Outcome::Failed(context.ended());
 }
@@ -283,8 +303,7 @@ Outcome Stick(ScriptContext& context, const Args& args) {
 Outcome Look(ScriptContext& context, const Args& args) {
     const GameObject* area = GameObject::Find(LookAreaName);
     if (!area) return Outcome::Failed(std::string("no look area '") + LookAreaName + "' shown in this scene");
-    return DragOn(context, area, ScriptContext::LookFinger,
-                  {static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1))});
+    return LookDrag(context, area, {static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1))});
 }
 
 Outcome KeyPress(ScriptContext& context, const Args& args) {
@@ -401,8 +420,7 @@ Outcome LookAt(ScriptContext& context, const Args& args) {
                         std::clamp(-before[axis] / gain[axis], -MaxLookStepPixels, MaxLookStepPixels);
             }
         }
-        if (Outcome dragged = DragOn(context, look.Get(), ScriptContext::LookFinger, drag); !dragged.ok)
-            return dragged;
+        if (Outcome dragged = LookDrag(context, look.Get(), drag); !dragged.ok) return dragged;
         glm::vec2 after;
         if (ahead && offset(after)) {
             for (int axis = 0; axis < 2; ++axis)

@@ -2,7 +2,8 @@
 // The words of the script language: splitting a line into words, reading numbers and comparing values.
 //
 // A line is words separated by blanks. A word in double quotes may hold blanks and '#'; inside quotes \" is
-// a quote and \\ a backslash. '#' outside quotes starts a comment that runs to the end of the line.
+// a quote and \\ a backslash. A word that begins with '#' outside quotes starts a comment that runs to the
+// end of the line ('#' inside a word is text: Item#3).
 
 #include <optional>
 #include <string>
