@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/FitToWidth.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "framework/AssetsManager.h"
@@ -99,6 +100,11 @@ EntryWidgets BuildScreen(GameObject* screen) {
     w.start = UiKit::AddButton(screen, EntryScene::StartButtonName, "ui.开始.开始游戏", pal::Teal, pal::Paper,
                                StartButtonSize);
     UiKit::PlaceCentered(w.start->gameObject(), middle, StartButtonAt, StartButtonSize);
+
+    // A portrait or narrow window is narrower than the title and the card: they shrink to fit it.
+    for (GameObject* wide :
+         {shadow->gameObject(), title->gameObject(), panelShadow->gameObject(), panel->gameObject()})
+        wide->AddComponent<FitToWidth>();
     return w;
 }
 
