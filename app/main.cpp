@@ -153,7 +153,7 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
         if (opt.frames >= 0 && framesRun >= opt.frames) break;
         window.PumpEvents();
         if (window.quitRequested()) break;
-        if (window.TakeWentToBackground()) mm::PrefStore::Main().Flush();
+        if (window.TakeWentToBackground()) mm::PrefStore::Get().Flush();
         const Clock::time_point now = Clock::now();
         const float real = std::min(std::chrono::duration<float>(now - last).count(), MaxRealStep);
         last = now;
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) mm::DataPaths::SetDataFolder(opt.dataDir);
     mm::DataPaths::EnsureDataFolder();
     mm::Log::OpenFile(mm::DataPaths::DataFolder());
-    mm::PrefStore::Main().Open(mm::DataPaths::DataFolder() + "/prefs.sqlite");
+    mm::PrefStore::Get().Open(mm::DataPaths::DataFolder() + "/prefs.sqlite");
     if (opt.seed >= 0) mm::Random::Seed(static_cast<std::uint64_t>(opt.seed));
 
     const auto started = std::chrono::steady_clock::now();
@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    mm::PrefStore::Main().Close();
+    mm::PrefStore::Get().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (windowed)
         std::printf("minimart: ran %ld frames windowed in %.3f s wall time\n", framesRun, wall);

@@ -286,7 +286,7 @@ void DataManager::SetProductPrice(int productId, float price) {
 
 float DataManager::GetProductPrice(int productId, float defaultPrice) {
     const std::string key = ProductPricePrefix + std::to_string(productId);
-    const std::optional<PrefKind> kind = PrefStore::Main().KindOf(key);
+    const std::optional<PrefKind> kind = PrefStore::Get().KindOf(key);
     if (kind) {
         std::string text;
         if (*kind == PrefKind::Float) {

@@ -95,7 +95,7 @@ void TimeMangaer::LoadFirstStart() {
 void TimeMangaer::LoadClock() {
     float saved = 0.0f;
     if (GameTool::HasKey(GameTimeKey)) {
-        if (PrefStore::Main().KindOf(GameTimeKey) != PrefKind::Float) {
+        if (PrefStore::Get().KindOf(GameTimeKey) != PrefKind::Float) {
             GameTool::LogError("时间管理：游戏时间存档不是小数，从第一天开始");
         } else {
             saved = GameTool::GetFloat(GameTimeKey, 0.0f);

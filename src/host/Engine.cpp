@@ -125,7 +125,7 @@ void Engine::Step(float dt) {
     ProcessSceneLoads();
     ProcessDestroys();
     CompactUpdateList();
-    PrefStore::Main().Tick();
+    PrefStore::Get().Tick();
     for (std::size_t i = 0; i < frameListeners_.size(); ++i)
         frameListeners_[i]();
 }

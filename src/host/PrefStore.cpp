@@ -632,7 +632,7 @@ std::size_t PrefStore::PendingChanges() const {
     return impl_->dirty.size() + cleared;
 }
 
-PrefStore& PrefStore::Main() {
+PrefStore& PrefStore::Get() {
     // The log is touched first so that it outlives the store (statics end in reverse order) and the final
     // flush at exit can still report.
     static const bool logReady =

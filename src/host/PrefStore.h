@@ -55,7 +55,7 @@ public:
     std::size_t PendingChanges() const;
 
     // The store the game uses (GameTool and every save key go through it).
-    static PrefStore& Main();
+    static PrefStore& Get();
 
 private:
     struct Impl;
