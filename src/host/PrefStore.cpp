@@ -25,8 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Tick writes a change at the latest this long after it was made.
-constexpr auto AutoFlushDelay = std::chrono::seconds(1);
+// Tick writes a change at the latest this long after it was made: a little under a second, so that with the
+// frame that notices it and the write itself a crash still loses at most a second of play.
+constexpr auto AutoFlushDelay = std::chrono::milliseconds(900);
 // While the file cannot be written (full disk, read-only file or folder), how often Tick tries again.
 constexpr auto WriteRetryDelay = std::chrono::seconds(2);
 // How long a statement waits for a lock held by another connection (say, the sqlite3 tool) before it fails;
@@ -773,9 +774,12 @@ void PrefStore::Close() {
     }
     // The last chance to save: try the file once more even if the last attempt was only a moment ago.
     impl_->RetryWriting(true);
+    const std::string file = impl_->path.empty() ? impl_->retryPath : impl_->path;
     if (!impl_->Flush() && impl_->HasPending()) {
         Log::Error("Preferences: " + std::to_string(PendingChanges()) + " unsaved changes could not be written to " +
-                   (impl_->path.empty() ? impl_->retryPath : impl_->path));
+                   file);
+    } else {
+        Log::Info("Preferences: saved and closed " + file);
     }
     impl_->CloseFile();
 }

@@ -57,8 +57,9 @@ public:
     // Writes every changed key in one transaction. Returns false when the write failed or the file cannot be
     // written now (logged once; the changes stay pending and a later flush writes them).
     bool Flush();
-    // Called once per frame; flushes when the oldest unflushed change is a second old (steady wall time,
-    // so that a crash loses at most about a second of play even in simulated-time runs).
+    // Called once per frame; flushes when the oldest unflushed change is 0.9 s old (steady wall time, so that
+    // a crash loses at most a second of play even in simulated-time runs). While the file cannot be written
+    // it tries to open it for writing again every two seconds.
     void Tick();
     // Number of keys changed since the last flush.
     std::size_t PendingChanges() const;
