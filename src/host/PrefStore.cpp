@@ -1,6 +1,7 @@
 #include "host/PrefStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -122,6 +123,17 @@ enum class Access { Write, Read, ReadImmutable };
 bool PathTaken(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Why this process may not write the file or create its journal beside it, or empty when it may. Checked
+// before SQLite opens a file for writing: SQLite would fall back to reading it and create the shared-memory
+// index beside it with the file's own (read-only) mode, which would refuse writing even once the file may
+// be written again.
+std::string WriteRefusal(const std::string& path) {
+    if (PathTaken(path) && access(path.c_str(), W_OK) != 0) return "the file is read-only";
+    const fs::path parent = fs::absolute(path).parent_path();
+    if (!PathTaken(path + CompanionSuffixes[0]) && access(parent.c_str(), W_OK) != 0) return "the folder is read-only";
+    return "";
 }
 
 std::string TimeStamp() {
@@ -462,7 +474,10 @@ struct PrefStore::Impl {
     // The file could not even be read: this session never writes to it.
     bool leftAlone = false;
 
-    bool HasPending() const { return !dirty.empty() || clearPending; }
+    // The file's key count is wrong (rows went missing behind the store's back): the next flush corrects it.
+    bool countStale = false;
+
+    bool HasPending() const { return !dirty.empty() || clearPending || countStale; }
 
     const Entry* Find(std::string_view key) const {
         const auto it = entries.find(key);
@@ -546,7 +561,7 @@ struct PrefStore::Impl {
 
     // --- file ---
     void Adopt(const std::string& file, OpenedFile& opened);
-    void ReportKeyCount(const std::string& file, const OpenedFile& opened) const;
+    void ReportKeyCount(const std::string& file, const OpenedFile& opened);
     bool OpenFresh(const std::string& file);
     bool OpenForReading(const std::string& file, const std::string& writeReason);
     void RetryWriting(bool now);
@@ -568,8 +583,10 @@ void PrefStore::Impl::Adopt(const std::string& file, OpenedFile& opened) {
     path = file;
 }
 
-void PrefStore::Impl::ReportKeyCount(const std::string& file, const OpenedFile& opened) const {
+void PrefStore::Impl::ReportKeyCount(const std::string& file, const OpenedFile& opened) {
     if (!opened.savedKeyCount || static_cast<std::int64_t>(opened.rows.size()) >= *opened.savedKeyCount) return;
+    NoteChange();
+    countStale = true;
     Log::Warning("Preferences: " + file + " holds " + std::to_string(opened.rows.size()) +
                  " readable keys; the last save wrote " + std::to_string(*opened.savedKeyCount));
 }
@@ -593,7 +610,11 @@ bool PrefStore::Impl::OpenFresh(const std::string& file) {
 bool PrefStore::Impl::OpenForReading(const std::string& file, const std::string& writeReason) {
     std::string reason;
     OpenedFile opened;
-    OpenResult result = OpenFile(file, Access::Read, opened, reason);
+    // Without a journal beside it (the state after a clean exit) the file alone is the whole save: it is read
+    // without locks, so that nothing is created beside it. With one, SQLite reads both.
+    const bool journal = PathTaken(file + CompanionSuffixes[0]);
+    OpenResult result = OpenResult::Environmental;
+    if (journal) result = OpenFile(file, Access::Read, opened, reason);
     if (result == OpenResult::Environmental) {
         reason.clear();
         result = OpenFile(file, Access::ReadImmutable, opened, reason);
@@ -628,6 +649,10 @@ void PrefStore::Impl::RetryWriting(bool now) {
     const Clock::time_point time = Clock::now();
     if (!now && time < nextRetry) return;
     nextRetry = time + WriteRetryDelay;
+    if (!WriteRefusal(retryPath).empty()) return;
+    // The values read are in memory; the reading connection goes first, since a connection of the same
+    // process opened beside it would share its read-only view of the shared-memory index.
+    connection.Close();
     std::string reason;
     OpenedFile opened;
     if (OpenFile(retryPath, Access::Write, opened, reason) != OpenResult::Ok) return;
@@ -679,7 +704,8 @@ bool PrefStore::Impl::Flush() {
     if (ok) ok = c.commit.Run();
     if (!ok) {
         if (!writeFailing) {
-            Log::Error("Preferences: writing " + path + " failed (" + c.db.ErrorMessage() +
+            Log::Error("Preferences: writing " + path + " failed (" + c.db.ErrorMessage() + ", code " +
+                       std::to_string(c.db.ExtendedErrorCode()) +
                        "); the changes are kept and written as soon as writing works again");
         }
         writeFailing = true;
@@ -700,6 +726,7 @@ bool PrefStore::Impl::Flush() {
     dirty.clear();
     clearPending = false;
     clearedKeys = 0;
+    countStale = false;
     return true;
 }
 
@@ -721,6 +748,7 @@ bool PrefStore::Open(const std::string& path) {
     Close();
     impl_->writeFailing = false;
     impl_->leftAlone = false;
+    impl_->countStale = false;
     if (path.empty()) {
         impl_->DropClean();
         return true;
@@ -736,9 +764,10 @@ bool PrefStore::Open(const std::string& path) {
         return false;
     }
 
-    std::string reason;
+    std::string reason = WriteRefusal(path);
     OpenedFile opened;
-    const OpenResult result = OpenFile(path, Access::Write, opened, reason);
+    const OpenResult result =
+        reason.empty() ? OpenFile(path, Access::Write, opened, reason) : OpenResult::Environmental;
     if (result == OpenResult::Ok) {
         impl_->ReportKeyCount(path, opened);
         impl_->Adopt(path, opened);
