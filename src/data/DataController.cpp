@@ -30,7 +30,8 @@ void DataController::LoadItemTable() {
     GameTool::LogDivider(LogDividerLength);
     GameTool::Log("Data控制：读取物品配置表");
     ExcelData::LoadExcelFormCSV(ItemCfgName, dicItem);
-    if (dicItem.empty()) StartupStatus::Fail("the item table " + std::string(ItemCfgName) + " cannot be read");
+    if (dicItem.empty())
+        StartupStatus::Fail("the item table " + std::string(ItemCfgName) + " cannot be read");
 }
 
 void DataController::LoadLicenceTable() {

@@ -16,10 +16,10 @@
 #include "framework/InforData.h"
 #include "framework/LocalizationManager.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/PrefStore.h"
 #include "platform/AnalyticsVocabulary.h"
 #include "platform/TavroSdk.h"
-#include "host/Log.h"
 
 namespace mm {
 namespace {
@@ -74,8 +74,8 @@ void Track(const char* eventName, const KVItems& items) {
 float ReadMoney(const char* key, float defaultValue) {
     const float money = GameTool::GetFloat(key, defaultValue);
     if (std::isfinite(money) && std::fabs(money) <= DataManager::MaxMoney) return money;
-    GameTool::LogError("数据管理：存档的金额 " + std::string(key) + " = " + FloatText(money) + " 无效，使用默认值 " +
-                       FloatText(defaultValue));
+    GameTool::LogError("数据管理：存档的金额 " + std::string(key) + " = " + FloatText(money) +
+                       " 无效，使用默认值 " + FloatText(defaultValue));
     GameTool::SetFloat(key, defaultValue);
     return defaultValue;
 }
@@ -83,7 +83,8 @@ float ReadMoney(const char* key, float defaultValue) {
 // A selling price the game could have stored for goods of this purchase price.
 bool PriceInRange(float price, float purchasePrice) {
     if (!std::isfinite(price) || price < 0.0f) return false;
-    const float cap = purchasePrice > 0.0f ? purchasePrice * DataManager::MaxPriceOverPurchase : DataManager::MaxMoney;
+    const float cap =
+        purchasePrice > 0.0f ? purchasePrice * DataManager::MaxPriceOverPurchase : DataManager::MaxMoney;
     return price <= std::min(cap, DataManager::MaxMoney);
 }
 
@@ -326,8 +327,8 @@ float DataManager::GetProductPrice(int productId, float defaultPrice) {
         } else {
             text = std::to_string(GameTool::GetInt(key, 0));
         }
-        GameTool::LogWarning("无法解析商品ID " + std::to_string(productId) + " 的旧价格 '" + Log::Quote(text) +
-                             "'，使用默认值 " + FloatText(defaultPrice));
+        GameTool::LogWarning("无法解析商品ID " + std::to_string(productId) + " 的旧价格 '" +
+                             Log::Quote(text) + "'，使用默认值 " + FloatText(defaultPrice));
     }
     SetProductPrice(productId, defaultPrice);
     return defaultPrice;

@@ -97,8 +97,8 @@ public:
     // --- product prices ---
     // Stores the price rounded to two decimals (price × 100 in single precision, halves to even).
     static void SetProductPrice(int productId, float price);
-    // The stored price; a price saved as text by older versions is converted; otherwise (also for a price that
-    // is not finite, negative or above the cap) the default is stored and returned.
+    // The stored price; a price saved as text by older versions is converted; otherwise (also for a price
+    // that is not finite, negative or above the cap) the default is stored and returned.
     static float GetProductPrice(int productId, float defaultPrice);
 
     // --- saved boxes ---

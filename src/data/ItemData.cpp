@@ -31,7 +31,8 @@ int ItemData::ReadInt(int id, std::string_view keyWord, int defaultValue) {
     int value = 0;
     if (InvariantNumber::TryParseInt(text, value)) return value;
     GameTool::LogError("无法将物品ID " + std::to_string(id) + " 的字段 '" + std::string(keyWord) +
-                       "' 的值 '" + Log::Quote(text) + "' 转换为整数，使用默认值 " + std::to_string(defaultValue));
+                       "' 的值 '" + Log::Quote(text) + "' 转换为整数，使用默认值 " +
+                       std::to_string(defaultValue));
     return defaultValue;
 }
 

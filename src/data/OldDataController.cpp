@@ -132,7 +132,8 @@ std::optional<std::pair<RackItemData, std::string>> Convert(const StorageData& o
     }
     const glm::vec3 position(x, 0.0f, z);
     Warn("旧货架名称：" + Log::Quote(old.name) + ",类别：" + std::to_string(old.type) + ",位置：" +
-         FormatVector(position) + ",旋转：" + Log::Quote(old.rot) + ",可用：" + GameTool::BoolText(old.canUsed));
+         FormatVector(position) + ",旋转：" + Log::Quote(old.rot) + ",可用：" +
+         GameTool::BoolText(old.canUsed));
 
     std::vector<RackLayoutData> layers;
     std::string contents = "内容物品：";

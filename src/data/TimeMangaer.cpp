@@ -74,7 +74,8 @@ void TimeMangaer::LoadFirstStart() {
             const std::tm today = Clock().LocalTime(now);
             newDay = before.tm_year != today.tm_year || before.tm_yday != today.tm_yday;
         } else {
-            GameTool::LogError("时间管理：无法解析上次进入游戏的时间 '" + Log::Quote(text) + "'，按本次进入处理");
+            GameTool::LogError("时间管理：无法解析上次进入游戏的时间 '" + Log::Quote(text) +
+                               "'，按本次进入处理");
         }
     }
     playDays = GameTool::GetInt(PlayDaysKey, -1);

@@ -91,7 +91,8 @@ void UnlockData::LoadData() {
         }
         *families[i] = id;
     }
-    if (parts.size() > EntriesPart + 1) GameTool::LogError("许可证：存档中多余的内容被忽略：" + Log::Quote(text));
+    if (parts.size() > EntriesPart + 1)
+        GameTool::LogError("许可证：存档中多余的内容被忽略：" + Log::Quote(text));
 
     const std::string entries = parts.size() > EntriesPart ? parts[EntriesPart] : std::string();
     if (entries.size() >= MinEntriesLength) {

@@ -132,7 +132,8 @@ bool PathTaken(const std::string& path) {
 std::string WriteRefusal(const std::string& path) {
     if (PathTaken(path) && access(path.c_str(), W_OK) != 0) return "the file is read-only";
     const fs::path parent = fs::absolute(path).parent_path();
-    if (!PathTaken(path + CompanionSuffixes[0]) && access(parent.c_str(), W_OK) != 0) return "the folder is read-only";
+    if (!PathTaken(path + CompanionSuffixes[0]) && access(parent.c_str(), W_OK) != 0)
+        return "the folder is read-only";
     return "";
 }
 
@@ -222,8 +223,12 @@ struct Connection {
 
     bool Prepare() {
         const std::pair<const char*, SqliteStatement*> statements[] = {
-            {BeginSql, &begin},         {CommitSql, &commit},       {RollbackSql, &rollback},
-            {DeleteAllSql, &deleteAll}, {DeleteKeySql, &deleteKey}, {UpsertSql, &upsert},
+            {BeginSql, &begin},
+            {CommitSql, &commit},
+            {RollbackSql, &rollback},
+            {DeleteAllSql, &deleteAll},
+            {DeleteKeySql, &deleteKey},
+            {UpsertSql, &upsert},
             {SaveKeyCountSql, &saveKeyCount},
         };
         for (const auto& [sql, statement] : statements) {
@@ -288,7 +293,8 @@ bool LoadRows(const SqliteDb& db, EntryMap& loaded, int& rc) {
         if (!entry.live) {
             ++skipped;
             Log::Warning("Preferences: skipped the row \"" + Log::Quote(key) + "\" (kind " +
-                         Log::Quote(select.ColumnText(1)) + ", value type " + std::to_string(valueType) + ")");
+                         Log::Quote(select.ColumnText(1)) + ", value type " + std::to_string(valueType) +
+                         ")");
             continue;
         }
         loaded.insert_or_assign(std::string(key), std::move(entry));
@@ -420,7 +426,8 @@ OpenResult OpenFile(const std::string& file, Access access, OpenedFile& out, std
         out.rows.clear();
         // Without locks and journal the file is read as it lies, possibly in the middle of a checkpoint:
         // what looks damaged that way is no proof that it is.
-        if (access == Access::ReadImmutable && result == OpenResult::Damaged) return OpenResult::Environmental;
+        if (access == Access::ReadImmutable && result == OpenResult::Damaged)
+            return OpenResult::Environmental;
         return result;
     };
     const int rc = db.Open(name, flags);
@@ -584,7 +591,8 @@ void PrefStore::Impl::Adopt(const std::string& file, OpenedFile& opened) {
 }
 
 void PrefStore::Impl::ReportKeyCount(const std::string& file, const OpenedFile& opened) {
-    if (!opened.savedKeyCount || static_cast<std::int64_t>(opened.rows.size()) >= *opened.savedKeyCount) return;
+    if (!opened.savedKeyCount || static_cast<std::int64_t>(opened.rows.size()) >= *opened.savedKeyCount)
+        return;
     NoteChange();
     countStale = true;
     Log::Warning("Preferences: " + file + " holds " + std::to_string(opened.rows.size()) +
@@ -596,7 +604,8 @@ bool PrefStore::Impl::OpenFresh(const std::string& file) {
     std::string reason;
     OpenedFile opened;
     if (OpenFile(file, Access::Write, opened, reason) != OpenResult::Ok) {
-        Log::Error("Preferences: cannot create " + file + " (" + reason + "); keeping the preferences in memory");
+        Log::Error("Preferences: cannot create " + file + " (" + reason +
+                   "); keeping the preferences in memory");
         DropClean();
         retryPath = file;  // nothing is left there to protect
         return false;
@@ -805,8 +814,8 @@ void PrefStore::Close() {
     impl_->RetryWriting(true);
     const std::string file = impl_->path.empty() ? impl_->retryPath : impl_->path;
     if (!impl_->Flush() && impl_->HasPending()) {
-        Log::Error("Preferences: " + std::to_string(PendingChanges()) + " unsaved changes could not be written to " +
-                   file);
+        Log::Error("Preferences: " + std::to_string(PendingChanges()) +
+                   " unsaved changes could not be written to " + file);
     } else {
         Log::Info("Preferences: saved and closed " + file);
     }

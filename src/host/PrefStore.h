@@ -2,8 +2,8 @@
 // The preference store: typed values (int, float, string) under text keys, kept in memory and written to
 // SQLite (prefs.sqlite in the data folder, table prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)
 // with kind 0 = int, 1 = float, 2 = string; prefs_meta(name, value) holds the key count of the last flush).
-// Writes go to memory; Flush() writes the changed keys in one transaction (WAL journal). The store flushes by itself at most one second after a change (Tick), on
-// request and when closed.
+// Writes go to memory; Flush() writes the changed keys in one transaction (WAL journal). The store flushes by
+// itself at most one second after a change (Tick), on request and when closed.
 
 #include <cstdint>
 #include <memory>

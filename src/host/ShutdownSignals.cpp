@@ -24,7 +24,7 @@ extern "C" void NoteShutdownSignal(int signal) {
 void ShutdownSignals::Install() {
     if (installed) return;
     installed = true;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = NoteShutdownSignal;
     sigemptyset(&action.sa_mask);
     // Interrupted waits (the frame pacer's sleep) resume; the loop sees the flag at its next frame.

@@ -16,8 +16,8 @@
 #include "framework/GameTool.h"
 #include "host/BoundedJson.h"
 #include "host/DataPaths.h"
-#include "host/Log.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "platform/AnalyticsVocabulary.h"
 #include "platform/TavroSdk.h"
 
@@ -159,7 +159,8 @@ std::optional<std::unordered_map<int, TaskManager::SavedTaskProgress>> TaskManag
     };
     Json json;
     std::string error;
-    if (!BoundedJson::Parse(text, json, error)) return fail("不是有效的JSON (" + error + "): " + Log::Quote(text));
+    if (!BoundedJson::Parse(text, json, error))
+        return fail("不是有效的JSON (" + error + "): " + Log::Quote(text));
     if (!json.is_array()) return fail("不是JSON数组");
 
     std::unordered_map<int, SavedTaskProgress> progress;
@@ -169,7 +170,8 @@ std::optional<std::unordered_map<int, TaskManager::SavedTaskProgress>> TaskManag
         if (!entry.is_object() || !ReadIntMember(entry, "taskId", record.taskId) ||
             !ReadIntMember(entry, "currentCount", record.currentCount) || claimed == entry.end() ||
             !claimed->is_boolean() || !ReadIntMember(entry, "level", record.level))
-            return fail("记录不完整: " + Log::Quote(entry.dump(-1, ' ', false, Json::error_handler_t::replace)));
+            return fail("记录不完整: " +
+                        Log::Quote(entry.dump(-1, ' ', false, Json::error_handler_t::replace)));
         record.isRewardClaimed = claimed->get<bool>();
         if (progress.contains(record.taskId)) return fail("重复的任务ID " + std::to_string(record.taskId));
         if (record.level < TaskData::FirstLevel || record.currentCount < 0) {
@@ -202,7 +204,8 @@ std::vector<TaskData> TaskManager::LoadDefinitions(bool& complete) {
         if (entry.is_regular_file(kindError)) {
             files.push_back(entry.path());
         } else {
-            // A definition that is there but is no readable file (a dangling link, a folder) is a damaged one.
+            // A definition that is there but is no readable file (a dangling link, a folder) is a damaged
+            // one.
             complete = false;
             GameTool::LogError("任务管理：任务数据无法读取 " + entry.path().filename().string());
         }
@@ -230,7 +233,8 @@ std::vector<TaskData> TaskManager::LoadDefinitions(bool& complete) {
             if (std::optional<TaskData> task = TaskData::FromJson(entry, error)) {
                 definitions.push_back(std::move(*task));
             } else {
-                GameTool::LogError("任务管理：任务数据无效 " + file.filename().string() + ": " + Log::Quote(error));
+                GameTool::LogError("任务管理：任务数据无效 " + file.filename().string() + ": " +
+                                   Log::Quote(error));
                 complete = false;
             }
         }

@@ -92,7 +92,8 @@ private:
     // The definitions in the mission data folder; complete turns false when a definition file is there but
     // cannot be read or holds an invalid entry (a damaged install).
     static std::vector<TaskData> LoadDefinitions(bool& complete);
-    static void CheckAndSyncData(const std::unordered_map<int, SavedTaskProgress>& saved, bool definitionsComplete);
+    static void CheckAndSyncData(const std::unordered_map<int, SavedTaskProgress>& saved,
+                                 bool definitionsComplete);
     static void SaveProgress();
     static void DistributeRewards(const std::vector<Reward>& rewards, TaskType taskType);
     static TaskData* Find(int taskId);

@@ -43,7 +43,8 @@ void ReadTasks(const std::string& text) {
         Check(task->level >= TaskData::FirstLevel && task->currentCount >= 0);
     nlohmann::json saved;
     std::string error;
-    Check(BoundedJson::Parse(store.GetString(TaskManager::AllTaskProcessKey), saved, error) && saved.is_array());
+    Check(BoundedJson::Parse(store.GetString(TaskManager::AllTaskProcessKey), saved, error) &&
+          saved.is_array());
 }
 
 void ReadBox(const std::string& text) {

@@ -3,8 +3,8 @@
 // test process's own), SQLite's own error injection (a VFS that wraps the default one and fails writes on
 // demand), a child process running as an unprivileged user, a scratch folder and a log capture.
 
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
@@ -253,7 +253,9 @@ private:
             [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xLock(Real(f), lock); },
             [](sqlite3_file* f, int lock) { return Real(f)->pMethods->xUnlock(Real(f), lock); },
             [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); },
-            [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+            [](sqlite3_file* f, int op, void* arg) {
+                return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+            },
             [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
             [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
             [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {

@@ -34,8 +34,8 @@ double SavedGameTime(const std::string& path) {
     double value = std::nan("");
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'GameTime'", -1, &statement, nullptr) ==
-                SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'GameTime'", -1, &statement,
+                               nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
             value = sqlite3_column_double(statement, 0);
         }
@@ -93,7 +93,8 @@ protected:
 TEST_F(KilledGame, FiftyKillsAtRandomMomentsEachRestartCleanAndLoseAtMostASecondOfPlay) {
     constexpr int Kills = 50;
     path = (dataDir / "prefs.sqlite").string();
-    void* memory = mmap(nullptr, sizeof(Published), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* memory =
+        mmap(nullptr, sizeof(Published), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(memory, MAP_FAILED);
     auto* shared = new (memory) Published;
 
@@ -128,8 +129,8 @@ TEST_F(KilledGame, FiftyKillsAtRandomMomentsEachRestartCleanAndLoseAtMostASecond
     EXPECT_TRUE(MovedAsideCopies(dataDir).empty());
     EXPECT_GT(totalPlay, 10.0) << "the clock ran";
     EXPECT_LE(maxLoss, 1.0);
-    std::printf("kill test: %d kills, %.1f s of play, at most %.3f s of play lost (seed %u)\n", Kills, totalPlay,
-                maxLoss, seed);
+    std::printf("kill test: %d kills, %.1f s of play, at most %.3f s of play lost (seed %u)\n", Kills,
+                totalPlay, maxLoss, seed);
     RecordProperty("max_loss_seconds", std::to_string(maxLoss));
     shared->~Published();
     munmap(memory, sizeof(Published));
@@ -195,7 +196,8 @@ TEST(GameBinary, SigtermSigintAndSighupSaveAndExitZero) {
     for (const auto& s : signals) {
         SCOPED_TRACE(s.name);
         const ScratchDir data;
-        const GameRun run = StartBinary({"--headless", "--frames", "100000000", "--data-dir", data.Path().string()});
+        const GameRun run =
+            StartBinary({"--headless", "--frames", "100000000", "--data-dir", data.Path().string()});
         ASSERT_GT(run.pid, 0);
         std::string output;
         ASSERT_TRUE(ReadUntil(run.output, "active at frame", output)) << output;
@@ -218,8 +220,9 @@ TEST(GameBinary, AHeadlessRunWhoseTableCannotBeReadExitsOneWithTheReason) {
     const fs::path assets = scratch.Path() / "assets";
     fs::copy(MINIMART_ASSET_DIR, assets, fs::copy_options::recursive);
     fs::remove(assets / "Cfg" / "ItemCfg.csv");
-    const GameRun run = StartBinary({"--headless", "--frames", "6000", "--data-dir", (scratch.Path() / "data").string()},
-                                {"MINIMART_ASSETS=" + assets.string()});
+    const GameRun run =
+        StartBinary({"--headless", "--frames", "6000", "--data-dir", (scratch.Path() / "data").string()},
+                    {"MINIMART_ASSETS=" + assets.string()});
     ASSERT_GT(run.pid, 0);
     const std::string output = ReadAll(run.output);
     close(run.output);
@@ -227,7 +230,8 @@ TEST(GameBinary, AHeadlessRunWhoseTableCannotBeReadExitsOneWithTheReason) {
     ASSERT_EQ(waitpid(run.pid, &status, 0), run.pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1) << output;
-    EXPECT_NE(output.find("minimart: start-up failed: the item table ItemCfg cannot be read"), std::string::npos)
+    EXPECT_NE(output.find("minimart: start-up failed: the item table ItemCfg cannot be read"),
+              std::string::npos)
         << output;
     EXPECT_EQ(output.find("ran 6000 frames"), std::string::npos) << "the run ended at the failure";
 }

@@ -25,7 +25,8 @@ namespace {
 
 // The record that crashed the game at every start: about 90,000 arrays inside each other.
 std::string DeepArrays(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 std::string DeepObjects(int depth) {
@@ -119,8 +120,8 @@ TEST_F(SavedRecords, DeepOrHugeJsonInEveryJsonKeyIsRefusedAsADamagedRecordAndThe
 }
 
 TEST(InvariantFloat, TheLargestFloatAndEveryFloatTheGameWritesReadBackAsThemselves) {
-    const float written[] = {FLT_MAX,  -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
-                             0.1f,     -0.0f,    2.5f,    1e10f,
+    const float written[] = {FLT_MAX,    -FLT_MAX, FLT_MIN, std::numeric_limits<float>::denorm_min(),
+                             0.1f,       -0.0f,    2.5f,    1e10f,
                              16777217.0f};
     for (const float value : written) {
         SCOPED_TRACE(value);
@@ -167,8 +168,8 @@ TEST_F(SavedRecords, MoneyAndPricesThatAreNotFiniteOrBeyondTheGamesRangeReadAsTh
         float money;
         bool damaged;
     } money[] = {
-        {"infinity", inf, true},       {"minus infinity", -inf, true}, {"beyond 1e9", 2e9f, true},
-        {"below -1e9", -2e9f, true},   {"1e9 itself", 1e9f, false},    {"a debt", -150.5f, false},
+        {"infinity", inf, true},     {"minus infinity", -inf, true}, {"beyond 1e9", 2e9f, true},
+        {"below -1e9", -2e9f, true}, {"1e9 itself", 1e9f, false},    {"a debt", -150.5f, false},
     };
     for (const auto& c : money) {
         SCOPED_TRACE(c.name);
@@ -239,7 +240,8 @@ TEST_F(SavedRecords, ATaskWhoseDefinitionCannotBeReadKeepsItsProgressUntilTheDef
         const char* name;
         void (*damage)(const fs::path& file);
     } damages[] = {
-        {"a truncated file", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "[{\"taskId\":2,"; }},
+        {"a truncated file",
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "[{\"taskId\":2,"; }},
         {"a folder in its place",
          [](const fs::path& file) {
              fs::remove(file);

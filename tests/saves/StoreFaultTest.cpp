@@ -194,7 +194,8 @@ TEST_P(DiskFull, DuringAFlushTheFileKeepsTheLastSaveUntilTheWriteWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Disks, DiskFull, ::testing::Values(DiskKind::Tmpfs, DiskKind::InjectedVfs),
                          [](const ::testing::TestParamInfo<DiskKind>& info) {
-                             return info.param == DiskKind::Tmpfs ? std::string("Tmpfs") : "SqliteErrorInjection";
+                             return info.param == DiskKind::Tmpfs ? std::string("Tmpfs")
+                                                                  : "SqliteErrorInjection";
                          });
 
 // --- read-only file and folder, as a user without root's rights ---
@@ -238,7 +239,8 @@ TEST(ReadOnlySave, IsReadAndLeftInPlaceAndWrittenOnceWritingIsAllowed) {
                 ok = ChildCheck(c.allowWriting(dir.Path(), path), "the player allows writing") && ok;
                 std::this_thread::sleep_for(RetryWait);
                 store.Tick();
-                ok = ChildCheck(store.Writable() && store.PendingChanges() == 0, "the change is written") && ok;
+                ok = ChildCheck(store.Writable() && store.PendingChanges() == 0, "the change is written") &&
+                     ok;
                 store.Close();
                 return ok;
             },
