@@ -1,6 +1,7 @@
 #include "host/PrefStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -135,6 +136,25 @@ std::string WriteRefusal(const std::string& path) {
     if (!PathTaken(path + CompanionSuffixes[0]) && access(parent.c_str(), W_OK) != 0)
         return "the folder is read-only";
     return "";
+}
+
+// A reading connection beside a read-only file gives the journal and the shared-memory index it (re)creates
+// the file's read-only mode; once the file may be written again, SQLite would still refuse every write
+// through them. They are ours, so they get the file's mode back.
+void RepairCompanionModes(const std::string& path) {
+    struct stat file {};
+    if (stat(path.c_str(), &file) != 0 || access(path.c_str(), W_OK) != 0) return;
+    for (const char* suffix : CompanionSuffixes) {
+        const std::string companion = path + suffix;
+        struct stat info {};
+        if (stat(companion.c_str(), &info) != 0 || info.st_uid != geteuid() ||
+            access(companion.c_str(), W_OK) == 0)
+            continue;
+        if (chmod(companion.c_str(), file.st_mode & 0777) == 0) {
+            Log::Warning("Preferences: gave " + companion + " the mode of " + path +
+                         " again, so that it can be written");
+        }
+    }
 }
 
 std::string TimeStamp() {
@@ -659,6 +679,7 @@ void PrefStore::Impl::RetryWriting(bool now) {
     if (!now && time < nextRetry) return;
     nextRetry = time + WriteRetryDelay;
     if (!WriteRefusal(retryPath).empty()) return;
+    RepairCompanionModes(retryPath);
     // The values read are in memory; the reading connection goes first, since a connection of the same
     // process opened beside it would share its read-only view of the shared-memory index.
     connection.Close();
@@ -774,6 +795,7 @@ bool PrefStore::Open(const std::string& path) {
     }
 
     std::string reason = WriteRefusal(path);
+    if (reason.empty()) RepairCompanionModes(path);
     OpenedFile opened;
     const OpenResult result =
         reason.empty() ? OpenFile(path, Access::Write, opened, reason) : OpenResult::Environmental;

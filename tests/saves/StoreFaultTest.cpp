@@ -55,6 +55,20 @@ bool Exec(const std::string& path, const char* sql) {
     return ok;
 }
 
+// Closes a connection of another program with its journal kept beside the file.
+bool LeaveJournal(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    const bool ok = sqlite3_exec(db, "UPDATE prefs SET value = value WHERE key = 'money'", nullptr, nullptr,
+                                 nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    std::error_code ec;
+    fs::remove(path + "-shm", ec);  // as after a reboot: the index is rebuilt by the next reader
+    return ok && fs::exists(path + "-wal");
+}
+
 // A save holding the known value, closed cleanly: no journal is left beside the file.
 void WriteKnownSave(const std::string& path) {
     PrefStore store;
@@ -204,15 +218,19 @@ struct ReadOnlyCase {
     const char* name;
     mode_t fileMode;
     mode_t folderMode;
+    // A journal is left beside the file (as after a crash), so that reading it needs the shared index.
+    bool journal;
     // What the player does to let the game write again.
     bool (*allowWriting)(const fs::path& folder, const std::string& file);
 };
 
 TEST(ReadOnlySave, IsReadAndLeftInPlaceAndWrittenOnceWritingIsAllowed) {
     const ReadOnlyCase cases[] = {
-        {"a read-only file", 0444, 0755,
+        {"a read-only file", 0444, 0755, false,
          [](const fs::path&, const std::string& file) { return chmod(file.c_str(), 0644) == 0; }},
-        {"a read-only folder", 0644, 0555,
+        {"a read-only file with a journal beside it", 0444, 0755, true,
+         [](const fs::path&, const std::string& file) { return chmod(file.c_str(), 0644) == 0; }},
+        {"a read-only folder", 0644, 0555, false,
          [](const fs::path& folder, const std::string&) { return chmod(folder.c_str(), 0755) == 0; }},
     };
     for (const ReadOnlyCase& c : cases) {
@@ -220,9 +238,15 @@ TEST(ReadOnlySave, IsReadAndLeftInPlaceAndWrittenOnceWritingIsAllowed) {
         const ScratchDir dir;
         const std::string path = dir.File();
         WriteKnownSave(path);
+        if (c.journal) {
+            ASSERT_TRUE(LeaveJournal(path));
+        }
         constexpr uid_t Nobody = 65534;
         ASSERT_EQ(chown(dir.Path().c_str(), Nobody, Nobody), 0);
         ASSERT_EQ(chown(path.c_str(), Nobody, Nobody), 0);
+        if (c.journal) {
+            ASSERT_EQ(chown((path + "-wal").c_str(), Nobody, Nobody), 0);
+        }
         ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
         ASSERT_EQ(chmod(dir.Path().c_str(), c.folderMode), 0);
 
