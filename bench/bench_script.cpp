@@ -24,7 +24,7 @@ constexpr int Frames = 18000;
 class ShopGame : public mm::script::ScriptHost {
 public:
     ShopGame() {
-        mm::PrefStore::Main().Open("");
+        mm::PrefStore::Get().Open("");
         engine.SetSimulatedTime(true);
         engine.clock().UseSimulated();
         mm::boot::GameBoot::Register(engine);

@@ -125,7 +125,7 @@ void EntryScene::Build(Scene& /*scene*/) {
 
     // The entry screen speaks the language the game will start in: the saved one, else the player's.
     if (const std::string start = LocalizationManager::StartLocaleName(); !start.empty())
-        l10n::LocalizationSystem::Main().SelectLocale(start);
+        l10n::LocalizationSystem::Get().SelectLocale(start);
 
     // Objects whose components read their fields at creation are built switched off, given their fields and
     // then switched on, as a scene file would hand them over.

@@ -66,7 +66,7 @@ std::string Trimmed(std::string_view s) {
 
 }  // namespace
 
-LocalizationSystem& LocalizationSystem::Main() {
+LocalizationSystem& LocalizationSystem::Get() {
     static LocalizationSystem system;
     return system;
 }
