@@ -707,7 +707,8 @@ void NavSystem::Impl::WriteTransform(NavMeshAgent* a, const dtCrowdAgent* ag, fl
 }
 
 void NavSystem::Impl::UpdateAgents(float dt) {
-    if (!crowd) return;
+    // Without agents the crowd has nothing to move; its update would still walk the whole agent pool.
+    if (!crowd || agents.empty()) return;
     for (std::size_t i = 0; i < agents.size(); ++i) {
         NavMeshAgent* a = agents[i];
         if (a->crowdIndex_ < 0) {

@@ -181,10 +181,16 @@ struct PhysicsSystem::Impl {
     ~Impl();
 
     // --- registration ---
-    ColliderSlot* SlotOf(const Collider* c) const {
+    ColliderSlot* SlotOf(const Collider* c) {
         return c && c->slot_ >= 0 ? colliders[static_cast<std::size_t>(c->slot_)].get() : nullptr;
     }
-    BodySlot* SlotOf(const RigidBody* b) const {
+    const ColliderSlot* SlotOf(const Collider* c) const {
+        return c && c->slot_ >= 0 ? colliders[static_cast<std::size_t>(c->slot_)].get() : nullptr;
+    }
+    BodySlot* SlotOf(const RigidBody* b) {
+        return b && b->slot_ >= 0 ? bodies[static_cast<std::size_t>(b->slot_)].get() : nullptr;
+    }
+    const BodySlot* SlotOf(const RigidBody* b) const {
         return b && b->slot_ >= 0 ? bodies[static_cast<std::size_t>(b->slot_)].get() : nullptr;
     }
     RigidBody* FindBody(const Collider* c) const;
@@ -214,6 +220,12 @@ struct PhysicsSystem::Impl {
     void ApplyMoves();
     void WriteBack();
     void WakeAround(const btCollisionObject* obj);
+    // Whether a dynamic body is awake (and so moves in the next step).
+    bool AnyBodyAwake() const {
+        for (const auto& b : bodies)
+            if (b->inWorld && !b->rb->isStaticOrKinematicObject() && b->rb->isActive()) return true;
+        return false;
+    }
 
     // --- notifications ---
     void UpdateTriggers(std::vector<Event>& events);
@@ -262,6 +274,9 @@ struct PhysicsSystem::Impl {
     std::vector<ColliderSlot*> pending;
     bool structureDirty = false;
     bool unloading = false;
+    // Something in the Bullet world was added, removed or moved since the last step.
+    bool changed = true;
+    long steps = 0;  // Bullet steps taken
 };
 
 PhysicsSystem::Impl::Impl(PhysicsSystem& owner) : system(owner), masks(AllLayersCollide()), filter(masks) {
@@ -378,6 +393,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
         Queue(*cs);
     }
     if (slot->inWorld) world->removeRigidBody(slot->rb.get());
+    changed = true;
     const std::size_t index = static_cast<std::size_t>(b->slot_);
     if (index + 1 != bodies.size()) {
         bodies[index] = std::move(bodies.back());
@@ -432,6 +448,7 @@ void PhysicsSystem::Impl::SyncAll() {
             b->layer = layer;
             b->rb->setUserIndex(layer);
             if (b->inWorld) world->refreshBroadphaseProxy(b->rb.get());
+            changed = true;
         }
     }
     for (auto& cs : colliders)
@@ -450,6 +467,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
         if (cs.object) {
             cs.object->setUserIndex(layer);
             world->refreshBroadphaseProxy(cs.object.get());
+            changed = true;
         }
     }
     if (v == cs.version && !cs.shapeDirty) return;
@@ -486,6 +504,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     if (!cs.ghost) WakeAround(cs.object.get());  // bodies resting on it at its old place
     cs.object->setWorldTransform(Pose(cs.box.center, cs.rotation));
     world->updateSingleAabb(cs.object.get());
+    changed = true;
     if (!cs.ghost) WakeAround(cs.object.get());
 }
 
@@ -524,12 +543,14 @@ void PhysicsSystem::Impl::CreateOwnObject(ColliderSlot& cs) {
     // Static objects never need their box recomputed by Bullet; the system updates it when they move.
     obj->setActivationState(ISLAND_SLEEPING);
     world->addCollisionObject(obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    changed = true;
     if (!cs.ghost) WakeAround(obj);
 }
 
 void PhysicsSystem::Impl::DestroyOwnObject(ColliderSlot& cs) {
     if (!cs.object) return;
     world->removeCollisionObject(cs.object.get());
+    changed = true;
     if (!cs.ghost) WakeAround(cs.object.get());
     cs.object.reset();
     cs.shape.reset();
@@ -539,6 +560,7 @@ void PhysicsSystem::Impl::DestroyOwnObject(ColliderSlot& cs) {
 void PhysicsSystem::Impl::RebuildBody(BodySlot& b) {
     if (b.inWorld) {
         world->removeRigidBody(b.rb.get());
+        changed = true;
         b.inWorld = false;
     }
     const glm::vec3 pos = b.transform->Position();
@@ -611,6 +633,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
     btRigidBody& rb = *b.rb;
     if (b.inWorld) {
         world->removeRigidBody(&rb);
+        changed = true;
         b.inWorld = false;
     }
     int flags = rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -654,6 +677,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
         rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     }
     world->addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    changed = true;
     rb.setGravity(gravity ? ToBt(system.gravity()) : btVector3(0, 0, 0));
     b.inWorld = true;
     b.wasActive = true;
@@ -665,6 +689,7 @@ void PhysicsSystem::Impl::Teleport(BodySlot& b) {
     b.rb->setInterpolationWorldTransform(t);
     if (!b.body->isKinematic()) b.rb->activate(true);
     if (b.inWorld) world->updateSingleAabb(b.rb.get());
+    changed = true;
 }
 
 void PhysicsSystem::Impl::ApplyMoves() {
@@ -685,6 +710,7 @@ void PhysicsSystem::Impl::ApplyMoves() {
         b.transform->SetPositionAndRotation(p, q);
         b.version = b.transform->WorldVersion();
         if (b.inWorld) world->updateSingleAabb(b.rb.get());
+        changed = true;
     }
 }
 
@@ -841,6 +867,7 @@ void PhysicsSystem::Impl::RefreshAllProxies() {
         if (cs->object) world->refreshBroadphaseProxy(cs->object.get());
     for (auto& b : bodies)
         if (b->inWorld) world->refreshBroadphaseProxy(b->rb.get());
+    changed = true;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -862,6 +889,7 @@ PhysicsSystem* PhysicsSystem::Find() {
 void PhysicsSystem::SetGravity(const glm::vec3& g) {
     gravity_ = g;
     impl_->world->setGravity(ToBt(g));
+    impl_->changed = true;
     for (auto& b : impl_->bodies) {
         if (!b->rb || !b->body->useGravity() || b->body->isKinematic()) continue;
         b->rb->setGravity(ToBt(g));
@@ -1030,6 +1058,10 @@ int PhysicsSystem::bodyCount() const {
     return static_cast<int>(impl_->bodies.size());
 }
 
+long PhysicsSystem::stepCount() const {
+    return impl_->steps;
+}
+
 int PhysicsSystem::awakeBodyCount() const {
     int n = 0;
     for (const auto& b : impl_->bodies)
@@ -1045,11 +1077,17 @@ void PhysicsSystem::FixedStep(float dt) {
     if (dt <= 0.0f) return;
     w.SyncAll();
     w.ApplyMoves();
-    w.world->stepSimulation(dt, 0, dt);
-    w.WriteBack();
-    // Boxes of moved bodies, so that triggers and the queries until the next step see where things are now.
-    w.world->updateAabbs();
-    w.SyncAll();
+    // A world where nothing was added, moved or woken since the last step would step to the same state:
+    // its pairs, contacts and poses stay as they are, so the step (which walks every object) is skipped.
+    if (w.changed || w.AnyBodyAwake()) {
+        w.world->stepSimulation(dt, 0, dt);
+        w.WriteBack();
+        // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
+        w.world->updateAabbs();
+        w.SyncAll();
+        ++w.steps;
+    }
+    w.changed = false;
     std::vector<Impl::Event> events;
     w.UpdateTriggers(events);
     w.UpdateContacts(events);
@@ -1084,7 +1122,7 @@ void PhysicsSystem::ColliderChanged(Collider* collider) {
     if (collider->isTrigger() != cs->ghost || wantsOwn != (cs->body == nullptr)) impl_->Queue(*cs);
 }
 
-RigidBody* PhysicsSystem::AttachedBody(const Collider* collider) const {
+RigidBody* PhysicsSystem::AttachedBody(const Collider* collider) {
     impl_->SyncStructure();
     const Impl::ColliderSlot* cs = impl_->SlotOf(collider);
     return cs ? cs->attached : nullptr;
@@ -1103,7 +1141,7 @@ void PhysicsSystem::BodySettingsChanged(RigidBody* body) {
     if (b && b->rb) impl_->ApplyBodySettings(*b);
 }
 
-glm::vec3 PhysicsSystem::Velocity(const RigidBody* body, bool angular) const {
+glm::vec3 PhysicsSystem::Velocity(const RigidBody* body, bool angular) {
     impl_->SyncStructure();
     const Impl::BodySlot* b = impl_->SlotOf(body);
     if (!b || !b->rb) return glm::vec3(0.0f);
@@ -1175,7 +1213,7 @@ void PhysicsSystem::QueueMove(RigidBody* body, const glm::vec3* position, const 
     }
 }
 
-bool PhysicsSystem::IsSleeping(const RigidBody* body) const {
+bool PhysicsSystem::IsSleeping(const RigidBody* body) {
     impl_->SyncStructure();
     const Impl::BodySlot* b = impl_->SlotOf(body);
     if (!b || !b->rb) return true;

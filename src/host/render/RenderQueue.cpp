@@ -1,6 +1,7 @@
 #include "host/render/RenderQueue.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -14,6 +15,12 @@ namespace {
 // Depth below which objects count as touching the camera when their screen size is judged.
 constexpr float NearestDepth = 0.05f;
 }  // namespace
+
+// Bands 0 .. 3 m, 3 .. 9 m, 9 .. 21 m, 21 .. 45 m ...: fine near the eye, where objects hide the most.
+int RenderQueue::DistanceBand(float nearestDepth) {
+    if (!(nearestDepth > 0.0f)) return 0;
+    return static_cast<int>(std::log2(1.0f + nearestDepth / FirstBandDepth));
+}
 
 void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view) {
     opaqueItems_.clear();
@@ -43,10 +50,11 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
         }
         const bool transparent = m.transparent() || r->color().a < 1.0f;
         (transparent ? transparentItems_ : opaqueItems_)
-            .push_back({m.id(), (*drawn)->id(), depth, r, drawn, sphere.w});
+            .push_back({DistanceBand(depth - sphere.w), m.id(), (*drawn)->id(), depth, r, drawn, sphere.w});
     }
 
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
+        if (a.band != b.band) return a.band < b.band;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.depth < b.depth;

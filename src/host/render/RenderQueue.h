@@ -1,8 +1,9 @@
 #pragma once
 // One camera's draw list for a frame: the renderers inside the view (frustum and layer mask), grouped into
-// instanced batches. Opaque batches are ordered by material, then mesh (front to back inside a batch);
-// transparent renderers follow back to front, neighbours of one material and mesh merged. No GL here: the
-// GL scene pass draws what this produces.
+// instanced batches. Opaque batches go front to back by distance band (the nearest point of each bounding
+// sphere, bands that double in depth), and by material, then mesh inside a band, so what is near fills the
+// depth buffer first and what it hides is never shaded; transparent renderers follow back to front,
+// neighbours of one material and mesh merged. No GL here: the GL scene pass draws what this produces.
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +47,11 @@ struct RenderView {
 
 class RenderQueue {
 public:
+    // The first distance band ends this far from the eye (metres); each next one is twice as deep.
+    static constexpr float FirstBandDepth = 3.0f;
+    // The band of a renderer whose bounding sphere comes this close to the eye (0 for touching it).
+    static int DistanceBand(float nearestDepth);
+
     void Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view);
 
     const std::vector<InstanceData>& instances() const { return instances_; }
@@ -56,6 +62,7 @@ public:
 
 private:
     struct Item {
+        int band;
         std::uint64_t material;
         std::uint64_t mesh;
         float depth;
