@@ -35,10 +35,14 @@ constexpr long SweepEveryFrames = 300;
 // The colour of the screen where no camera draws.
 constexpr float NoCameraGrey = 0.08f;
 
-struct CameraPass {
-    Camera* camera;
-    glm::ivec4 viewport;
-};
+// A stable sort that needs no buffer (std::stable_sort allocates one): for the few cameras and canvases of
+// a frame.
+template <class T, class Less>
+void StableSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j)
+            std::swap(items[j], items[j - 1]);
+}
 
 glm::ivec4 PixelViewport(const Camera& c, glm::ivec2 size) {
     const glm::vec4 r = c.viewportRect();
@@ -119,14 +123,16 @@ void Renderer::MeasureFrame() {
 void Renderer::DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size) {
     RenderWorld* world = Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
     if (!world) return;
-    std::vector<CameraPass> passes;
+    std::vector<CameraPass>& passes = passes_;
+    passes.clear();
     for (Camera* c : world->cameras())
         passes.push_back({c, PixelViewport(*c, sceneSize)});
-    std::stable_sort(passes.begin(), passes.end(), [](const CameraPass& a, const CameraPass& b) {
+    StableSort(passes, [](const CameraPass& a, const CameraPass& b) {
         return a.camera->depth() < b.camera->depth();
     });
     ui::UiSystem* uiSystem = ui::UiSystem::Find();
-    std::vector<ui::Canvas*> worldCanvases;
+    std::vector<ui::Canvas*>& worldCanvases = worldCanvases_;
+    worldCanvases.clear();
     if (uiSystem) ui::Canvas::CollectWorldCanvases(worldCanvases);
 
     const Camera* mainCamera = world->MainCamera();
@@ -166,14 +172,14 @@ void Renderer::DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size) {
 
         if (!worldCanvases.empty()) {
             // Farthest canvas first; each canvas keeps its own draw order.
-            std::vector<std::pair<float, ui::Canvas*>> ordered;
+            std::vector<std::pair<float, ui::Canvas*>>& ordered = orderedCanvases_;
+            ordered.clear();
             for (ui::Canvas* c : worldCanvases) {
                 const int layer = c->gameObject()->layer();
                 if (layer >= 0 && layer < 32 && !(cam.cullingMask() & (1u << layer))) continue;
                 ordered.emplace_back(glm::dot(c->transform()->Position() - eye, t->Forward()), c);
             }
-            std::stable_sort(ordered.begin(), ordered.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            StableSort(ordered, [](const auto& a, const auto& b) { return a.first > b.first; });
             drawables_.clear();
             for (const auto& [distance, canvas] : ordered)
                 canvas->CollectDrawables(drawables_);

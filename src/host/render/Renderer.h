@@ -6,9 +6,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "host/render/Bitmap.h"
 #include "host/render/RenderQueue.h"
@@ -17,8 +19,13 @@
 #include "host/render/text/TextCache.h"
 #include "host/ui/Drawable.h"
 
+namespace mm::ui {
+class Canvas;
+}  // namespace mm::ui
+
 namespace mm::render {
 
+class Camera;
 class GpuMeshes;
 class GpuTextures;
 class OutlinePass;
@@ -79,6 +86,14 @@ private:
     TextCache texts_;
     RenderQueue queue_;
     std::vector<ui::Drawable> drawables_;
+    // Kept from frame to frame so that drawing allocates nothing.
+    struct CameraPass {
+        Camera* camera;
+        glm::ivec4 viewport;
+    };
+    std::vector<CameraPass> passes_;
+    std::vector<ui::Canvas*> worldCanvases_;
+    std::vector<std::pair<float, ui::Canvas*>> orderedCanvases_;
     RenderStats stats_;
     long frames_ = 0;
     float fixedScale_ = 1.0f;
