@@ -128,6 +128,20 @@ int Samples(const mm::Window& window, bool screenshot) {
     return screenshot || !window.isSoftwareRenderer() ? mm::render::Renderer::DefaultSamples : 1;
 }
 
+// The 3D scene's render scale: chosen from the measured frame time in play (full scale while 60 fps holds),
+// full for screenshots so that they repeat. MINIMART_RENDER_SCALE=0.5 .. 1 fixes it.
+void ApplyRenderScale(mm::render::Renderer& renderer, bool screenshot) {
+    if (const char* env = std::getenv("MINIMART_RENDER_SCALE"); env && *env) {
+        char* end = nullptr;
+        const float scale = std::strtof(env, &end);
+        if (end != env && *end == '\0' && scale > 0.0f) {
+            renderer.SetRenderScale(scale);
+            return;
+        }
+    }
+    renderer.SetAutoRenderScale(!screenshot);
+}
+
 // Runs the engine in the window until it is closed, --frames are done or the screenshot is written.
 // Answers the frames run; `ok` turns false when the screenshot could not be written.
 long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, bool& ok) {
@@ -144,6 +158,7 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
         ok = false;
         return 0;
     }
+    ApplyRenderScale(renderer, screenshot);
     StartContent(engine, opt);
     mm::FramePacer pacer;
     using Clock = std::chrono::steady_clock;
@@ -171,9 +186,10 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
     }
     const mm::render::RenderStats& s = renderer.stats();
     std::printf(
-        "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts rasterised "
-        "in %ld frames\n",
-        s.drawCalls, s.instances, s.culled, s.uiQuads, renderer.texts().rasterizations(), framesRun);
+        "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads, render scale %.2f; %ld "
+        "texts rasterised in %ld frames\n",
+        s.drawCalls, s.instances, s.culled, s.uiQuads, static_cast<double>(s.renderScale),
+        renderer.texts().rasterizations(), framesRun);
     return framesRun;
 }
 
