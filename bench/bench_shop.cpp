@@ -8,13 +8,15 @@
 //       --benchmark_filter=Shop --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
 // Each windowed benchmark reports the median and 90th percentile frame (pump, step, render, swap; no
-// vsync), the draw calls and triangles of the last frame, the render scale in use and the load average
-// when it started (these machines are shared: read the figures with it).
+// vsync), the CPU time of all threads per frame (the software rasteriser's included: the work, whatever the
+// load), the draw calls and triangles of the last frame, the render scale in use and the load average when
+// it started (these machines are shared: read the wall times with it).
 
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +65,15 @@ double LoadAverage() {
         std::fclose(f);
     }
     return load;
+}
+
+// CPU seconds of every thread of the process (the software rasteriser's too): the work done, whatever
+// else the machine is running.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -239,6 +250,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     std::vector<double> frameMs;
     frameMs.reserve(4096);
     const std::int64_t allocationsBefore = bench::AllocationCount();
+    const double cpuBefore = ProcessCpuSeconds();
     last = SteadyClock::now();
     for (auto _ : state) {
         const SteadyClock::time_point now = SteadyClock::now();
@@ -250,6 +262,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     }
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double allocations = static_cast<double>(bench::AllocationCount() - allocationsBefore);
+    const double cpuMs = (ProcessCpuSeconds() - cpuBefore) * 1000.0 / frames;
     const render::RenderStats& s = renderer.stats();
     state.counters["frame_ms_median"] = Percentile(frameMs, 0.5);
     state.counters["frame_ms_p90"] = Percentile(frameMs, 0.9);
@@ -259,6 +272,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     state.counters["drawn"] = s.instances;
     state.counters["render_scale"] = renderer.renderScale();
     state.counters["allocs_per_frame"] = allocations / frames;
+    state.counters["cpu_ms_all_threads"] = cpuMs;
     state.counters["load1"] = load;
 }
 BENCHMARK(BM_ShopWindowed)
