@@ -18,6 +18,13 @@
 #include "host/physics/Obb.h"
 #include "host/physics/PhysicsSystem.h"
 
+// Bullet's built-in profiler stays out of release builds. The packaged library is built without it (its
+// profile-zone hooks are empty functions and it has no profile manager), and BT_PROFILE in Bullet's headers
+// compiles to nothing unless BT_ENABLE_PROFILE is set: keep it that way outside profiling builds.
+#if defined(NDEBUG) && defined(BT_ENABLE_PROFILE)
+#error "Bullet's profiler is for profiling builds, not release builds"
+#endif
+
 namespace mm {
 namespace physimpl {
 
