@@ -4,8 +4,9 @@
 // Windowed (needs a display; on a machine without one run it under Xvfb, with a screen large enough for
 // 1920 x 1080 and the software rasteriser on two threads, the phone-sized budget):
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" env LP_NUM_THREADS=2 build-rel/bench/minimart_bench \
-//       --benchmark_filter=Shop --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   export LP_NUM_THREADS=2
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build-rel/bench/minimart_bench --benchmark_filter=Shop
+//       (add --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians of runs)
 //
 // Each windowed benchmark reports the median and 90th percentile frame (pump, step, render, swap; no
 // vsync), the CPU time of all threads per frame (the software rasteriser's included: the work, whatever the
