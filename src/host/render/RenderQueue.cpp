@@ -77,6 +77,7 @@ void RenderQueue::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& o
         instances_.push_back({r->transform()->LocalToWorld(), r->color()});
         ++out.back().instanceCount;
         out.back().largestRadius = std::max(out.back().largestRadius, item.radius);
+        out.back().farthest = std::max(out.back().farthest, item.depth + item.radius);
     }
 }
 

@@ -33,6 +33,8 @@ struct DrawBatch {
     int instanceCount = 0;
     // The largest bounding radius among the instances (world units).
     float largestRadius = 0.0f;
+    // How far from the eye the farthest instance reaches (world units, along the view).
+    float farthest = 0.0f;
 };
 
 struct RenderView {
