@@ -1,8 +1,9 @@
 #pragma once
 // One camera's draw list for a frame: the renderers inside the view (frustum and layer mask), grouped into
 // instanced batches. Opaque batches go front to back by distance band (the nearest point of each bounding
-// sphere, bands that double in depth), and by material, then mesh inside a band, so what is near fills the
-// depth buffer first and what it hides is never shaded; transparent renderers follow back to front,
+// sphere, or of the box for large renderers; bands that double in depth); inside a band the small renderers
+// by material, then mesh, then the large ones nearest first. What is near fills the depth buffer first and
+// what it hides is never shaded; transparent renderers follow back to front,
 // neighbours of one material and mesh merged. No GL here: the GL scene pass draws what this produces.
 
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
 private:
     struct Item {
         int band;
+        bool large;     // placed by the nearest point of its box
+        float nearest;  // distance to its nearest point (box or sphere)
         std::uint64_t material;
         std::uint64_t mesh;
         float depth;
