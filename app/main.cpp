@@ -16,6 +16,8 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/ShutdownSignals.h"
+#include "host/StartupStatus.h"
 #include "host/Version.h"
 #include "host/audio/AudioSystem.h"
 #include "host/render/DebugOverlay.h"
@@ -111,7 +113,7 @@ long RunHeadless(mm::Engine& engine, const Options& opt) {
     StartContent(engine, opt);
     const long frames = opt.frames >= 0 ? opt.frames : DefaultHeadlessFrames;
     long framesRun = 0;
-    while (framesRun < frames && !engine.QuitRequested()) {
+    while (framesRun < frames && !engine.QuitRequested() && !mm::StartupStatus::Failed()) {
         engine.Step(FixedStep);
         ++framesRun;
     }
@@ -168,7 +170,7 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
         if (opt.frames >= 0 && framesRun >= opt.frames) break;
         window.PumpEvents();
         if (window.quitRequested()) break;
-        if (window.TakeWentToBackground()) mm::PrefStore::Main().Flush();
+        if (window.TakeWentToBackground()) mm::PrefStore::Get().Flush();
         const Clock::time_point now = Clock::now();
         const float real = std::min(std::chrono::duration<float>(now - last).count(), MaxRealStep);
         last = now;
@@ -197,6 +199,7 @@ long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, boo
 
 int main(int argc, char** argv) {
     ProgramStart();
+    mm::ShutdownSignals::Install();  // SIGTERM, SIGINT, SIGHUP: the frame loop ends, the store is flushed
     Options opt;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -248,7 +251,7 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) mm::DataPaths::SetDataFolder(opt.dataDir);
     mm::DataPaths::EnsureDataFolder();
     mm::Log::OpenFile(mm::DataPaths::DataFolder());
-    mm::PrefStore::Main().Open(mm::DataPaths::DataFolder() + "/prefs.sqlite");
+    mm::PrefStore::Get().Open(mm::DataPaths::DataFolder() + "/prefs.sqlite");
     if (opt.seed >= 0) mm::Random::Seed(static_cast<std::uint64_t>(opt.seed));
 
     const auto started = std::chrono::steady_clock::now();
@@ -277,11 +280,17 @@ int main(int argc, char** argv) {
             }
         }
     }
-    mm::PrefStore::Main().Close();
+    mm::PrefStore::Get().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (windowed)
         std::printf("minimart: ran %ld frames windowed in %.3f s wall time\n", framesRun, wall);
     else
         std::printf("minimart: ran %ld frames headless in %.3f s wall time\n", framesRun, wall);
+
+    // A failed start-up (the catalogue or a table cannot be read) ends the run with 1 and the reason.
+    if (mm::StartupStatus::Failed()) {
+        std::fprintf(stderr, "minimart: start-up failed: %s\n", mm::StartupStatus::Reason().c_str());
+        return 1;
+    }
     return ok ? 0 : 1;
 }

@@ -93,14 +93,14 @@ public:
         if (const char* made = mkdtemp(pattern)) dataDir_ = made;
         DataPaths::SetDataFolder(dataDir_);
         DataPaths::EnsureDataFolder();
-        PrefStore::Main().Open(dataDir_ + "/prefs.sqlite");
+        PrefStore::Get().Open(dataDir_ + "/prefs.sqlite");
         engine_ = std::make_unique<Engine>();
         engine_->SetSimulatedTime(true);
         engine_->clock().UseSimulated();
     }
     ~ShopSession() {
         engine_.reset();
-        PrefStore::Main().Close();
+        PrefStore::Get().Close();
         DataPaths::SetDataFolder("");
         std::error_code ec;
         fs::remove_all(dataDir_, ec);

@@ -7,6 +7,7 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/ShutdownSignals.h"
 #include "host/System.h"
 
 namespace mm {
@@ -72,6 +73,10 @@ double Engine::realtimeSinceStartup() const {
 
 // --- frame ---
 
+bool Engine::QuitRequested() const {
+    return quitRequested_ || ShutdownSignals::Requested();
+}
+
 void Engine::Step(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     unscaledDelta_ = dt;
@@ -115,7 +120,7 @@ void Engine::Step(float dt) {
     ProcessSceneLoads();
     ProcessDestroys();
     CompactFrameLists();
-    PrefStore::Main().Tick();
+    PrefStore::Get().Tick();
     for (std::size_t i = 0; i < frameListeners_.size(); ++i)
         frameListeners_[i]();
 }

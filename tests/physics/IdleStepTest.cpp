@@ -16,7 +16,7 @@ using IdleStepTest = test::PhysicsFixture;
 TEST_F(IdleStepTest, AStillWorldIsNotSteppedUntilSomethingMovesOrWakes) {
     MakeFloor();
     GameObject* box = MakeBody("Box", {0, 0.5f, 0}, {1, 1, 1});
-    PhysicsSystem& physics = PhysicsSystem::Instance();
+    PhysicsSystem& physics = PhysicsSystem::Get();
     // Settling until the box sleeps takes steps.
     StepSeconds(4.0);
     ASSERT_TRUE(Body(box)->IsSleeping());
