@@ -102,6 +102,7 @@ void PrintHelp() {
         "  MINIMART_FONT         a font file to draw text with instead of Noto Sans CJK\n"
         "  MINIMART_GL=core      ask for desktop OpenGL 3.3 at once instead of OpenGL ES 3.0\n"
         "  MINIMART_MSAA=N       multisampling, 1 to 16 (default 4; 1 in play on a software renderer)\n"
+        "  MINIMART_RENDER_SCALE=S  the 3D scene at S x the window size, 0.5 to 1 (default: by frame time)\n"
         "  MINIMART_QUIET=1      only warnings and errors on stderr (the log file keeps everything)\n"
         "  SDL_VIDEODRIVER       SDL's video driver; offscreen or dummy count as no display unless named "
         "here");
@@ -273,6 +274,20 @@ private:
     SteadyClock::time_point last_;
     long long framesRun_ = 0;
 };
+
+// The 3D scene's render scale: chosen from the measured frame time in play (full scale while 60 fps holds),
+// full for screenshots and scripts so that they repeat. MINIMART_RENDER_SCALE=0.5 .. 1 fixes it.
+void ApplyRenderScale(mm::render::Renderer& renderer, bool repeatable) {
+    if (const char* env = std::getenv("MINIMART_RENDER_SCALE"); env && *env) {
+        char* end = nullptr;
+        const float scale = std::strtof(env, &end);
+        if (end != env && *end == '\0' && scale > 0.0f) {
+            renderer.SetRenderScale(scale);
+            return;
+        }
+    }
+    renderer.SetAutoRenderScale(!repeatable);
+}
 
 // Multisampling: 4x, except in interactive runs on a software renderer, where it would cost three times the
 // frame; screenshots always get it. MINIMART_MSAA=N overrides.
@@ -468,6 +483,7 @@ int main(int argc, char** argv) {
                 mm::PrefStore::Get().Close();
                 return ExitFailed;
             }
+            ApplyRenderScale(*renderer, !opt.screenshot.empty() || !opt.script.empty());
         }
         Run run(engine, opt, window.get(), renderer.get());
         engine.SetSimulatedTime(run.simulated());
@@ -483,9 +499,10 @@ int main(int argc, char** argv) {
         if (renderer) {
             const mm::render::RenderStats& s = renderer->stats();
             std::printf(
-                "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts "
-                "rasterised in %lld frames\n",
-                s.drawCalls, s.instances, s.culled, s.uiQuads, renderer->texts().rasterizations(), framesRun);
+                "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads, render scale "
+                "%.2f; %ld texts rasterised in %lld frames\n",
+                s.drawCalls, s.instances, s.culled, s.uiQuads, static_cast<double>(s.renderScale),
+                renderer->texts().rasterizations(), framesRun);
         }
     }
     mm::PrefStore::Get().Close();

@@ -130,7 +130,8 @@ TEST_F(CommandLine, TheHelpNamesTheDefaultsAndEveryEnvironmentVariable) {
     EXPECT_EQ(help.exitCode, 0);
     for (const char* text :
          {"600 frames", "--script FILE", "--window WxH", "--fullscreen", "--data-dir DIR", "XDG_DATA_HOME",
-          "LANG", "MINIMART_ASSETS", "MINIMART_FONT", "MINIMART_GL", "MINIMART_MSAA", "MINIMART_QUIET"})
+          "LANG", "MINIMART_ASSETS", "MINIMART_FONT", "MINIMART_GL", "MINIMART_MSAA", "MINIMART_QUIET",
+          "MINIMART_RENDER_SCALE"})
         EXPECT_NE(help.output.find(text), std::string::npos) << text;
 }
 

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/nav/DebugTriangle.h"
 #include "host/nav/NavBakeSettings.h"
 #include "host/nav/NavMeshAgent.h"
