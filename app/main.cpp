@@ -40,6 +40,9 @@ struct Options {
     long atFrame = -1;
     bool demoScene = false;
     bool debugDraw = false;
+    // The window's size in pixels (0: the default landscape window).
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 void PrintHelp() {
@@ -54,6 +57,7 @@ void PrintHelp() {
         "  --at-frame N          the frame the screenshot is taken of (default 1)\n"
         "  --demo-scene          show the renderer's demo scene instead of the game\n"
         "  --debug-draw          draw the colliders' edges and the walkable surface over the scene\n"
+        "  --window WxH          the window's size in pixels (default 1280x720; 720x1280 for a tall phone)\n"
         "  --version             print the version\n"
         "  --help                this text");
 }
@@ -222,6 +226,18 @@ int main(int argc, char** argv) {
             opt.demoScene = true;
         } else if (a == "--debug-draw") {
             opt.debugDraw = true;
+        } else if (a == "--window") {
+            const std::string size = value("--window");
+            const std::size_t x = size.find('x');
+            long w = 0;
+            long h = 0;
+            if (x == std::string::npos || !ParseLong(size.substr(0, x).c_str(), w) ||
+                !ParseLong(size.substr(x + 1).c_str(), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                std::fprintf(stderr, "minimart: --window needs a size such as 1280x720\n");
+                return 2;
+            }
+            opt.windowWidth = static_cast<int>(w);
+            opt.windowHeight = static_cast<int>(h);
         } else {
             std::fprintf(stderr, "minimart: unknown option %s (try --help)\n", a.c_str());
             return 2;
@@ -242,7 +258,12 @@ int main(int argc, char** argv) {
         mm::Engine engine;
         std::unique_ptr<mm::Window> window;
         if (!opt.headless) {
-            window = mm::Window::Open(mm::WindowOptions{});
+            mm::WindowOptions options;
+            if (opt.windowWidth > 0) {
+                options.width = opt.windowWidth;
+                options.height = opt.windowHeight;
+            }
+            window = mm::Window::Open(options);
             if (!window)
                 std::printf("minimart: cannot open a window: %s; running headless instead.\n",
                             mm::Window::lastError().c_str());

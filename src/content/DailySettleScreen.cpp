@@ -100,7 +100,7 @@ GameObject* DailySettleScreen::Build(GameObject* root) {
     }
 
     GameObject* bar = GameObject::Create(ButtonBarName, card);
-    bar->AddComponent<ui::RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 90.0f}, {CardSize.x - 80.0f, ButtonSize.y});
+    Centre(bar->AddComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 90.0f}, {CardSize.x - 80.0f, ButtonSize.y});
     ui::Button* start = UiKit::AddButton(bar, UI_DailySettle::BackButtonName, "ui.日结.开始新的一天", pal::Teal,
                                          pal::Paper, ButtonSize);
     Centre(start->gameObject()->GetComponent<ui::RectTransform>(), {1.0f, 0.5f}, {-ButtonSize.x * 0.5f, 0.0f}, ButtonSize);

@@ -107,7 +107,7 @@ void LevelCard(GameObject* parent) {
               {0.0f, 0.5f}, {202.0f, 16.0f}, {220.0f, 44.0f});
 
     GameObject* slider = GameObject::Create(UI_Hud::ExpSliderName, card);
-    slider->AddComponent<ui::RectTransform>()->Place({0.0f, 0.5f}, {252.0f, -22.0f}, {300.0f, 20.0f});
+    Centre(slider->AddComponent<ui::RectTransform>(), {0.0f, 0.5f}, {252.0f, -22.0f}, {300.0f, 20.0f});
     ui::Image* track = UiKit::AddImage(slider, "Track", TrackColour, 10.0f);
     track->rectTransform()->FillParent();
     ui::Image* fill = UiKit::AddImage(slider, "Fill", pal::Mint, 10.0f);
