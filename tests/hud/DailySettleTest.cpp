@@ -180,7 +180,7 @@ TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFigur
     engine->clock().UseFixed(test::FixedUnixTime + 600);
     engine->clock().SetUtcOffset(0);
     ASSERT_TRUE(PrefStore::Main().Open(killed));
-    content::GameScenes::Register(*engine);
+    boot::GameBoot::Register(*engine);
     kit = std::make_unique<ui::UiTestKit>(*engine);
     BootToShop();
     Step(2);
