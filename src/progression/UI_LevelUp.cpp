@@ -50,6 +50,7 @@ GameObject* CopyWidget(const GameObject* from, GameObject* parent) {
     CopyImage(from->GetComponent<ui::Image>(), to);
     if (const auto* text = from->GetComponent<ui::Text>()) {
         auto* t = to->AddComponent<ui::Text>();
+        t->SetText(text->text());
         t->SetFontSize(text->fontSize());
         t->SetFontStyle(text->fontStyle());
         t->SetAlignment(text->alignment());
