@@ -42,7 +42,7 @@ constexpr float IconButtonSize = 100.0f;
 constexpr float IconButtonGap = 16.0f;
 constexpr vec2 PillButtonSize{230.0f, 84.0f};
 constexpr vec2 TipSize{900.0f, 100.0f};
-constexpr vec2 DayPromptSize{580.0f, 270.0f};
+constexpr vec2 DayPromptSize{580.0f, 300.0f};
 constexpr vec2 DeliveryHomeSize{430.0f, 200.0f};
 constexpr vec2 MoneyChangeSize{240.0f, 64.0f};
 // Text sizes: numbers the player reads at a glance are the largest.
@@ -215,11 +215,11 @@ GameObject* DayPrompt(GameObject* parent, const char* name, const char* icon, co
                       const char* bodyKey) {
     GameObject* card = UiKit::AddCard(parent, name, CardColour, DayPromptSize, CardRadius);
     card->GetComponent<ui::RectTransform>()->FillParent();
-    Icon(card, "Icon", icon, {64.0f, 62.0f}, 80.0f);
+    Icon(card, "Icon", icon, {64.0f, 84.0f}, 80.0f);
     Localized(card, "Title", titleKey, NumberTextSize, pal::Ink, ui::TextAnchor::MiddleLeft, {0.0f, 0.5f},
-              {330.0f, 72.0f}, {420.0f, 56.0f});
+              {330.0f, 90.0f}, {420.0f, 56.0f});
     ui::Text* body = Localized(card, "Body", bodyKey, LabelTextSize, pal::SoftInk, ui::TextAnchor::UpperLeft,
-                               {0.0f, 0.5f}, {330.0f, -6.0f}, {420.0f, 96.0f}, false);
+                               {0.0f, 0.5f}, {330.0f, 12.0f}, {420.0f, 96.0f}, false);
     body->SetHorizontalOverflow(ui::HorizontalWrap::Wrap);
     return card;
 }
@@ -231,7 +231,7 @@ void DayPrompts(GameObject* parent) {
     GameObject* end = DayPrompt(root, "DayEnd", HudIcons::Moon, "ui.hud.营业结束", "ui.hud.日终提示");
     ui::Button* next = UiKit::AddButton(end, UI_Hud::NextDayButtonName, "ui.hud.结束一天", pal::Teal, pal::Paper,
                                         {340.0f, 84.0f});
-    Centre(next->gameObject()->GetComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 66.0f}, {340.0f, 84.0f});
+    Centre(next->gameObject()->GetComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 58.0f}, {340.0f, 84.0f});
     ui::Image* hand = UiKit::AddImage(next->gameObject(), UI_Hud::NextDayHandName, pal::White, 0.0f,
                                       HudIcons::Pointer);
     Centre(hand->rectTransform(), {0.5f, 1.0f}, {0.0f, 56.0f}, {80.0f, 80.0f});
