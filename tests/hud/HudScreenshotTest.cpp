@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "framework/LocalizationManager.h"
@@ -23,6 +24,9 @@ struct Shot {
     const char* locale;
     glm::ivec2 size;
 };
+void PrintTo(const Shot& shot, std::ostream* os) {
+    *os << shot.locale << ' ' << shot.size.x << 'x' << shot.size.y;
+}
 
 class HudScreenshotTest : public test::HudFixture, public ::testing::WithParamInterface<Shot> {
 protected:
@@ -102,7 +106,14 @@ TEST_P(HudScreenshotTest, TheLevelUpAndSettlementCardsAreDrawnInTheMiddle) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, HudScreenshotTest,
                          ::testing::Values(Shot{"en", {1280, 720}}, Shot{"zh-Hans", {720, 1280}},
-                                           Shot{"zh-Hans", {1280, 720}}, Shot{"en", {720, 1280}}));
+                                           Shot{"zh-Hans", {1280, 720}}, Shot{"en", {720, 1280}}),
+                         [](const ::testing::TestParamInfo<Shot>& info) {
+                             std::string name = std::string(info.param.locale) + "_" +
+                                                std::to_string(info.param.size.x) + "x" +
+                                                std::to_string(info.param.size.y);
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace mm
