@@ -41,7 +41,7 @@ constexpr vec2 ClockCardSize{300.0f, 108.0f};
 constexpr float IconButtonSize = 100.0f;
 constexpr float IconButtonGap = 16.0f;
 constexpr vec2 PillButtonSize{230.0f, 84.0f};
-constexpr vec2 TipSize{900.0f, 100.0f};
+constexpr vec2 TipSize{780.0f, 100.0f};
 constexpr vec2 DayPromptSize{580.0f, 300.0f};
 constexpr vec2 DeliveryHomeSize{430.0f, 200.0f};
 constexpr vec2 MoneyChangeSize{240.0f, 64.0f};
@@ -122,7 +122,8 @@ void LevelCard(GameObject* parent) {
 
 void MoneyCard(GameObject* parent) {
     GameObject* card = UiKit::AddCard(parent, "MoneyCard", CardColour, MoneyCardSize, CardRadius);
-    Pin(card, {0.0f, 1.0f}, {0.0f, -(LevelCardSize.y + CardGap)}, MoneyCardSize);
+    // Money sits on the right of its row, so that its floating change has room beside it.
+    Pin(card, {0.0f, 1.0f}, {EnergyCardSize.x + CardGap, -(LevelCardSize.y + CardGap)}, MoneyCardSize);
     Icon(card, "Coin", HudIcons::Coin, {44.0f, 0.0f}, 64.0f);
     Label(card, UI_Hud::MoneyTextName, "0.00", MoneyTextSize, pal::Ink, ui::TextAnchor::MiddleLeft,
           {0.0f, 0.5f}, {184.0f, 0.0f}, {200.0f, 60.0f});
@@ -130,7 +131,7 @@ void MoneyCard(GameObject* parent) {
 
 void EnergyCard(GameObject* parent) {
     GameObject* card = UiKit::AddCard(parent, "EnergyCard", CardColour, EnergyCardSize, CardRadius);
-    Pin(card, {0.0f, 1.0f}, {MoneyCardSize.x + CardGap, -(LevelCardSize.y + CardGap)}, EnergyCardSize);
+    Pin(card, {0.0f, 1.0f}, {0.0f, -(LevelCardSize.y + CardGap)}, EnergyCardSize);
     Icon(card, "Bolt", HudIcons::Bolt, {42.0f, 0.0f}, 64.0f);
     Label(card, UI_Hud::SanityTextName, "0", NumberTextSize, pal::Ink, ui::TextAnchor::MiddleLeft,
           {0.0f, 0.5f}, {130.0f, 0.0f}, {90.0f, 56.0f});
@@ -240,7 +241,8 @@ void DayPrompts(GameObject* parent) {
 
 void TipBox(GameObject* parent) {
     ui::Image* box = UiKit::AddImage(parent, UI_Hud::TipsRootName, TipColour, TipSize.y * 0.5f);
-    Centre(box->rectTransform(), {0.5f, 0.72f}, {0.0f, 0.0f}, TipSize);
+    // Below the corner clusters and above the day prompts, in a wide and in a tall window.
+    Centre(box->rectTransform(), {0.5f, 0.66f}, {0.0f, 0.0f}, TipSize);
     ui::Text* text = UiKit::AddText(box->gameObject(), UI_Hud::TipsTextName, "", TipTextSize, pal::Paper,
                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     text->rectTransform()->FillParent();

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <string>
 
+#include "framework/EventDispatcher.h"
 #include "framework/LocalizationManager.h"
 #include "host/render/Renderer.h"
 #include "host/window/Window.h"
@@ -83,6 +84,12 @@ TEST_P(HudScreenshotTest, TheLevelUpAndSettlementCardsAreDrawnInTheMiddle) {
     BootToShop();
     StepSeconds(2.0);
     Save("shop");
+    // A tip showing and money coming in.
+    EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string("tips.货物到达"));
+    DataManager::AddMoney(12.5f, "test", "");
+    StepSeconds(0.6);
+    Save("tip");
+    StepSeconds(3.0);
 
     DataManager::AddExp(16);  // two levels: three rows
     StepSeconds(1.0);
