@@ -4,6 +4,7 @@
 // until the player exists, a camera at eye height inside the shop looking at the door.
 
 #include <glm/vec3.hpp>
+#include "framework/LayoutNames.h"
 
 namespace mm {
 class Engine;
@@ -14,10 +15,10 @@ namespace mm::content {
 
 class ShopScene {
 public:
-    static constexpr const char* Name = "Main_Game_1";
+    static constexpr const char* Name = LayoutNames::ShopScene;
 
     // --- object names ---
-    static constexpr const char* SunName = "City.Light";
+    static constexpr const char* SunName = LayoutNames::CityLight;
     static constexpr const char* FillLightName = "City.Light.01";
     // Where the shop building stands.
     static constexpr const char* SuperMarketPosName = "SuperMarketPos";
