@@ -87,7 +87,7 @@ std::vector<vec2> StarPoints(vec2 c, float outer, float inner, int points, float
 }
 
 std::uint8_t Channel(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 // Paints the layers over each other; the first layer's shape, grown by the outline width, is drawn in the

@@ -120,6 +120,7 @@ public:
     // Implicit, because awaiters are written WaitUntil{...}; the constraint keeps copies and moves of a
     // condition on their own constructors.
     template <class F>
+    // NOLINTNEXTLINE(bugprone-forwarding-reference-overload): the constraint above keeps copies and moves out
     requires(!std::is_same_v<std::remove_cvref_t<F>, RoutineCondition>) RoutineCondition(
         F&& f) {  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
         using Fn = std::remove_cvref_t<F>;
