@@ -4,9 +4,12 @@
 // frame and FixedUpdate at the fixed step -> OnDisable -> OnDestroy. Destroy is deferred to the end of the
 // frame. Routines started on a component stop when it is destroyed or its object is switched off.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
+#include "host/FrameCall.h"
 #include "host/Object.h"
 #include "host/Routine.h"
 
@@ -30,6 +33,10 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     bool isActiveAndEnabled() const;
+
+    // --- frame calls ---
+    // The calls among FixedUpdate / Update / LateUpdate the engine makes on this component (FrameCall bits).
+    std::uint8_t frameCalls() const { return frameCalls_; }
 
     // --- lifecycle hooks ---
     virtual void Awake() {}
@@ -74,8 +81,33 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyed_ = false;      // OnDestroy ran
-    int updateSlot_ = -1;         // index in the engine's update list while enabled
     bool isTransform_ = false;
+    std::uint8_t frameCalls_ = AllFrameCalls;  // which of FixedUpdate / Update / LateUpdate it overrides
+    int frameSlots_[FrameCallKinds] = {-1, -1, -1};  // index in the engine's list per call while enabled
 };
+
+// The frame calls T overrides. An override the caller cannot name (private or protected) counts as one, so
+// nothing is ever skipped that a component implements.
+template <class T>
+constexpr std::uint8_t FrameCallsOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    std::uint8_t calls = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) calls |= FixedUpdateCall;
+    } else {
+        calls |= FixedUpdateCall;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) calls |= UpdateCall;
+    } else {
+        calls |= UpdateCall;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) calls |= LateUpdateCall;
+    } else {
+        calls |= LateUpdateCall;
+    }
+    return calls;
+}
 
 }  // namespace mm

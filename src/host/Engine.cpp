@@ -7,6 +7,8 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/ShutdownSignals.h"
+#include "host/System.h"
 
 namespace mm {
 namespace {
@@ -18,6 +20,10 @@ double SteadySeconds() {
 }
 
 constexpr int MaxFixedStepsPerFrame = 8;
+// The frame lists by the bit of their call.
+constexpr int FixedList = 0;   // FixedUpdateCall
+constexpr int UpdateList = 1;  // UpdateCall
+constexpr int LateList = 2;    // LateUpdateCall
 constexpr int FramesToLoadScene = 2;
 }  // namespace
 
@@ -40,6 +46,7 @@ Engine::~Engine() {
     }
     routines_.StopAll();
     timedCalls_.clear();
+    systemOrder_ = std::make_shared<const SystemList>();
     while (!systems_.empty())
         systems_.pop_back();
     systemIndex_.clear();
@@ -66,6 +73,10 @@ double Engine::realtimeSinceStartup() const {
 
 // --- frame ---
 
+bool Engine::QuitRequested() const {
+    return quitRequested_ || ShutdownSignals::Requested();
+}
+
 void Engine::Step(float dt) {
     if (dt < 0.0f) dt = 0.0f;
     unscaledDelta_ = dt;
@@ -83,12 +94,8 @@ void Engine::Step(float dt) {
     int steps = 0;
     while (fixedAccumulator_ >= fixedDelta_ - 1e-7 && steps < MaxFixedStepsPerFrame) {
         inFixed_ = true;
-        const std::size_t n = updateList_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->started_) c->FixedUpdate();
-        }
-        for (System* s : SystemsSnapshot())
+        WalkFrameList(FixedList, [](Component& c) { c.FixedUpdate(); });
+        for (System* s : *SystemsSnapshot())
             s->FixedStep(fixedDelta_);
         inFixed_ = false;
         fixedAccumulator_ -= fixedDelta_;
@@ -96,36 +103,24 @@ void Engine::Step(float dt) {
     }
     if (steps == MaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
-    for (System* s : SystemsSnapshot())
+    for (System* s : *SystemsSnapshot())
         s->PreUpdate();
     RunStarts();
 
-    {
-        const std::size_t n = updateList_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->started_) c->Update();
-        }
-    }
+    WalkFrameList(UpdateList, [](Component& c) { c.Update(); });
     RunTimedCalls();
     routines_.Tick(routineClock);
-    for (System* s : SystemsSnapshot())
+    for (System* s : *SystemsSnapshot())
         s->Update();
-    {
-        const std::size_t n = updateList_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = updateList_[i];
-            if (c && c->started_) c->LateUpdate();
-        }
-    }
-    for (System* s : SystemsSnapshot())
+    WalkFrameList(LateList, [](Component& c) { c.LateUpdate(); });
+    for (System* s : *SystemsSnapshot())
         s->LateUpdate();
 
     ProcessDestroys();
     ProcessSceneLoads();
     ProcessDestroys();
-    CompactUpdateList();
-    PrefStore::Main().Tick();
+    CompactFrameLists();
+    PrefStore::Get().Tick();
     for (std::size_t i = 0; i < frameListeners_.size(); ++i)
         frameListeners_[i]();
 }
@@ -149,29 +144,54 @@ void Engine::QueueStart(Component* c) {
 }
 
 void Engine::RegisterUpdate(Component* c) {
-    if (c->updateSlot_ >= 0) return;
-    c->updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(c);
+    for (int list = 0; list < FrameCallKinds; ++list) {
+        if (!(c->frameCalls_ & (1u << list)) || c->frameSlots_[list] >= 0) continue;
+        std::vector<Component*>& calls = frameLists_[list];
+        c->frameSlots_[list] = static_cast<int>(calls.size());
+        calls.push_back(c);
+    }
 }
 
 void Engine::UnregisterUpdate(Component* c) {
-    if (c->updateSlot_ < 0) return;
-    updateList_[static_cast<std::size_t>(c->updateSlot_)] = nullptr;
-    c->updateSlot_ = -1;
-    updateListHoles_ = true;
+    for (int list = 0; list < FrameCallKinds; ++list) {
+        int& slot = c->frameSlots_[list];
+        if (slot < 0) continue;
+        frameLists_[list][static_cast<std::size_t>(slot)] = nullptr;
+        slot = -1;
+        frameListHoles_ = true;
+    }
 }
 
-void Engine::CompactUpdateList() {
-    if (!updateListHoles_) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (!c) continue;
-        c->updateSlot_ = static_cast<int>(out);
-        updateList_[out++] = c;
+std::size_t Engine::FrameListSize(FrameCall call) const {
+    for (int list = 0; list < FrameCallKinds; ++list)
+        if (call == (1u << list)) return frameLists_[list].size();
+    return 0;
+}
+
+// Components enabled during the walk wait for the next frame; those disabled during it leave a hole.
+template <class Fn>
+void Engine::WalkFrameList(int list, Fn fn) {
+    std::vector<Component*>& calls = frameLists_[list];
+    const std::size_t n = calls.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = calls[i];
+        if (c && c->started_) fn(*c);
     }
-    updateList_.resize(out);
-    updateListHoles_ = false;
+}
+
+void Engine::CompactFrameLists() {
+    if (!frameListHoles_) return;
+    for (int list = 0; list < FrameCallKinds; ++list) {
+        std::vector<Component*>& calls = frameLists_[list];
+        std::size_t out = 0;
+        for (Component* c : calls) {
+            if (!c) continue;
+            c->frameSlots_[list] = static_cast<int>(out);
+            calls[out++] = c;
+        }
+        calls.resize(out);
+    }
+    frameListHoles_ = false;
 }
 
 // --- timed calls ---
@@ -377,7 +397,7 @@ void Engine::ProcessSceneLoads() {
 }
 
 void Engine::ActivateScene(const std::string& name) {
-    for (System* s : SystemsSnapshot())
+    for (System* s : *SystemsSnapshot())
         s->OnSceneUnloading(*active_);
     while (!active_->roots_.empty())
         DestroyNow(active_->roots_.back().get());
@@ -389,20 +409,18 @@ void Engine::ActivateScene(const std::string& name) {
 
 // --- systems ---
 
-// Systems may be created while others run (on first use); each phase walks the list as it was at its start.
-std::vector<System*> Engine::SystemsSnapshot() const {
-    std::vector<System*> snapshot;
-    snapshot.reserve(systems_.size());
-    for (const auto& e : systems_)
-        snapshot.push_back(e.system.get());
-    return snapshot;
-}
-
 void Engine::AddSystem(std::type_index type, std::unique_ptr<System> system, int order) {
     systemIndex_[type] = system.get();
     auto pos = std::upper_bound(systems_.begin(), systems_.end(), order,
                                 [](int o, const SystemEntry& e) { return o < e.order; });
     systems_.insert(pos, SystemEntry{order, std::move(system)});
+    // Systems may be created while others run (on first use): phases under way keep the list they began
+    // with, the next phase sees the new one.
+    auto list = std::make_shared<SystemList>();
+    list->reserve(systems_.size());
+    for (const auto& e : systems_)
+        list->push_back(e.system.get());
+    systemOrder_ = std::move(list);
 }
 
 }  // namespace mm

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/FrameCall.h"
 #include "host/Object.h"
 #include "host/Routine.h"
 #include "host/Scene.h"
@@ -24,18 +25,7 @@ namespace mm {
 class Component;
 class GameObject;
 class Object;
-
-// A service that takes part in the frame (physics, navigation, tweens, input, rendering ...).
-class System {
-public:
-    virtual ~System() = default;
-    virtual void FixedStep(float /*dt*/) {}
-    virtual void PreUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    // Called before the objects of an unloading scene are destroyed.
-    virtual void OnSceneUnloading(Scene& /*scene*/) {}
-};
+class System;  // host/System.h
 
 // The state of an asynchronous scene load.
 struct SceneLoadOperation {
@@ -67,7 +57,8 @@ public:
     // Runs one frame of dt seconds (unscaled).
     void Step(float dt);
     void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
+    // Asked for by the game, or by a shutdown signal (host/ShutdownSignals.h).
+    bool QuitRequested() const;
 
     // --- time ---
     float deltaTime() const;  // scaled; the fixed step inside FixedUpdate
@@ -129,10 +120,15 @@ public:
     // --- objects (used by GameObject and Component) ---
     void QueueDestroy(Object* target, float delay);
     void DestroyImmediate(Object* target) { DestroyNow(target); }
+    // Puts an enabled component on the lists of the frame calls it overrides (in enabling order) / takes it
+    // off them.
     void RegisterUpdate(Component* c);
     void UnregisterUpdate(Component* c);
     void QueueStart(Component* c);
-    std::size_t UpdateListSize() const { return updateList_.size(); }
+    // Components walked for Update (holes left by this frame's removals included until the frame ends).
+    std::size_t UpdateListSize() const { return FrameListSize(UpdateCall); }
+    // Components walked for one frame call (FixedUpdateCall, UpdateCall or LateUpdateCall).
+    std::size_t FrameListSize(FrameCall call) const;
 
     // Runs after every frame (tests and tools hook here).
     void AddFrameListener(std::function<void()> fn) { frameListeners_.push_back(std::move(fn)); }
@@ -153,8 +149,13 @@ private:
         double at;
     };
 
+    using SystemList = std::vector<System*>;
+
     void AddSystem(std::type_index type, std::unique_ptr<System> system, int order);
-    std::vector<System*> SystemsSnapshot() const;
+    std::shared_ptr<const SystemList> SystemsSnapshot() const { return systemOrder_; }
+    // Calls fn on every started component of one frame list, as the list stood when the walk began.
+    template <class Fn>
+    void WalkFrameList(int list, Fn fn);
     void RunStarts();
     void RunTimedCalls();
     void ProcessDestroys();
@@ -163,7 +164,7 @@ private:
     void DestroyNow(Object* target);
     void DisableSubtree(GameObject* g);
     void DestroySubtreeComponents(GameObject* g);
-    void CompactUpdateList();
+    void CompactFrameLists();
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -176,9 +177,13 @@ private:
     };
     std::vector<SystemEntry> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
+    // The systems in running order. Replaced (never changed in place) when a system is added, so a phase
+    // that holds it walks the list as it was when the phase began, without copying it every frame.
+    std::shared_ptr<const SystemList> systemOrder_ = std::make_shared<const SystemList>();
 
-    std::vector<Component*> updateList_;
-    bool updateListHoles_ = false;
+    // One list per frame call, in enabling order; removals leave holes that are closed at the end of a frame.
+    std::vector<Component*> frameLists_[FrameCallKinds];
+    bool frameListHoles_ = false;
     std::vector<Handle<Component>> pendingStarts_;
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<Delayed> delayedDestroys_;

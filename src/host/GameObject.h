@@ -70,6 +70,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        static_cast<Component*>(raw)->frameCalls_ = FrameCallsOf<T>();
         Attach(std::move(owned));
         return raw;
     }

@@ -36,7 +36,7 @@ int K(Key k) {
 
 }  // namespace
 
-Input& Input::Instance() {
+Input& Input::Get() {
     return Engine::Get().GetSystem<Input>(-100);
 }
 

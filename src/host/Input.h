@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "host/Engine.h"
+#include "host/System.h"
 
 namespace mm {
 
@@ -50,7 +51,7 @@ public:
 
     // Turns the fed events into this frame's state; runs before Update.
     void PreUpdate() override;
-    static Input& Instance();
+    static Input& Get();
 };
 
 }  // namespace mm

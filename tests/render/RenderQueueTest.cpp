@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -69,6 +72,62 @@ TEST_F(RenderQueueTest, LeavesOutWhatIsBehindOutsideOrOnAHiddenLayerOrSwitchedOf
     Add(PrimitiveType::Box, m, {0, 6.2f, 10})->transform()->SetLocalScale(glm::vec3(2.0f));
     queue.Build(RenderWorld::Get().renderers(), v);
     EXPECT_EQ(queue.visibleCount(), 2);
+}
+
+TEST_F(RenderQueueTest, OpaqueDrawsGoFrontToBackByBandAndByMaterialInsideABand) {
+    // Materials made far-first, so that their order alone would draw the far ones first.
+    auto street = Material::Create("Street");
+    auto wall = Material::Create("Wall");
+    auto shelf = Material::Create("Shelf");
+    auto goods = Material::Create("Goods");
+    Add(PrimitiveType::Box, street, {0, 0, 40});
+    Add(PrimitiveType::Box, wall, {1, 0, 12});
+    Add(PrimitiveType::Box, shelf, {0, 0, 5});
+    Add(PrimitiveType::Box, goods, {0, 0, 2});
+    Add(PrimitiveType::Box, goods, {-1, 0, 2.5f});  // same band and material: one batch with the other
+    // A huge floor reaches the eye: it belongs to the nearest band whatever its centre's distance.
+    MeshRenderer* floor = Add(PrimitiveType::Plane, street, {0, -1, 30});
+    floor->transform()->SetLocalScale({80, 1, 80});
+    queue.Build(RenderWorld::Get().renderers(), View());
+
+    std::vector<std::string> order;
+    for (const DrawBatch& b : queue.opaqueBatches())
+        order.push_back(b.material->name() + "x" + std::to_string(b.instanceCount));
+    // Inside the first band the small pieces come before the large floor.
+    EXPECT_EQ(order, (std::vector<std::string>{"Goodsx2", "Streetx1", "Shelfx1", "Wallx1", "Streetx1"}));
+
+    struct Band {
+        float nearest;
+        int band;
+    };
+    for (const Band& b : {Band{-2.0f, 0}, Band{0.0f, 0}, Band{2.9f, 0}, Band{3.1f, 1}, Band{8.9f, 1},
+                          Band{9.1f, 2}, Band{21.1f, 3}, Band{45.1f, 4}})
+        EXPECT_EQ(RenderQueue::DistanceBand(b.nearest), b.band) << b.nearest;
+}
+
+TEST_F(RenderQueueTest, StackedLargeSurfacesGoNearestFirstWhateverTheirMaterials) {
+    // A ceiling under a roof and a floor over the ground, as seen from standing height: the hidden layer of
+    // each pair is drawn after the visible one, though its material was made first.
+    auto roof = Material::Create("Roof");
+    auto ground = Material::Create("Ground");
+    auto ceiling = Material::Create("Ceiling");
+    auto floor = Material::Create("Floor");
+    auto layer = [&](const std::shared_ptr<Material>& m, float y, float size) {
+        MeshRenderer* r = Add(PrimitiveType::Box, m, {0, y, 10});
+        r->transform()->SetLocalScale({size, 0.1f, size});
+    };
+    layer(roof, 3.2f, 30);
+    layer(ground, -0.3f, 60);
+    layer(ceiling, 3.0f, 20);
+    layer(floor, -0.05f, 20);
+    RenderView view = View();
+    view.position = {0, 1.7f, 2};
+    queue.Build(RenderWorld::Get().renderers(), view);
+    std::vector<std::string> order;
+    for (const DrawBatch& b : queue.opaqueBatches())
+        order.push_back(b.material->name());
+    // Nearest points: the ceiling 1.25 m away, the roof 1.45, the floor 1.7, the ground 1.95.
+    EXPECT_EQ(order, (std::vector<std::string>{"Ceiling", "Roof", "Floor", "Ground"}));
 }
 
 TEST_F(RenderQueueTest, TransparentRenderersFollowBackToFront) {

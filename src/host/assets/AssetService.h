@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/assets/Asset.h"
 #include "host/assets/AssetOperation.h"
 #include "host/assets/ContentDownload.h"

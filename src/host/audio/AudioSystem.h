@@ -15,6 +15,7 @@
 
 #include "host/Engine.h"
 #include "host/Object.h"
+#include "host/System.h"
 #include "host/audio/AudioBackend.h"
 #include "host/audio/AudioSpatial.h"
 #include "host/audio/AudioVoiceId.h"

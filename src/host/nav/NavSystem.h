@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/nav/DebugTriangle.h"
 #include "host/nav/NavBakeSettings.h"
 #include "host/nav/NavMeshAgent.h"
@@ -29,7 +30,7 @@ public:
     ~NavSystem() override;
 
     // The running engine's navigation, created on first use.
-    static NavSystem& Instance();
+    static NavSystem& Get();
     // The running engine's navigation if it exists.
     static NavSystem* Find();
 

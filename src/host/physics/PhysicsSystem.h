@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/physics/DebugLine.h"
 #include "host/physics/QueryTriggers.h"
 #include "host/physics/Ray.h"
@@ -31,7 +32,7 @@ public:
     ~PhysicsSystem() override;
 
     // The running engine's physics, created on first use.
-    static PhysicsSystem& Instance();
+    static PhysicsSystem& Get();
     // The running engine's physics if it exists (nullptr otherwise, also when no engine runs).
     static PhysicsSystem* Find();
 
@@ -74,6 +75,8 @@ public:
     int colliderCount() const;
     int bodyCount() const;
     int awakeBodyCount() const;
+    // Bullet steps taken so far; a fixed step in which nothing was added, moved or awake takes none.
+    long stepCount() const;
 
     // --- frame ---
     void FixedStep(float dt) override;
@@ -86,15 +89,16 @@ public:
     void Remove(Collider* collider);
     // A collider's size, centre or trigger flag changed.
     void ColliderChanged(Collider* collider);
-    RigidBody* AttachedBody(const Collider* collider) const;
+    // Not const: it first takes pending changes of the structure into the world (so do the next two).
+    RigidBody* AttachedBody(const Collider* collider);
     void Add(RigidBody* body);
     void Remove(RigidBody* body);
     void BodySettingsChanged(RigidBody* body);
-    glm::vec3 Velocity(const RigidBody* body, bool angular) const;
+    glm::vec3 Velocity(const RigidBody* body, bool angular);
     void SetVelocity(RigidBody* body, const glm::vec3& v, bool angular);
     void ApplyForce(RigidBody* body, const glm::vec3& f, ForceMode mode, bool torque);
     void QueueMove(RigidBody* body, const glm::vec3* position, const glm::quat* rotation);
-    bool IsSleeping(const RigidBody* body) const;
+    bool IsSleeping(const RigidBody* body);
     void SetSleeping(RigidBody* body, bool sleeping);
 
 private:

@@ -64,7 +64,7 @@ void RigidBody::SettingsChanged() {
 // --- motion ---
 
 glm::vec3 RigidBody::velocity() const {
-    const PhysicsSystem* physics = physics_;
+    PhysicsSystem* physics = physics_;  // the world catches up with pending changes first
     return physics ? physics->Velocity(this, false) : glm::vec3(0.0f);
 }
 
@@ -73,7 +73,7 @@ void RigidBody::SetVelocity(const glm::vec3& v) {
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-    const PhysicsSystem* physics = physics_;
+    PhysicsSystem* physics = physics_;  // the world catches up with pending changes first
     return physics ? physics->Velocity(this, true) : glm::vec3(0.0f);
 }
 
@@ -116,7 +116,7 @@ void RigidBody::MoveRotation(const glm::quat& rotation) {
 // --- sleeping ---
 
 bool RigidBody::IsSleeping() const {
-    const PhysicsSystem* physics = physics_;
+    PhysicsSystem* physics = physics_;  // the world catches up with pending changes first
     return physics ? physics->IsSleeping(this) : true;
 }
 
@@ -131,7 +131,7 @@ void RigidBody::WakeUp() {
 // --- lifecycle ---
 
 void RigidBody::OnEnable() {
-    PhysicsSystem::Instance().Add(this);
+    PhysicsSystem::Get().Add(this);
 }
 
 void RigidBody::OnDisable() {

@@ -1,8 +1,10 @@
 #pragma once
 // One camera's draw list for a frame: the renderers inside the view (frustum and layer mask), grouped into
-// instanced batches. Opaque batches are ordered by material, then mesh (front to back inside a batch);
-// transparent renderers follow back to front, neighbours of one material and mesh merged. No GL here: the
-// GL scene pass draws what this produces.
+// instanced batches. Opaque batches go front to back by distance band (the nearest point of each bounding
+// sphere, or of the box for large renderers; bands that double in depth); inside a band the small renderers
+// by material, then mesh, then the large ones nearest first. What is near fills the depth buffer first and
+// what it hides is never shaded; transparent renderers follow back to front,
+// neighbours of one material and mesh merged. No GL here: the GL scene pass draws what this produces.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +34,8 @@ struct DrawBatch {
     int instanceCount = 0;
     // The largest bounding radius among the instances (world units).
     float largestRadius = 0.0f;
+    // How far from the eye the farthest instance reaches (world units, along the view).
+    float farthest = 0.0f;
 };
 
 struct RenderView {
@@ -46,6 +50,11 @@ struct RenderView {
 
 class RenderQueue {
 public:
+    // The first distance band ends this far from the eye (metres); each next one is twice as deep.
+    static constexpr float FirstBandDepth = 3.0f;
+    // The band of a renderer whose bounding sphere comes this close to the eye (0 for touching it).
+    static int DistanceBand(float nearestDepth);
+
     void Build(const std::vector<MeshRenderer*>& renderers, const RenderView& view);
 
     const std::vector<InstanceData>& instances() const { return instances_; }
@@ -56,6 +65,9 @@ public:
 
 private:
     struct Item {
+        int band;
+        bool large;     // placed by the nearest point of its box
+        float nearest;  // distance to its nearest point (box or sphere)
         std::uint64_t material;
         std::uint64_t mesh;
         float depth;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/render/RenderSettings.h"
 
 namespace mm::render {

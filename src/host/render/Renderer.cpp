@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -34,10 +35,14 @@ constexpr long SweepEveryFrames = 300;
 // The colour of the screen where no camera draws.
 constexpr float NoCameraGrey = 0.08f;
 
-struct CameraPass {
-    Camera* camera;
-    glm::ivec4 viewport;
-};
+// A stable sort that needs no buffer (std::stable_sort allocates one): for the few cameras and canvases of
+// a frame.
+template <class T, class Less>
+void StableSort(std::vector<T>& items, Less less) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j)
+            std::swap(items[j], items[j - 1]);
+}
 
 glm::ivec4 PixelViewport(const Camera& c, glm::ivec2 size) {
     const glm::vec4 r = c.viewportRect();
@@ -85,7 +90,7 @@ bool Renderer::Init(bool gles, int samples) {
         return false;
     }
     texts_.SetReleaseHook([](TextImage& image) { GpuTextures::ReleaseText(image); });
-    if (FontLibrary::Instance().Ensure()) {
+    if (FontLibrary::Get().Ensure()) {
         TextLayout::InstallMeasurer();
         measurerInstalled_ = true;
     }
@@ -93,17 +98,41 @@ bool Renderer::Init(bool gles, int samples) {
     return true;
 }
 
-void Renderer::DrawCameras(glm::ivec2 size) {
+void Renderer::SetRenderScale(float scale) {
+    autoScale_ = false;
+    fixedScale_ = std::clamp(scale, RenderScaleGovernor::MinScale, RenderScaleGovernor::MaxScale);
+}
+
+void Renderer::SetAutoRenderScale(bool automatic) {
+    if (automatic == autoScale_) return;
+    autoScale_ = automatic;
+    governor_.Reset();
+    lastFrameStart_ = -1.0;
+}
+
+// The automatic scale judges the whole frame as the player sees it: the time from one Render to the next
+// (the game's step, this frame's drawing and the wait for the previous one to reach the screen).
+void Renderer::MeasureFrame() {
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (autoScale_ && lastFrameStart_ >= 0.0) governor_.AddFrame(now - lastFrameStart_);
+    lastFrameStart_ = now;
+}
+
+// Cameras draw at the scene's size; the outlines (drawn after the scene is scaled up) at the full size.
+void Renderer::DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size) {
     RenderWorld* world = Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
     if (!world) return;
-    std::vector<CameraPass> passes;
+    std::vector<CameraPass>& passes = passes_;
+    passes.clear();
     for (Camera* c : world->cameras())
-        passes.push_back({c, PixelViewport(*c, size)});
-    std::stable_sort(passes.begin(), passes.end(), [](const CameraPass& a, const CameraPass& b) {
+        passes.push_back({c, PixelViewport(*c, sceneSize)});
+    StableSort(passes, [](const CameraPass& a, const CameraPass& b) {
         return a.camera->depth() < b.camera->depth();
     });
     ui::UiSystem* uiSystem = ui::UiSystem::Find();
-    std::vector<ui::Canvas*> worldCanvases;
+    std::vector<ui::Canvas*>& worldCanvases = worldCanvases_;
+    worldCanvases.clear();
     if (uiSystem) ui::Canvas::CollectWorldCanvases(worldCanvases);
 
     const Camera* mainCamera = world->MainCamera();
@@ -143,14 +172,14 @@ void Renderer::DrawCameras(glm::ivec2 size) {
 
         if (!worldCanvases.empty()) {
             // Farthest canvas first; each canvas keeps its own draw order.
-            std::vector<std::pair<float, ui::Canvas*>> ordered;
+            std::vector<std::pair<float, ui::Canvas*>>& ordered = orderedCanvases_;
+            ordered.clear();
             for (ui::Canvas* c : worldCanvases) {
                 const int layer = c->gameObject()->layer();
                 if (layer >= 0 && layer < 32 && !(cam.cullingMask() & (1u << layer))) continue;
                 ordered.emplace_back(glm::dot(c->transform()->Position() - eye, t->Forward()), c);
             }
-            std::stable_sort(ordered.begin(), ordered.end(),
-                             [](const auto& a, const auto& b) { return a.first > b.first; });
+            StableSort(ordered, [](const auto& a, const auto& b) { return a.first > b.first; });
             drawables_.clear();
             for (const auto& [distance, canvas] : ordered)
                 canvas->CollectDrawables(drawables_);
@@ -158,7 +187,7 @@ void Renderer::DrawCameras(glm::ivec2 size) {
         }
         if (&cam == mainCamera) {
             mainViewProjection = viewProjection;
-            mainViewport = vp;
+            mainViewport = PixelViewport(cam, size);
         }
     }
     targets_->Resolve();
@@ -171,11 +200,16 @@ void Renderer::Render(glm::ivec2 size) {
     const auto started = std::chrono::steady_clock::now();
     stats_ = RenderStats{};
     if (!ready_) return;
+    MeasureFrame();
     size = glm::max(size, glm::ivec2(1));
-    if (!targets_->Ensure(size, requestedSamples_)) return;
+    const float scale = renderScale();
+    const glm::ivec2 sceneSize =
+        scale >= 1.0f ? size : glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale)), glm::ivec2(1));
+    if (!targets_->Ensure(size, requestedSamples_, sceneSize)) return;
+    stats_.renderScale = static_cast<float>(targets_->sceneSize().y) / static_cast<float>(size.y);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targets_->sceneFramebuffer());
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, targets_->sceneSize().x, targets_->sceneSize().y);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
@@ -184,11 +218,11 @@ void Renderer::Render(glm::ivec2 size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    if (!CoveredByACamera(size)) {
+    if (!CoveredByACamera(targets_->sceneSize())) {
         glClearColor(NoCameraGrey, NoCameraGrey, NoCameraGrey, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawCameras(size);  // ends with the resolved frame (and the outlines) complete
+    DrawCameras(targets_->sceneSize(), size);  // ends with the resolved frame (and the outlines) complete
 
     if (ui::UiSystem::Find()) {
         drawables_.clear();

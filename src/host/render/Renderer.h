@@ -6,18 +6,26 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "host/render/Bitmap.h"
 #include "host/render/RenderQueue.h"
+#include "host/render/RenderScaleGovernor.h"
 #include "host/render/RenderStats.h"
 #include "host/render/text/TextCache.h"
 #include "host/ui/Drawable.h"
 
+namespace mm::ui {
+class Canvas;
+}  // namespace mm::ui
+
 namespace mm::render {
 
+class Camera;
 class GpuMeshes;
 class GpuTextures;
 class OutlinePass;
@@ -44,12 +52,27 @@ public:
     // Writes the last frame as a PNG; false (logged) on failure.
     bool SaveScreenshot(const std::string& path) const;
 
+    // --- render scale ---
+    // The 3D scene can be drawn at a fraction of the screen's width and height and scaled up, the UI staying
+    // sharp at full size: for GPUs that cannot fill the screen at 60 fps. Full scale by default.
+    // A fixed scale (clamped to RenderScaleGovernor::MinScale .. 1); switches the automatic choice off.
+    void SetRenderScale(float scale);
+    // The automatic choice: full scale while frames hold the budget, lower when the measured frame time
+    // misses it, back up when there is room.
+    void SetAutoRenderScale(bool automatic);
+    bool autoRenderScale() const { return autoScale_; }
+    // The scale the next frame is drawn at.
+    float renderScale() const { return autoScale_ ? governor_.scale() : fixedScale_; }
+    // The frame time the automatic choice aims for (1/60 s by default).
+    void SetFrameBudget(double seconds) { governor_.SetBudget(seconds); }
+
     const RenderStats& stats() const { return stats_; }
     TextCache& texts() { return texts_; }
     int samples() const;
 
 private:
-    void DrawCameras(glm::ivec2 size);
+    void DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size);
+    void MeasureFrame();
 
     bool ready_ = false;
     int requestedSamples_ = DefaultSamples;
@@ -63,8 +86,20 @@ private:
     TextCache texts_;
     RenderQueue queue_;
     std::vector<ui::Drawable> drawables_;
+    // Kept from frame to frame so that drawing allocates nothing.
+    struct CameraPass {
+        Camera* camera;
+        glm::ivec4 viewport;
+    };
+    std::vector<CameraPass> passes_;
+    std::vector<ui::Canvas*> worldCanvases_;
+    std::vector<std::pair<float, ui::Canvas*>> orderedCanvases_;
     RenderStats stats_;
     long frames_ = 0;
+    float fixedScale_ = 1.0f;
+    bool autoScale_ = false;
+    RenderScaleGovernor governor_;
+    double lastFrameStart_ = -1.0;  // steady seconds
 };
 
 }  // namespace mm::render

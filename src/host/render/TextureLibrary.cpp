@@ -9,7 +9,7 @@
 
 namespace mm::render {
 
-TextureLibrary& TextureLibrary::Instance() {
+TextureLibrary& TextureLibrary::Get() {
     static TextureLibrary library;
     return library;
 }
@@ -26,7 +26,7 @@ void TextureLibrary::Register(const std::string& key, Bitmap bitmap, glm::vec4 b
 }
 
 bool TextureLibrary::Contains(std::string_view key) const {
-    return entries_.contains(std::string(key));
+    return entries_.contains(key);
 }
 
 void TextureLibrary::Clear() {
@@ -48,9 +48,9 @@ bool TextureLibrary::IsSafeAssetKey(std::string_view key) {
 }
 
 const TextureEntry* TextureLibrary::Find(std::string_view key) {
+    if (auto it = entries_.find(key); it != entries_.end()) return it->second.get();
+    if (failed_.contains(key)) return nullptr;
     const std::string name(key);
-    if (auto it = entries_.find(name); it != entries_.end()) return it->second.get();
-    if (failed_.contains(name)) return nullptr;
 
     if (SpriteFactory::IsBuiltin(name)) {
         Bitmap bitmap;

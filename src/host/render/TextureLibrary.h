@@ -5,6 +5,7 @@
 // assets folder (absolute, or with "..") are refused. The GL side uploads each entry once per version.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,7 @@ struct TextureEntry {
 
 class TextureLibrary {
 public:
-    static TextureLibrary& Instance();
+    static TextureLibrary& Get();
 
     // Registers (or replaces) a texture made in code.
     void Register(const std::string& key, Bitmap bitmap, glm::vec4 border = glm::vec4(0.0f),
@@ -43,8 +44,16 @@ public:
     static bool IsSafeAssetKey(std::string_view key);
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<TextureEntry>> entries_;
-    std::unordered_map<std::string, bool> failed_;
+    // Looked up by string_view without making a string: the renderer asks for its textures every frame.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    template <class T>
+    using KeyMap = std::unordered_map<std::string, T, KeyHash, std::equal_to<>>;
+
+    KeyMap<std::unique_ptr<TextureEntry>> entries_;
+    KeyMap<bool> failed_;
 };
 
 }  // namespace mm::render

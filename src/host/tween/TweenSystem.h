@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/tween/TweenCore.h"
 
 namespace mm {

@@ -7,6 +7,7 @@
 
 #include "host/Engine.h"
 #include "host/GameObject.h"
+#include "host/System.h"
 #include "host/ui/PointerEventData.h"
 #include "host/ui/PointerHandlers.h"
 

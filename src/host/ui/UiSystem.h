@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "host/Engine.h"
+#include "host/System.h"
 #include "host/ui/Rect.h"
 
 namespace mm {

@@ -38,10 +38,12 @@ GLuint GpuTextures::White() {
 GLuint GpuTextures::Get(const std::string& key, const TextureEntry** entryOut) {
     if (entryOut) *entryOut = nullptr;
     if (key.empty()) return White();
-    const TextureEntry* entry = TextureLibrary::Instance().Find(key);
+    const TextureEntry* entry = TextureLibrary::Get().Find(key);
     if (!entry || entry->bitmap.empty()) return White();
     if (entryOut) *entryOut = entry;
-    Uploaded& u = textures_[key];
+    auto it = textures_.find(key);
+    if (it == textures_.end()) it = textures_.emplace(key, Uploaded{}).first;
+    Uploaded& u = it->second;
     if (u.texture && u.version == entry->version && u.entry == entry) return u.texture;
     if (u.texture) glDeleteTextures(1, &u.texture);
     u.texture = Upload(*entry);

@@ -3,7 +3,9 @@
 // texture for untextured draws, and single-channel textures for rasterised texts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <epoxy/gl.h>
@@ -36,7 +38,11 @@ private:
     };
     static GLuint Upload(const TextureEntry& entry);
 
-    std::unordered_map<std::string, Uploaded> textures_;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    std::unordered_map<std::string, Uploaded, KeyHash, std::equal_to<>> textures_;
     GLuint white_ = 0;
 };
 

@@ -60,33 +60,43 @@ RenderTargets::~RenderTargets() {
 }
 
 void RenderTargets::Release() {
-    for (GLuint* fbo : {&msaaFbo_, &resolveFbo_, &maskMsFbo_, &maskFbo_, &distFbo_})
+    for (GLuint* fbo : {&msaaFbo_, &resolveFbo_, &maskMsFbo_, &maskFbo_, &distFbo_, &lowFbo_})
         if (*fbo) glDeleteFramebuffers(1, fbo), *fbo = 0;
-    for (GLuint* rb : {&msaaColor_, &msaaDepth_, &maskMsColor_})
+    for (GLuint* rb : {&msaaColor_, &msaaDepth_, &maskMsColor_, &lowColor_, &lowDepth_})
         if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
     for (GLuint* tex : {&resolveColor_, &maskTex_, &distTex_})
         if (*tex) glDeleteTextures(1, tex), *tex = 0;
     size_ = glm::ivec2(0);
+    sceneSize_ = glm::ivec2(0);
 }
 
-bool RenderTargets::Ensure(glm::ivec2 size, int samples) {
+bool RenderTargets::Ensure(glm::ivec2 size, int samples, glm::ivec2 sceneSize) {
     size = glm::max(size, glm::ivec2(1));
+    sceneSize = glm::clamp(sceneSize, glm::ivec2(1), size);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = std::clamp(samples, 1, std::max(1, static_cast<int>(maxSamples)));
-    if (size == size_ && samples == samples_ && distFbo_) return true;
+    if (size == size_ && sceneSize == sceneSize_ && samples == samples_ && distFbo_) return true;
     Release();
     size_ = size;
+    sceneSize_ = sceneSize;
     samples_ = samples;
     bool ok = true;
     if (samples_ > 1) {
         resolveColor_ = MakeTexture(GL_RGBA8, GL_RGBA, size);
-        msaaColor_ = MakeRenderbuffer(GL_RGBA8, size, samples_);
-        msaaDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, size, samples_);
+        msaaColor_ = MakeRenderbuffer(GL_RGBA8, sceneSize, samples_);
+        msaaDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, sceneSize, samples_);
         msaaFbo_ = MakeFramebuffer(0, msaaColor_, msaaDepth_, "scene (multisampled)", ok);
         resolveFbo_ = MakeFramebuffer(resolveColor_, 0, 0, "resolved", ok);
         maskMsColor_ = MakeRenderbuffer(GL_R8, size, samples_);
         maskMsFbo_ = MakeFramebuffer(0, maskMsColor_, 0, "outline mask (multisampled)", ok);
+    }
+    if (scaled()) {
+        // Multisampled, the samples are resolved here at the scene's size and then scaled up: a
+        // multisampled buffer cannot be resolved and scaled in one copy.
+        lowColor_ = MakeRenderbuffer(GL_RGBA8, sceneSize, 1);
+        if (samples_ <= 1) lowDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, sceneSize, 1);
+        lowFbo_ = MakeFramebuffer(0, lowColor_, lowDepth_, "scene (scaled)", ok);
     }
     maskTex_ = MakeTexture(GL_R8, GL_RED, size);
     maskFbo_ = MakeFramebuffer(maskTex_, 0, 0, "outline mask", ok);
@@ -95,16 +105,27 @@ bool RenderTargets::Ensure(glm::ivec2 size, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!ok && samples_ > 1) {
         Log::Warning("render: multisampling unavailable, drawing without it");
-        return Ensure(size, 1);
+        return Ensure(size, 1, sceneSize);
+    }
+    if (!ok && scaled()) {
+        Log::Warning("render: no target for a scaled scene, drawing at full size");
+        return Ensure(size, samples_, size);
     }
     return ok;
 }
 
 void RenderTargets::Resolve() {
-    if (samples_ <= 1) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    const glm::ivec2 s = sceneSize_;
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled() ? lowFbo_ : resolveFbo_);
+        glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (scaled()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : 0);
+        glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

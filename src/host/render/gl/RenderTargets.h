@@ -4,6 +4,9 @@
 // copied to the window. Single-sampled (software renderers, where multisampling costs too much): everything
 // is drawn straight into the window's framebuffer, which needs its own depth buffer. Plus the
 // single-channel masks of the outline effect. Remade when the size changes.
+//
+// With a render scale below 1 the scene is drawn into a smaller target and scaled up (filtered) into the
+// full-size frame at Resolve; the outlines and the screen UI are then drawn at full size.
 
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
@@ -17,14 +20,18 @@ public:
     RenderTargets(const RenderTargets&) = delete;
     RenderTargets& operator=(const RenderTargets&) = delete;
 
-    // (Re)creates the targets for a size and sample count (clamped to what the context offers; 1 = none).
-    bool Ensure(glm::ivec2 size, int samples);
+    // (Re)creates the targets for a size and sample count (clamped to what the context offers; 1 = none),
+    // the scene drawn at sceneSize (the full size unless a render scale applies).
+    bool Ensure(glm::ivec2 size, int samples, glm::ivec2 sceneSize);
+    bool Ensure(glm::ivec2 size, int samples) { return Ensure(size, samples, size); }
     glm::ivec2 size() const { return size_; }
+    glm::ivec2 sceneSize() const { return sceneSize_; }
     int samples() const { return samples_; }
 
     // Where the 3D scene and world-space canvases are drawn.
-    GLuint sceneFramebuffer() const { return samples_ > 1 ? msaaFbo_ : 0; }
-    // Copies the multisampled scene into the resolved colour (nothing to do without multisampling).
+    GLuint sceneFramebuffer() const { return samples_ > 1 ? msaaFbo_ : (scaled() ? lowFbo_ : 0); }
+    // Brings the scene into the full-size frame: resolves the samples and scales up a smaller scene
+    // (nothing to do for a single-sampled full-size scene, which is drawn in place).
     void Resolve();
     // Where the outlines and the screen UI go, and what screenshots read.
     GLuint resolvedFramebuffer() const { return samples_ > 1 ? resolveFbo_ : 0; }
@@ -41,9 +48,13 @@ public:
 
 private:
     void Release();
+    bool scaled() const { return sceneSize_ != size_; }
 
     glm::ivec2 size_{0};
+    glm::ivec2 sceneSize_{0};
     int samples_ = 0;
+    // The scene at its own (smaller) size: drawn into when single-sampled, resolved into when not.
+    GLuint lowFbo_ = 0, lowColor_ = 0, lowDepth_ = 0;
     GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     GLuint resolveFbo_ = 0, resolveColor_ = 0;
     GLuint maskMsFbo_ = 0, maskMsColor_ = 0;

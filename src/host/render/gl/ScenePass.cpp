@@ -18,6 +18,10 @@ constexpr int SkyColumns = 16;
 constexpr int SkyRows = 12;
 // Objects larger than this (bounding radius, world units) get the lamps per pixel: floors, walls, counters.
 constexpr float PerPixelLampRadius = 1.0f;
+// Fog is left out of batches that end nearer than where it shows: the shader mixes in d^2 rho^2 / (1 + d^2
+// rho^2) of the fog colour (d the distance, rho the density), which stays under half a colour step (0.5 /
+// 255) while d rho < 0.044.
+constexpr float InvisibleFog = 0.044f;
 
 // The ambient and the directional lights are summed per vertex (exact on flat faces, where most of a
 // low-poly scene is); the lamps, the sun's highlight and the fog are per pixel. Each variant passes only the
@@ -422,7 +426,7 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
         key.vertexPoints = key.points > 0 && b.largestRadius < PerPixelLampRadius;
         key.shiny = m.lit() && m.specular() > 0.0f && lighting_.directionalCount > 0;
         key.textured = !m.texture().empty();
-        key.fog = lighting_.fog.w > 0.0f;
+        key.fog = lighting_.fog.w > 0.0f && b.farthest * lighting_.fog.w > InvisibleFog;
         LitVariant* next = Variant(key);
         if (!next) continue;
         if (&m != material || next != v) {

@@ -1,0 +1,277 @@
+#pragma once
+// The inside of PhysicsSystem, shared by its parts: PhysicsSystem.cpp (the world, conversions, registration
+// and the frame), PhysicsSystemBodies.cpp (rigid bodies), PhysicsSystemContacts.cpp (triggers and contacts)
+// and PhysicsSystemQueries.cpp (ray casts, overlaps and debug lines). Not for use outside src/host/physics/.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "host/physics/Collider.h"
+#include "host/physics/LayerMask.h"
+#include "host/physics/Obb.h"
+#include "host/physics/PhysicsSystem.h"
+
+// Bullet's built-in profiler stays out of release builds. The packaged library is built without it (its
+// profile-zone hooks are empty functions and it has no profile manager), and BT_PROFILE in Bullet's headers
+// compiles to nothing unless BT_ENABLE_PROFILE is set: keep it that way outside profiling builds.
+#if defined(NDEBUG) && defined(BT_ENABLE_PROFILE)
+#error "Bullet's profiler is for profiling builds, not release builds"
+#endif
+
+namespace mm {
+namespace physimpl {
+
+// What a Bullet object's user pointer points at.
+constexpr int KindCollider = 0;
+constexpr int KindBody = 1;
+
+constexpr float PoseEpsilon = 1e-4f;
+constexpr float MinHalfExtent = 0.001f;
+constexpr float DefaultMargin = 0.04f;
+// Contact points at most this far apart count as touching.
+constexpr float TouchDistance = 0.01f;
+
+inline btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+inline btTransform Pose(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(glm::normalize(q)), ToBt(p));
+}
+
+inline bool Near(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(PoseEpsilon)));
+}
+inline bool Near(const glm::quat& a, const glm::quat& b) {
+    return std::fabs(glm::dot(a, b)) >= 1.0f - PoseEpsilon;
+}
+
+inline std::unique_ptr<btBoxShape> MakeBox(const glm::vec3& half) {
+    const glm::vec3 h = glm::max(half, glm::vec3(MinHalfExtent));
+    auto shape = std::make_unique<btBoxShape>(ToBt(h));
+    // Thin boxes (labels, panels) keep their size: the margin may not exceed half their thickness.
+    shape->setMargin(std::min(DefaultMargin, 0.5f * std::min({h.x, h.y, h.z})));
+    return shape;
+}
+
+// Trigger pairs never reach the narrow phase; triggers are tested box against box by the system.
+class TriggerAwareDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+        return btCollisionDispatcher::needsCollision(a, b);
+    }
+};
+
+// Which broadphase pairs exist: the layer matrix, and no pairs between two solids that cannot move each
+// other.
+class LayerFilter final : public btOverlapFilterCallback {
+public:
+    explicit LayerFilter(const std::array<std::uint32_t, LayerMask::LayerCount>& masks) : masks_(masks) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const bool triggerPair = !a->hasContactResponse() || !b->hasContactResponse();
+        if (!triggerPair && a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) return false;
+        const int la = a->getUserIndex();
+        const int lb = b->getUserIndex();
+        return (masks_[static_cast<std::size_t>(la)] & LayerMask::Bit(lb)) != 0;
+    }
+
+private:
+    const std::array<std::uint32_t, LayerMask::LayerCount>& masks_;
+};
+
+inline int ClampLayer(int layer) {
+    return std::clamp(layer, 0, LayerMask::LayerCount - 1);
+}
+
+inline std::array<std::uint32_t, LayerMask::LayerCount> AllLayersCollide() {
+    std::array<std::uint32_t, LayerMask::LayerCount> m;
+    m.fill(LayerMask::Everything);
+    return m;
+}
+
+}  // namespace physimpl
+
+// The Bullet side of the world: one slot per registered collider and body.
+
+struct PhysicsSystem::Impl {
+    struct BodySlot;
+
+    struct ColliderSlot {
+        Collider* collider = nullptr;
+        Transform* transform = nullptr;
+        BodySlot* body = nullptr;                   // the body whose compound this collider is part of
+        RigidBody* attached = nullptr;              // the nearest body above (triggers included)
+        std::unique_ptr<btCollisionObject> object;  // own object: a static solid or a trigger
+        std::unique_ptr<btBoxShape> shape;
+        bool ghost = false;
+        Obb box;
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        unsigned version = 0;
+        int layer = 0;
+        bool shapeDirty = true;
+        bool queued = false;     // waiting for its body to be found again
+        glm::vec3 relPos{0.0f};  // pose in the body's frame (parts only)
+        glm::quat relRot{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    struct BodySlot {
+        RigidBody* body = nullptr;
+        Transform* transform = nullptr;
+        std::unique_ptr<btRigidBody> rb;
+        std::unique_ptr<btCollisionShape> shape;
+        std::vector<std::unique_ptr<btBoxShape>> childShapes;
+        std::vector<ColliderSlot*> parts;
+        btTransform offset = btTransform::getIdentity();  // the Bullet body's frame in the object's frame
+        unsigned version = 0;
+        int layer = 0;
+        bool partsDirty = true;
+        bool inWorld = false;
+        bool appliedKinematic = false;
+        bool wasActive = true;
+        bool movePosition = false;
+        bool moveRotation = false;
+        glm::vec3 targetPosition{0.0f};
+        glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        bool operator<(const Pair& o) const {
+            return std::less<const Collider*>()(a, o.a) || (a == o.a && std::less<const Collider*>()(b, o.b));
+        }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+        bool Has(const Collider* c) const { return a == c || b == c; }
+        Collider* Other(const Collider* c) const { return a == c ? b : a; }
+    };
+
+    struct Event {
+        Handle<Collider> self;
+        Handle<Collider> other;
+        EventKind kind;
+    };
+
+    explicit Impl(PhysicsSystem& system);
+    ~Impl();
+
+    // --- registration ---
+    ColliderSlot* SlotOf(const Collider* c) {
+        return c && c->slot_ >= 0 ? colliders[static_cast<std::size_t>(c->slot_)].get() : nullptr;
+    }
+    const ColliderSlot* SlotOf(const Collider* c) const {
+        return c && c->slot_ >= 0 ? colliders[static_cast<std::size_t>(c->slot_)].get() : nullptr;
+    }
+    BodySlot* SlotOf(const RigidBody* b) {
+        return b && b->slot_ >= 0 ? bodies[static_cast<std::size_t>(b->slot_)].get() : nullptr;
+    }
+    const BodySlot* SlotOf(const RigidBody* b) const {
+        return b && b->slot_ >= 0 ? bodies[static_cast<std::size_t>(b->slot_)].get() : nullptr;
+    }
+    RigidBody* FindBody(const Collider* c) const;
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddBody(RigidBody* b);
+    void RemoveBody(RigidBody* b);
+    // Marks a collider whose body may have changed; the next sync finds it again.
+    void Queue(ColliderSlot& cs) {
+        if (!cs.queued) {
+            cs.queued = true;
+            pending.push_back(&cs);
+        }
+        structureDirty = true;
+    }
+
+    // --- structure and poses ---
+    void SyncStructure();
+    void SyncAll();
+    void SyncCollider(ColliderSlot& cs);
+    void DetachPart(ColliderSlot& cs);
+    void CreateOwnObject(ColliderSlot& cs);
+    void DestroyOwnObject(ColliderSlot& cs);
+    void RebuildBody(BodySlot& b);
+    void ApplyBodySettings(BodySlot& b);
+    void Teleport(BodySlot& b);
+    void ApplyMoves();
+    void WriteBack();
+    void WakeAround(const btCollisionObject* obj);
+    // Whether a dynamic body is awake (and so moves in the next step).
+    bool AnyBodyAwake() const {
+        for (const auto& b : bodies)
+            if (b->inWorld && !b->rb->isStaticOrKinematicObject() && b->rb->isActive()) return true;
+        return false;
+    }
+
+    // --- notifications ---
+    void UpdateTriggers(std::vector<Event>& events);
+    void UpdateContacts(std::vector<Event>& events);
+    static void Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter, EventKind stay,
+                     EventKind exit, bool reportStay, std::vector<Event>& events);
+    void Deliver(const Event& e, bool onlyInWorld) const;
+    static void SendTo(GameObject* g, EventKind kind, const Handle<Collider>& other);
+
+    // --- queries ---
+    template <class F>
+    void ForEachCollider(const btCollisionObject* obj, F&& f) const {
+        if (obj->getUserIndex2() == physimpl::KindCollider) {
+            f(*static_cast<ColliderSlot*>(obj->getUserPointer()));
+            return;
+        }
+        const auto* b = static_cast<const BodySlot*>(obj->getUserPointer());
+        for (ColliderSlot* p : b->parts)
+            f(*p);
+    }
+    Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    bool SeesTriggers(QueryTriggers q) const {
+        return q == QueryTriggers::Collide || (q == QueryTriggers::UseGlobal && system.queriesHitTriggers());
+    }
+    bool LayersCollide(int a, int b) const {
+        return (masks[static_cast<std::size_t>(a)] & LayerMask::Bit(b)) != 0;
+    }
+    void RefreshAllProxies();
+
+    PhysicsSystem& system;
+    std::array<std::uint32_t, LayerMask::LayerCount> masks;
+    physimpl::LayerFilter filter;
+    btGhostPairCallback ghostCallback;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<physimpl::TriggerAwareDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<Pair> triggerPairs;
+    std::vector<Pair> contactPairs;
+    std::vector<Pair> scratch;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<ColliderSlot*> pending;
+    bool structureDirty = false;
+    bool unloading = false;
+    // Something in the Bullet world was added, removed or moved since the last step.
+    bool changed = true;
+    long steps = 0;  // Bullet steps taken
+};
+
+}  // namespace mm

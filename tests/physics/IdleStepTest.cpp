@@ -1,0 +1,73 @@
+// A fixed step in which nothing was added, moved or awake leaves Bullet alone; anything that could change the
+// world steps it again, and notifications go on as before.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/physics/PhysicsSystem.h"
+#include "physics/PhysicsFixture.h"
+
+namespace mm {
+namespace {
+
+using IdleStepTest = test::PhysicsFixture;
+
+TEST_F(IdleStepTest, AStillWorldIsNotSteppedUntilSomethingMovesOrWakes) {
+    MakeFloor();
+    GameObject* box = MakeBody("Box", {0, 0.5f, 0}, {1, 1, 1});
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    // Settling until the box sleeps takes steps.
+    StepSeconds(4.0);
+    ASSERT_TRUE(Body(box)->IsSleeping());
+    const long settled = physics.stepCount();
+    StepSeconds(1.0);
+    EXPECT_EQ(physics.stepCount(), settled) << "nothing moved: no step";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    GameObject* wall = MakeBox("Wall", {5, 1, 0}, {1, 2, 1});
+    Step();
+    const Case cases[] = {
+        {"a static collider moved",
+         [&] {
+             wall->transform()->SetPosition({6, 1, 0});
+         }},
+        {"a body woken", [&] { Body(box)->WakeUp(); }},
+        {"a collider added",
+         [&] {
+             MakeBox("Shelf", {-5, 1, 0}, {1, 2, 1});
+         }},
+        {"gravity changed",
+         [&] {
+             physics.SetGravity({0, -9.0f, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        StepSeconds(4.0);  // back to rest
+        const long before = physics.stepCount();
+        Step();
+        ASSERT_EQ(physics.stepCount(), before) << c.what << ": the world was still before";
+        c.change();
+        Step();
+        EXPECT_EQ(physics.stepCount(), before + 1) << c.what;
+    }
+}
+
+TEST_F(IdleStepTest, TriggerStayGoesOnWhileTheWorldIsStill) {
+    GameObject* zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* log = zone->AddComponent<test::EventLog>();
+    MakeBox("Crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Step(3);
+    ASSERT_EQ(log->Count("enter", "Crate"), 1);
+    const int stays = log->Count("stay", "Crate");
+    Step(10);
+    EXPECT_EQ(log->Count("stay", "Crate"), stays + 10);
+    EXPECT_EQ(log->Count("exit", "Crate"), 0);
+}
+
+}  // namespace
+}  // namespace mm
