@@ -40,12 +40,12 @@ struct HudRig {
     mm::UI_Hud* hud = nullptr;
 
     HudRig() {
-        mm::PrefStore::Main().Close();
-        mm::PrefStore::Main().DeleteAll();
-        mm::PrefStore::Main().Open("");
+        mm::PrefStore::Get().Close();
+        mm::PrefStore::Get().DeleteAll();
+        mm::PrefStore::Get().Open("");
         engine.SetSimulatedTime(true);
         mm::Input::SetScreenSize({1280.0f, 720.0f});
-        mm::l10n::LocalizationSystem::Main().Initialize(
+        mm::l10n::LocalizationSystem::Get().Initialize(
             (std::filesystem::path(MINIMART_ASSET_DIR) / "Localization").string(), "en");
         mm::content::MainCanvas::ClearScreens();
         mm::content::HudScreen::Register();
@@ -99,7 +99,7 @@ BENCHMARK(BM_Hud_FrameWithATipAndTheMoneyCounting)->Unit(benchmark::kMicrosecond
 // Not a timing: each frame, every shown text of the HUD is asked of the text cache as the renderer asks it;
 // counts the rasterisations of texts whose string did not change that frame (must be 0).
 void BM_Hud_TextsRasterisedOnlyWhenChanged(benchmark::State& state) {
-    if (!mm::render::FontLibrary::Instance().Ensure()) {
+    if (!mm::render::FontLibrary::Get().Ensure()) {
         state.SkipWithError("no font for Noto Sans CJK SC (fonts-noto-cjk)");
         return;
     }

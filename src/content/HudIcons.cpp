@@ -114,7 +114,7 @@ render::Bitmap Paint(const std::vector<Layer>& layers, const Shape& silhouette) 
 }
 
 void Register(const char* key, const std::vector<Layer>& layers, const Shape& silhouette) {
-    render::TextureLibrary& library = render::TextureLibrary::Instance();
+    render::TextureLibrary& library = render::TextureLibrary::Get();
     if (library.Contains(key)) return;
     library.Register(key, Paint(layers, silhouette));
 }

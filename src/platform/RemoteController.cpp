@@ -199,7 +199,7 @@ Routine RemoteController::Fetch() {
     bool refused = false;
 
     controlData = RemoteControlData{};
-    PrefStore& prefs = PrefStore::Main();
+    PrefStore& prefs = PrefStore::Get();
     bool savedData = false;
     if (prefs.HasKey(SaveKey)) {
         const std::string saved = prefs.GetString(SaveKey);

@@ -143,8 +143,8 @@ class DailySettleKillTest : public test::HudFixture {};
 
 TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFiguresApart) {
     const std::string file = (dataDir / "prefs.sqlite").string();
-    PrefStore::Main().Close();
-    ASSERT_TRUE(PrefStore::Main().Open(file));
+    PrefStore::Get().Close();
+    ASSERT_TRUE(PrefStore::Get().Open(file));
     BootToShop();
     StepSeconds(1.0);
     GameTool::SetInt(DataManager::NumCustomersKey, 6);
@@ -171,7 +171,7 @@ TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFigur
 
     // The next start, from the killed file.
     engine.reset();
-    PrefStore::Main().Close();
+    PrefStore::Get().Close();
     test::ResetGameState();
     TavroSdk::Shutdown();
     sdk = &TavroTestSdk::Install();
@@ -179,7 +179,7 @@ TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFigur
     engine->SetSimulatedTime(true);
     engine->clock().UseFixed(test::FixedUnixTime + 600);
     engine->clock().SetUtcOffset(0);
-    ASSERT_TRUE(PrefStore::Main().Open(killed));
+    ASSERT_TRUE(PrefStore::Get().Open(killed));
     boot::GameBoot::Register(*engine);
     kit = std::make_unique<ui::UiTestKit>(*engine);
     BootToShop();
@@ -198,8 +198,8 @@ TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFigur
     ASSERT_TRUE(Press(Settle(), UI_DailySettle::BackButtonName));
     EXPECT_FALSE(GameTool::HasKey(UI_DailySettle::PendingKey));
     EXPECT_TRUE(Active(Hud(), "DayStart"));
-    PrefStore::Main().Close();
-    PrefStore::Main().Open("");
+    PrefStore::Get().Close();
+    PrefStore::Get().Open("");
 }
 
 }  // namespace

@@ -146,11 +146,11 @@ TEST_F(RemoteControllerTest, AFirstStartWithoutAReplyTriesThreeTimesAndReportsMi
     EXPECT_EQ(std::get<int>(*Reported(report, "is_show_price")), -1);
     EXPECT_EQ(std::get<std::string>(*Reported(report, "inter_show_level")), "-1");
     EXPECT_EQ(std::get<int>(*Reported(report, "first_inter_show_stop_timer")), -1);
-    EXPECT_EQ(PrefStore::Main().GetString(RemoteController::SaveKey), RemoteControlData::DefaultInterShowLevel);
+    EXPECT_EQ(PrefStore::Get().GetString(RemoteController::SaveKey), RemoteControlData::DefaultInterShowLevel);
 }
 
 TEST_F(RemoteControllerTest, ASecondStartWithoutAReplyRestoresTheSavedLevelsAndReportsThemAsASuccess) {
-    PrefStore::Main().SetString(RemoteController::SaveKey, "1@2,3");
+    PrefStore::Get().SetString(RemoteController::SaveKey, "1@2,3");
     sdk->remoteConfig = "";
     Load();
     EXPECT_EQ(RemoteController::controlData.inter_show_level, "1@2,3");
@@ -168,7 +168,7 @@ TEST_F(RemoteControllerTest, AReplyReplacesTheValuesOnTheFirstAttempt) {
     EXPECT_EQ(sdk->CallCount("RequestRemoteConfig"), 1);
     EXPECT_EQ(RemoteController::controlData.maximum_energy_usage_on_set_value, 0);
     EXPECT_EQ(RemoteController::controlData.inter_show_stop_timer, 60.0f);
-    EXPECT_EQ(PrefStore::Main().GetString(RemoteController::SaveKey), "2@1");
+    EXPECT_EQ(PrefStore::Get().GetString(RemoteController::SaveKey), "2@1");
     EXPECT_EQ(Warnings("云控：获取云控配置内容：【"), 1);
 }
 
