@@ -19,6 +19,7 @@
 #include "host/Engine.h"
 #include "host/assets/PrefabAsset.h"
 #include "host/l10n/LocalizationSystem.h"
+#include "platform/RemoteController.h"
 
 namespace mm {
 
@@ -90,8 +91,8 @@ void InitProject::AttachManagers(GameObject* host) {
     //                                              8  BoxManager (boxes), loading step 2
     //                                              9  SettlementManager (checkout)
     //                                             10  GoodsDeliveryManager (delivery), loading step 3
-    host->AddComponent<UIManager>();  // 11 loading step 4
-    //                                             12  RemoteController (remote configuration), loading step 5
+    host->AddComponent<UIManager>();             // 11 loading step 4
+    host->AddComponent<RemoteController>();      // 12 loading step 5
 }
 
 }  // namespace mm

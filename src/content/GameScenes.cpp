@@ -1,6 +1,9 @@
 #include "content/GameScenes.h"
 
+#include "content/DailySettleScreen.h"
 #include "content/EntryScene.h"
+#include "content/HudScreen.h"
+#include "content/LevelUpScreen.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
 #include "content/ShopBuilding.h"
@@ -11,6 +14,9 @@ namespace mm::content {
 
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
+    HudScreen::Register();
+    LevelUpScreen::Register();
+    DailySettleScreen::Register();
     ShopBuilding::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);

@@ -114,6 +114,21 @@ GameObject* UiKit::AddAwning(GameObject* canvas, float height, int stripes, cons
     return awning;
 }
 
+GameObject* UiKit::AddCard(GameObject* parent, const std::string& name, const glm::vec4& color, glm::vec2 size,
+                           float cornerRadius) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<ui::RectTransform>()->SetSizeDelta(size);
+    ui::Image* shadow =
+        AddImage(g, "Shadow", glm::vec4(0.0f, 0.0f, 0.0f, ButtonShadowAlpha), 0.0f, "Builtin/SoftShadow");
+    shadow->SetType(ui::ImageType::Sliced);
+    shadow->rectTransform()->FillParent();
+    shadow->rectTransform()->SetOffsetMin({-ButtonShadowSpread, -ButtonShadowSpread - ButtonShadowDrop});
+    shadow->rectTransform()->SetOffsetMax({ButtonShadowSpread, ButtonShadowSpread - ButtonShadowDrop});
+    ui::Image* face = AddImage(g, "Face", color, cornerRadius);
+    face->rectTransform()->FillParent();
+    return g;
+}
+
 ui::Button* UiKit::AddButton(GameObject* parent, const std::string& name, const std::string& labelKey,
                              const glm::vec4& color, const glm::vec4& labelColor, glm::vec2 size) {
     GameObject* g = GameObject::Create(name, parent);

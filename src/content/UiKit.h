@@ -49,6 +49,10 @@ public:
     // A striped shop awning across the top of the canvas, `height` tall, with a scalloped hem.
     static GameObject* AddAwning(GameObject* canvas, float height, int stripes, const glm::vec4& first,
                                  const glm::vec4& second);
+    // A rounded card of `color` with a soft drop shadow, `size` canvas units (placed by the caller): the
+    // object with its "Shadow" and "Face" children, to which the caller adds the card's content.
+    static GameObject* AddCard(GameObject* parent, const std::string& name, const glm::vec4& color, glm::vec2 size,
+                              float cornerRadius);
     // A rounded button with a soft shadow and a bold label bound to a string-table entry.
     static ui::Button* AddButton(GameObject* parent, const std::string& name, const std::string& labelKey,
                                  const glm::vec4& color, const glm::vec4& labelColor, glm::vec2 size);

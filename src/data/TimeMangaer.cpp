@@ -164,11 +164,22 @@ void TimeMangaer::Update() {
 
 // --- the day ---
 
-void TimeMangaer::DayStart() {
-    if (oneDayStart) return;
+bool TimeMangaer::DayStart() {
+    if (oneDayStart) return true;
+    if (!CanOpenShop()) {
+        // After 21:00 a second opening would end the day again (OneDayChange 0) and count another opening.
+        GameTool::LogWarning("时间管理：今天已经结束，不能再开店");
+        try {
+            EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string(NotOpeningTimeTip));
+        } catch (const EventTypeMismatch& e) {
+            GameTool::LogError(std::string_view(e.what()));
+        }
+        return false;
+    }
     oneDayStart = true;
     oneDayEnd = false;
     SaveClock();
+    return true;
 }
 
 void TimeMangaer::NextDay() {

@@ -54,8 +54,13 @@ public:
     void Update() override;
 
     // --- the day ---
-    // Starts the shop day (the door sign turned to open); nothing when it already runs.
-    void DayStart();
+    // Starts the shop day (the door sign turned to open); nothing when it already runs. A day that has ended
+    // stays ended until NextDay: opening again is refused with the tip NotOpeningTimeTip and false, so that
+    // the door sign neither reopens the shop nor counts a second opening (the sign asks CanOpenShop first).
+    bool DayStart();
+    // The shop may be opened: the day has not ended yet.
+    bool CanOpenShop() const { return !oneDayEnd; }
+    static constexpr const char* NotOpeningTimeTip = "tips.现在还不是开店的时候";
     // Ends the day on the player's request: 09:00 of the next day, the settlement screen, the reports.
     void NextDay();
 

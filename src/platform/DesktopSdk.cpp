@@ -7,6 +7,7 @@
 #include "host/DataPaths.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
+#include "host/Log.h"
 #include "platform/AppConfig.h"
 #include "platform/AsyncFileRead.h"
 #include "platform/RewardVideoOverlay.h"
@@ -121,7 +122,13 @@ void DesktopSdk::RequestRemoteConfig(TextCallback complete) {
         return;
     }
     auto deliver = [complete, path](bool ok, const std::string& text, const std::string& error) {
-        if (!ok) TavroSdk::LogError("[DesktopSdk] RequestRemoteConfig 读取失败：" + error);
+        // The file is the player's: a bad one is said once per run (the remote configuration asks up to three
+        // times), as a warning, not as a program error.
+        static std::string reported;
+        if (!ok && reported != error) {
+            reported = error;
+            Log::Warning("[DesktopSdk] RequestRemoteConfig 读取失败：" + error);
+        }
         if (complete) complete(ok ? text : "");
     };
     TavroSdkHost* host = TavroSdk::Instance().Host();

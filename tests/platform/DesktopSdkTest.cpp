@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,8 +244,11 @@ TEST_F(DesktopSdkTest, AnOversizedRemoteConfigurationFileIsRefused) {
     sdk->RequestRemoteConfig([&](const std::string& text) { replies.push_back(text); }, 1e6f);
     ASSERT_TRUE(StepUntil([&] { return !replies.empty(); }));
     EXPECT_EQ(replies, (std::vector<std::string>{""}));
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.back().find("RequestRemoteConfig"), std::string::npos);
+    // Said in the log, as a warning: the file is the player's, not a fault of the program.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("RequestRemoteConfig 读取失败") != std::string::npos; }));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(DesktopSdkTest, ARemoteConfigurationThatDoesNotArriveCompletesEmptyAtTheTimeOut) {

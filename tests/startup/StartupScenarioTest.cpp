@@ -74,7 +74,9 @@ TEST_F(StartupScenarioTest, AFreshDataFolderReachesTheShopSceneWithItsCityLights
     EXPECT_NEAR(render::Camera::main()->transform()->LocalPosition().y, ShopScene::EyeHeight, 1e-4);
 
     // The desktop channel's analytics: the start, one check per stage, the end.
-    const std::vector<nlohmann::json> events = Analytics();
+    // (The remote configuration's user properties are not part of the loading's reports.)
+    std::vector<nlohmann::json> events = Analytics();
+    std::erase_if(events, [](const nlohmann::json& e) { return e["event"] == AnalyticsLog::UserPropertyEvent; });
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events.front()["event"], "Load");
     EXPECT_EQ(events.front()["properties"]["load_start"], 1);

@@ -483,6 +483,23 @@ Clip makeDayFanfare(Rng& rng) {
     return finish(std::move(out), -3.0);
 }
 
+Clip makeLevelUp(Rng& rng) {
+    // A quick rising chime arpeggio that lands on a bright major chord, with a sparkle on top: shorter and
+    // lighter than the end-of-day fanfare, so that it can sound in the middle of a checkout.
+    Clip out(R, 1.8);
+    constexpr double Step = 0.075;
+    const int run[] = {72, 76, 79, 84, 88};  // C5 E5 G5 C6 E6
+    for (int i = 0; i < 5; ++i)
+        mix(out, chimeNote(noteHz(run[i]), 0.5), Step * i, 0.55);
+    constexpr double Land = Step * 5 + 0.02;
+    for (const int note : {72, 76, 79, 84})
+        mix(out, brass(noteHz(note), 0.55, 0.003), Land, 0.22);
+    mix(out, chimeNote(noteHz(91), 1.1), Land, 0.45);  // G6 ringing over the chord
+    Clip sparkle = filtered(noiseBurst(R, rng, 0.9, 0.004, 0.7), Biquad::highpass(R, 7000.0, 0.7));
+    mix(out, sparkle, Land, 0.1);
+    return finish(std::move(out), -4.0);
+}
+
 Clip makeFootstep(Rng& rng) {
     Clip out(R, 0.3);
     // Heel: a short knock of the floor and the sole's scuff.

@@ -29,5 +29,6 @@ Clip makeSignFlip(Rng& rng);
 Clip makeDoorChime(Rng& rng);
 Clip makeOrderArrived(Rng& rng);
 Clip makeDayFanfare(Rng& rng);
+Clip makeLevelUp(Rng& rng);
 Clip makeFootstep(Rng& rng);
 Clip makeShelfPlace(Rng& rng);

@@ -70,6 +70,7 @@ const std::vector<ClipSpec>& clips() {
         {Kind::Effect, "顾客进店", makeDoorChime},
         {Kind::Effect, "购买订单到达", makeOrderArrived},
         {Kind::Effect, "日终总结（点击结束一天后）", makeDayFanfare},
+        {Kind::Effect, "升级", makeLevelUp},
         {Kind::Effect, "脚步声", makeFootstep},
         {Kind::Effect, "将纸箱里的商品上架到货柜上", makeShelfPlace},
         {Kind::Effect, "顾客催促结账（顾客等待结账，同时收银处没有服务员或玩家）", makeServiceBell},
