@@ -41,6 +41,14 @@ inline constexpr glm::vec4 Glass{0.72f, 0.86f, 0.92f, 0.14f};
 inline constexpr glm::vec4 WindowPane{0.62f, 0.76f, 0.86f, 1.0f};
 inline constexpr glm::vec4 LampGlow{1.0f, 0.92f, 0.74f, 1.0f};
 
+// --- people ---
+inline constexpr glm::vec4 SkinLight{0.98f, 0.82f, 0.68f, 1.0f};
+inline constexpr glm::vec4 SkinMedium{0.86f, 0.64f, 0.47f, 1.0f};
+inline constexpr glm::vec4 SkinDark{0.55f, 0.37f, 0.26f, 1.0f};
+inline constexpr glm::vec4 HairBlack{0.16f, 0.13f, 0.12f, 1.0f};
+inline constexpr glm::vec4 HairBlond{0.91f, 0.76f, 0.45f, 1.0f};
+inline constexpr glm::vec4 Kraft{0.80f, 0.64f, 0.44f, 1.0f};
+
 // --- text and screens ---
 inline constexpr glm::vec4 Ink{0.22f, 0.17f, 0.14f, 1.0f};
 inline constexpr glm::vec4 SoftInk{0.46f, 0.37f, 0.31f, 1.0f};
