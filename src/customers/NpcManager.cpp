@@ -350,6 +350,8 @@ Routine NpcManager::PassersBy(Handle<NpcManager> self) {
 }
 
 Routine NpcManager::Spawner(Handle<NpcManager> self) {
+    // The scene finishes setting the manager up in the frame it is created.
+    co_await WaitFrame{};
     auto shopReady = [&self] { return !self || (shop.shopExists && shop.shopExists()); };
     co_await WaitUntil{shopReady};
     if (!self) co_return;

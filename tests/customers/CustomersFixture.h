@@ -237,7 +237,7 @@ protected:
         return s;
     }
 
-    std::vector<Npc_InShop*> Customers() const {
+    std::vector<Npc_InShop*> LiveCustomers() const {
         std::vector<Npc_InShop*> out;
         const Scene& scene = engine->activeScene();
         for (int i = 0; i < scene.rootCount(); ++i)
