@@ -39,6 +39,8 @@ TEST_F(Customers, ANewPlayerHasTheFreeCounterLicenceForTheSpawnersCap) {
     EXPECT_EQ(UnlockData::moneytableLicenceID, UnlockData::NoLicence);
     EXPECT_EQ(NpcManager::CounterLevel(), 1);
     EXPECT_EQ(UnlockData::LevelOnThisTime("moneytable"), 1);
+    UnlockData::UnlockLicence(16, UnlockData::MoneytableType);
+    EXPECT_EQ(NpcManager::CounterLevel(), 2);
 }
 
 TEST_F(Customers, TheSpawnerSaysWhyItStopsAndCapsAtThreePerCounterLevel) {

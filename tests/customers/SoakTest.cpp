@@ -81,6 +81,7 @@ TEST_F(Soak, TenDaysAtTheCapLeaveNoStuckCustomerAndNoCountDrift) {
         }, VisitBound)) << "day " << day;
         EXPECT_EQ(GameTool::GetString("IN_SHOP_NPC_DATA"), "0@");
     }
+    EXPECT_EQ(NpcManager::CounterLevel(), 2);
     EXPECT_GT(served, 100);
     EXPECT_LT(longest, VisitBound);
     EXPECT_TRUE(errors.empty()) << errors.front();
