@@ -5,6 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +28,10 @@
 #include "host/GameObject.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/Input.h"
 #include "host/Transform.h"
+#include "host/render/Renderer.h"
+#include "host/window/Window.h"
 
 namespace {
 
@@ -125,6 +131,13 @@ public:
     std::string ShelfLogName(mm::Component* s) const override { return s->gameObject()->name(); }
 };
 
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void LoadTable(const char* file, ExcelTable& table) {
     std::ifstream in(std::filesystem::path(MINIMART_ASSET_DIR) / "Cfg" / file);
     std::stringstream text;
@@ -134,7 +147,7 @@ void LoadTable(const char* file, ExcelTable& table) {
 }
 
 struct PeopleShop {
-    PeopleShop() {
+    explicit PeopleShop(bool people = true) {
         PrefStore::Main().Close();
         PrefStore::Main().DeleteAll();
         PrefStore::Main().Open("");
@@ -159,6 +172,10 @@ struct PeopleShop {
             floor->shelves.push_back(s);
         }
         NpcShopFloor::Install(floor);
+        if (!people) {
+            NpcManager::Instance()->maxCount = 0;
+            return;
+        }
         // The highest counter level: its cap of customers.
         UnlockData::UnlockLicence(19, UnlockData::MoneytableType);
         NpcManager* m = NpcManager::Instance();
@@ -179,7 +196,7 @@ struct PeopleShop {
     }
     void Step() {
         NpcManager* m = NpcManager::Instance();
-        if (m->InShopNpcCount() < cap) m->CreateInShopNpc(-1, "");
+        if (cap > 0 && m->InShopNpcCount() < cap) m->CreateInShopNpc(-1, "");
         engine.Step(Frame);
     }
     Engine engine;
@@ -196,5 +213,41 @@ void BM_ShopFrame_CustomersAtTheCapAndPassersBy(benchmark::State& state) {
     state.counters["queued"] = static_cast<double>(shop.floor->queue.size());
 }
 BENCHMARK(BM_ShopFrame_CustomersAtTheCapAndPassersBy)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The same shop drawn at 1280 x 720 from the camera inside the shop, looking at the door and the street
+// (needs a display; xvfb-run on a machine without one, LP_NUM_THREADS=2 for the phone stand-in).
+void BM_RenderShopFrame_CustomersAtTheCapAndPassersBy(benchmark::State& state) {
+    WindowOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    std::unique_ptr<Window> window = Window::Open(options);
+    if (!window) {
+        state.SkipWithError(("no window: " + Window::lastError()).c_str());
+        return;
+    }
+    render::Renderer renderer;
+    if (!renderer.Init(window->isGles(), 1)) {
+        state.SkipWithError("renderer does not start");
+        return;
+    }
+    PeopleShop shop(state.range(0) != 0);
+    const glm::ivec2 size(1280, 720);
+    Input::SetScreenSize(glm::vec2(size));
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state) {
+        shop.Step();
+        renderer.Render(size);
+        glFinish();
+    }
+    // CPU time of every thread (the software rasteriser's too) per frame: the work, whatever the load.
+    state.counters["cpu_ms_all_threads"] = (ProcessCpuSeconds() - cpuBefore) * 1000.0 /
+                                           static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["customers"] = NpcManager::Instance()->InShopNpcCount();
+    state.counters["drawn"] = renderer.stats().instances;
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+// Arg 0: the same scene without people, for comparison.
+BENCHMARK(BM_RenderShopFrame_CustomersAtTheCapAndPassersBy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 }  // namespace
