@@ -3,6 +3,7 @@
 #include "content/EntryScene.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
+#include "content/RackModels.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -12,6 +13,7 @@ namespace mm::content {
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
     ShopBuilding::Register();
+    RackModels::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

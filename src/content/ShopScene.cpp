@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/RackFloor.h"
 #include "content/ShopBuilding.h"
 #include "content/Street.h"
 #include "host/Engine.h"
@@ -78,6 +79,7 @@ void ShopScene::Build(Scene& /*scene*/) {
     GameObject* plot = GameObject::Create(SuperMarketPosName);
     plot->transform()->SetLocalPosition(shopOrigin);
     ShopBuilding::Build(plot);
+    RackFloor::Build(plot);
 
     BuildCityLights();
     GameObject* spawn = GameObject::Create(BoxSpawnPointName);
