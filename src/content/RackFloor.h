@@ -16,6 +16,7 @@ public:
     static constexpr const char* SpawnPointName = "Rack.Spawn.Point";
     static constexpr const char* FruitPlaceName = "Rack.Place.Fruit";
     static constexpr const char* DryPlaceName = "Rack.Place.Dry";
+    static constexpr const char* ManagerName = "RackManager";
 
     // Places in the shop building's frame (metres). Racks face -z, towards the door.
     static constexpr glm::vec3 SpawnPoint{4.6f, 0.0f, 3.2f};

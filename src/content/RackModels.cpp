@@ -17,6 +17,9 @@
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "shopfloor/GoodsLabel.h"
+#include "shopfloor/RackItem.h"
+#include "shopfloor/RackLayout.h"
 
 namespace mm::content {
 namespace {
@@ -37,11 +40,15 @@ struct LayerPlace {
 struct Shape {
     GameObject* model = nullptr;
     std::vector<LayerPlace>* layers = nullptr;
+    std::shared_ptr<Material> ghostMaterial;
 
     bool ghost() const { return layers == nullptr; }
     GameObject* Box(const char* name, GameObject* parent, const glm::vec3& at, const glm::vec3& size,
                     const glm::vec4& color, const std::shared_ptr<Material>& material,
                     const glm::vec3& euler = glm::vec3(0.0f)) const {
+        if (ghost())
+            return ModelKit::Part(name, parent ? parent : model, render::PrimitiveType::Box, ghostMaterial,
+                                  at, size, glm::vec4(1.0f), euler);
         return ModelKit::Part(name, parent ? parent : model, render::PrimitiveType::Box, material, at, size,
                               color, euler);
     }
@@ -312,6 +319,27 @@ ShapeBuilder ShapeFor(std::string_view name) {
     return nullptr;
 }
 
+// The ghost's looks: translucent mint where the rack may stand, translucent red where it may not.
+struct GhostMaterials {
+    std::shared_ptr<Material> can;
+    std::shared_ptr<Material> no;
+};
+
+const GhostMaterials& Ghosts() {
+    static const GhostMaterials ghosts = [] {
+        GhostMaterials g;
+        g.can = Material::Create("Rack.Ghost.Can", glm::vec4(pal::Mint.r, pal::Mint.g, pal::Mint.b, 0.55f));
+        g.no = Material::Create("Rack.Ghost.No",
+                                glm::vec4(pal::TomatoRed.r, pal::TomatoRed.g, pal::TomatoRed.b, 0.55f));
+        for (const auto& m : {g.can, g.no}) {
+            m->SetBlendMode(render::BlendMode::Transparent);
+            m->SetLit(false);
+        }
+        return g;
+    }();
+    return ghosts;
+}
+
 // Label card: canvas units and their size in metres.
 constexpr glm::vec2 LabelSize{200.0f, 80.0f};
 constexpr float LabelUnitsToMetres = 0.0011f;
@@ -361,16 +389,16 @@ GameObject* RackModels::Build(std::string_view name, GameObject* parent) {
 
     std::vector<LayerPlace> layers;
     GameObject* normal = GameObject::Create(NormalModeName, rack);
-    shape(Shape{GameObject::Create(ModelName, normal), &layers});
+    shape(Shape{GameObject::Create(ModelName, normal), &layers, nullptr});
     GameObject* move = GameObject::Create(MoveModeName, rack);
-    shape(Shape{GameObject::Create(ModelName, move), nullptr});
+    shape(Shape{GameObject::Create(ModelName, move), nullptr, Ghosts().can});
     move->SetActive(false);
 
     // The standing area: a thin slab as wide and deep as the rack, in front of it. Its final size and
     // place are set from the rack's bounds when the rack is set up.
     GameObject* area = GameObject::Create(UseAreaName, rack);
-    ModelKit::Box(ModelName, area, {0.0f, 0.05f, 0.0f}, {1.0f, 0.1f, 1.0f}, pal::Mint,
-                  ModelKit::Shared().glass);
+    ModelKit::Part(ModelName, area, render::PrimitiveType::Box, Ghosts().no, {0.0f, 0.05f, 0.0f},
+                   {1.0f, 0.1f, 1.0f});
     area->SetActive(false);
     GameObject* check = GameObject::Create(OtherCheckName, rack);
     check->SetActive(false);
@@ -380,8 +408,11 @@ GameObject* RackModels::Build(std::string_view name, GameObject* parent) {
         const LayerPlace& place = layers[i];
         GameObject* layer = ModelKit::Group(LayerName(static_cast<int>(i)), contents, place.position,
                                             {place.tilt, 0.0f, 0.0f});
-        BuildLabel(layer, place.labelAt, place.labelTilt);
+        BuildLabel(layer, place.labelAt, place.labelTilt)->AddComponent<GoodsLabel>();
+        layer->AddComponent<RackLayout>();
     }
+    // Last: the rack finds its four children and its layers when it wakes.
+    rack->AddComponent<RackItem>();
     return rack;
 }
 
