@@ -1,8 +1,10 @@
 #include "content/GameScenes.h"
 
+#include "content/BoxModels.h"
 #include "content/EntryScene.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
+#include "content/ProductModels.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -12,6 +14,8 @@ namespace mm::content {
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
     ShopBuilding::Register();
+    ProductModels::Register();
+    BoxModels::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);
