@@ -1,8 +1,10 @@
 #include "content/GameScenes.h"
 
+#include "content/BoxModels.h"
 #include "content/EntryScene.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
+#include "content/ProductModels.h"
 #include "content/RackModels.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
@@ -13,6 +15,8 @@ namespace mm::content {
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
     ShopBuilding::Register();
+    ProductModels::Register();
+    BoxModels::Register();
     RackModels::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
