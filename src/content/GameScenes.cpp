@@ -6,6 +6,7 @@
 #include "content/MainCanvas.h"
 #include "content/ProductModels.h"
 #include "content/RackModels.h"
+#include "content/SetValueScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -18,6 +19,7 @@ void GameScenes::Register(Engine& engine) {
     ProductModels::Register();
     BoxModels::Register();
     RackModels::Register();
+    SetValueScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

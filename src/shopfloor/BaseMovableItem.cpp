@@ -156,7 +156,12 @@ void BaseMovableItem::InitComponent() {
 
     startMovePos = self->transform()->LocalPosition();
     startMoveRot = self->transform()->LocalRotation();
+    if (normalModel) HightInit(normalModel->transform());
     myState = lastState = MovableItemState::未放置;
+}
+
+bool BaseMovableItem::TryPlace() {
+    return SwitchPlaceMode(MovableItemState::置立, false, true);
 }
 
 bool BaseMovableItem::SwitchPlaceMode(MovableItemState newState, bool cancelHandle, bool /*needSave*/) {

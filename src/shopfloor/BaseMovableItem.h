@@ -14,10 +14,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "host/Component.h"
 #include "host/Object.h"
 #include "host/tween/Tween.h"
 #include "shopfloor/MovableItemState.h"
+#include "shopfloor/OutLineItem.h"
+#include "shopfloor/PlayerHeldItems.h"
 
 namespace mm {
 
@@ -29,7 +30,7 @@ namespace render {
 class Material;
 }
 
-class BaseMovableItem : public Component {
+class BaseMovableItem : public OutLineItem, public IPlayerHeldRack {
 public:
     static constexpr const char* NormalModeName = "NormalMode";
     static constexpr const char* MoveModeName = "MoveMode";
@@ -66,7 +67,10 @@ public:
     // Switches state; refuses (tip, false) to set down where the last verdict was invalid unless cancelling.
     virtual bool SwitchPlaceMode(MovableItemState newState, bool cancelHandle, bool needSave);
     // Adds a turn of v degrees about the vertical axis over 0.3 s (ignored during the pick-up snap).
-    void SetPlaceRotate(int v);
+    void SetPlaceRotate(int v) override;
+    // The player's place and cancel: set down here (saved) when the place is valid; back to before the move.
+    bool TryPlace() override;
+    void CancelMove() override { CancelPlace(); }
     // Back to the state before the move.
     void CancelPlace();
     // The probe's verdict: kept, and shown by the ghost's material.

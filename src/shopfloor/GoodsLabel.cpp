@@ -10,14 +10,19 @@
 #include "framework/EventDispatcher.h"
 #include "framework/UIManager.h"
 #include "host/GameObject.h"
-#include "host/l10n/LocaleTextCallback.h"
+#include "host/physics/BoxCollider.h"
 #include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
+#include "shopfloor/TutorialLink.h"
 
 namespace mm {
 namespace {
 
 constexpr const char* CannotInteractTip = "tips.现在不可交互";
+constexpr const char* ItemNameTable = "ItemNameTable";
+// Card depth for the gaze collider, in canvas units.
+constexpr float CardThickness = 10.0f;
 
 template <class T>
 T* ChildWidget(const GameObject* self, const char* name) {
@@ -30,16 +35,31 @@ T* ChildWidget(const GameObject* self, const char* name) {
 
 void GoodsLabel::Awake() {
     gameObject()->SetTag(Tag);
-    myName = ItemData::ReadLocalizationString(
-        NameKey, l10n::MakeLocaleTextCallback([self = Handle<GoodsLabel>(this)](const std::string& text) {
-            if (GoodsLabel* label = self.Get()) label->SetName(text);
-        }));
+    myType = E_ItemType::价格标签;
+    BaseItem::Awake();
+    SetLocalizedName(ItemNameTable, NameKey);
     EventDispatcher::AddListener(E_MessageType::UpdateProductPrice, this, &GoodsLabel::OnUpdateProductPrice);
 }
 
 void GoodsLabel::OnDestroy() {
     EventDispatcher::RemoveListener(E_MessageType::UpdateProductPrice, this,
                                     &GoodsLabel::OnUpdateProductPrice);
+    BaseItem::OnDestroy();
+}
+
+void GoodsLabel::HightInit(Transform* /*meshTransform*/) {
+    if (lightHasInit) return;
+    lightHasInit = true;
+    EyelineColliderInit(false);
+}
+
+void GoodsLabel::EyelineColliderInit(bool isTrigger) {
+    auto* box = gameObject()->GetOrAddComponent<BoxCollider>();
+    if (const auto* rect = gameObject()->GetComponent<ui::RectTransform>()) {
+        const glm::vec2 size = rect->sizeDelta();
+        box->SetSize({size.x, size.y, CardThickness});
+    }
+    box->SetTrigger(isTrigger);
 }
 
 void GoodsLabel::SetLabel(int goodsID, const std::string& s_prices, const std::string& logo) {
@@ -64,8 +84,13 @@ void GoodsLabel::OnUpdateProductPrice(int id, float price) {
     SetLabel(id, text, "");
 }
 
+void GoodsLabel::OnHandleByPlayer(PBehaviour* player) {
+    BaseItem::OnHandleByPlayer(player);
+    OpenPriceScreen();
+}
+
 void GoodsLabel::OpenPriceScreen() {
-    if (refuseWhileTutorial && refuseWhileTutorial()) {
+    if (TutorialLink::Running() && TutorialLink::Step() <= LastRefusingStep) {
         EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string(CannotInteractTip));
         return;
     }

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "host/Component.h"
+#include "shopfloor/BaseItem.h"
 
 namespace mm {
 
-class GoodsLabel : public Component {
+class GoodsLabel : public BaseItem {
 public:
     static constexpr const char* LogoName = "Logo";
     static constexpr const char* TextName = "Text";
@@ -19,21 +19,26 @@ public:
 
     // Item id whose price is shown; -1 for none.
     int onShowGoodsID = -1;
-    std::string myName;
 
     // Shows the product: its image (when given) and the price text.
     void SetLabel(int goodsID, const std::string& s_prices, const std::string& logo);
     // The price text shown now.
     std::string PriceText() const;
-    void SetName(const std::string& text) { myName = text; }
 
     // A price change: the label of that product stores it again and shows the stored price.
     void OnUpdateProductPrice(int id, float price);
     // Opens the price screen for the label's product (refused during the tutorial's early steps).
     void OpenPriceScreen();
 
-    // Hook for the tutorial's early steps, in which labels refuse to open the screen.
-    static inline std::function<bool()> refuseWhileTutorial;
+    // The tutorial's last step before price setting: until it is over labels refuse.
+    static constexpr int LastRefusingStep = 7;
+
+    // The default handling, then the price screen.
+    void OnHandleByPlayer(PBehaviour* player) override;
+    // A label has no mesh to outline (it is a card of widgets): only its gaze collider is set up.
+    void HightInit(Transform* meshTransform) override;
+    // The gaze finds the label by a collider the size of its card.
+    void EyelineColliderInit(bool isTrigger) override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -10,6 +10,7 @@ void RackGoods::RackGoodsInit(RackItem* rack, const std::string& name, const std
     myLord = rack;
     myName = name;
     myLogo = logo;
+    myType = E_ItemType::货架;
     SetCarving(false);
 }
 
@@ -18,13 +19,29 @@ void RackGoods::SetCarving(bool on) {
         obstacle->SetCarving(on);
 }
 
-void RackGoods::Press() {
-    if (RackItem* rack = myLord.Get()) rack->PickUp();
+void RackGoods::OnHandleByPlayer(PBehaviour* player) {
+    if (RackItem* rack = myLord.Get()) rack->PickUp(player);
 }
+
+void RackGoods::OnLongPressHandleByPlayer(PBehaviour* player) {
+    OnHandleByPlayer(player);
+}
+
+void RackGoods::OnLookMe(PBehaviour* /*player*/) {
+    if (RackItem* rack = myLord.Get()) rack->LightUp();
+}
+
+void RackGoods::OnNotLookMe(PBehaviour* /*player*/) {
+    if (RackItem* rack = myLord.Get()) rack->LightDown();
+}
+
+void RackGoods::HightInit(Transform* /*meshTransform*/) {}
+void RackGoods::EyelineColliderInit(bool /*isTrigger*/) {}
 
 void RackGoods::OnDestroy() {
     // The handle goes when the rack is placed: from then on customers must walk round it.
     SetCarving(true);
+    BaseItem::OnDestroy();
 }
 
 }  // namespace mm

@@ -3,23 +3,28 @@
 
 #include <string>
 
-#include "host/Component.h"
 #include "host/Object.h"
+#include "shopfloor/BaseItem.h"
 
 namespace mm {
 
 class RackItem;
 
-class RackGoods : public Component {
+class RackGoods : public BaseItem {
 public:
     Handle<RackItem> myLord;
-    std::string myName;
-    std::string myLogo;
 
     // Takes the rack, its name and image; customers walk through an unplaced rack's obstacle.
     void RackGoodsInit(RackItem* rack, const std::string& name, const std::string& logo);
-    // Short and long press alike pick the rack up.
-    void Press();
+
+    // --- the item contract: short and long press alike pick the rack up; looking lights the rack ---
+    void OnHandleByPlayer(PBehaviour* player) override;
+    void OnLongPressHandleByPlayer(PBehaviour* player) override;
+    void OnLookMe(PBehaviour* player) override;
+    void OnNotLookMe(PBehaviour* player) override;
+    // No outline or collider of its own: the rack's serve.
+    void HightInit(Transform* meshTransform) override;
+    void EyelineColliderInit(bool isTrigger) override;
 
     void OnDestroy() override;
 

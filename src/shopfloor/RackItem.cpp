@@ -11,14 +11,13 @@
 #include "framework/ResPath.h"
 #include "host/GameObject.h"
 #include "host/Random.h"
-#include "host/Time.h"
 #include "host/Transform.h"
 #include "host/l10n/LocaleTextCallback.h"
 #include "host/physics/LayerMask.h"
 #include "host/physics/RigidBody.h"
-#include "host/render/Outline.h"
 #include "platform/KVItems.h"
 #include "platform/TavroSdk.h"
+#include "shopfloor/PBehaviour.h"
 #include "shopfloor/RackGoods.h"
 #include "shopfloor/RackLayout.h"
 #include "shopfloor/RackManager.h"
@@ -37,21 +36,6 @@ std::string TwoDecimals(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
     return text;
-}
-
-render::Outline* OutlineOf(const BaseMovableItem& item) {
-    GameObject* normal = item.normalModeObj.Get();
-    GameObject* model = normal ? normal->FindChild(BaseMovableItem::ModelName) : nullptr;
-    if (!model) return nullptr;
-    render::Outline* outline = model->GetComponent<render::Outline>();
-    if (!outline) {
-        outline = model->AddComponent<render::Outline>();
-        outline->SetIncludeChildren(true);
-        outline->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
-        outline->SetWidth(RackItem::CheckOutlineWidth);
-        outline->SetOn(false);
-    }
-    return outline;
 }
 
 }  // namespace
@@ -216,44 +200,11 @@ void RackItem::SetName(const std::string& text) {
         if (RackLayout* l = layer.Get()) l->SetName(text);
 }
 
-void RackItem::SetHightLightShow(const glm::vec4& color, float width, bool needContinue) {
-    render::Outline* outline = OutlineOf(*this);
-    if (!outline) return;
-    outline->SetColor(color);
-    outline->SetWidth(std::min(width, 10.0f));
-    outline->SetOn(true);
-    keepLight_ = needContinue;
-    lightLeft_ = 1.0f;
-}
-
-void RackItem::LightUp() {
-    render::Outline* outline = OutlineOf(*this);
-    if (!outline) return;
-    outline->SetOn(true);
-    lightLeft_ = 1.0f;
-}
-
-void RackItem::LightDown() {
-    if (keepLight_) return;
-    if (render::Outline* outline = OutlineOf(*this)) outline->SetOn(false);
-}
-
-void RackItem::CancelKeepLight() {
-    keepLight_ = false;
-    LightDown();
-}
-
-void RackItem::Update() {
-    // An outline that is no longer refreshed goes out about a second later, unless it is kept on.
-    if (lightLeft_ < 0.0f || keepLight_) return;
-    lightLeft_ -= Time::deltaTime();
-    if (lightLeft_ < 0.0f) LightDown();
-}
-
-void RackItem::PickUp() {
+void RackItem::PickUp(PBehaviour* player) {
+    if (myState == MovableItemState::移动中) return;
     if (!SwitchPlaceMode(MovableItemState::移动中, false, true)) return;
     EventDispatcher::TriggerEvent(E_MessageType::PlaceItemStateSwitch, true);
-    if (onPickedUp) onPickedUp(this);
+    if (player) player->SetHoldItem(this, gameObject());
 }
 
 }  // namespace mm

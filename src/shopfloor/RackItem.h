@@ -18,6 +18,7 @@
 
 namespace mm {
 
+class PBehaviour;
 class RackGoods;
 class RackLayout;
 class RackManager;
@@ -67,26 +68,15 @@ public:
     RackLayout* GetHasGoodsRackLayout();
     void SetName(const std::string& text);
 
-    // --- outline (the whole rack lights up; the layers have none of their own) ---
-    void SetHightLightShow(const glm::vec4& color, float width, bool needContinue);
-    void LightUp();
-    void LightDown();
-    void CancelKeepLight();
-
     // --- moving ---
     // Picks the rack up: moving (saving), the standing areas shown, the rack given to the player.
-    void PickUp();
-    // Set by the player: takes a picked-up rack into the player's hands.
-    static inline std::function<void(RackItem*)> onPickedUp;
+    void PickUp(PBehaviour* player);
 
     void Awake() override;
-    void Update() override;
 
 private:
     void SetUpLayers(bool restore);
     void ReportAnalytics(bool isLoad);
-    float lightLeft_ = -1.0f;
-    bool keepLight_ = false;
 };
 
 }  // namespace mm

@@ -17,6 +17,7 @@
 #include "host/tween/Tween.h"
 #include "shopfloor/GoodsLabel.h"
 #include "shopfloor/ObjectAligner.h"
+#include "shopfloor/PBehaviour.h"
 #include "shopfloor/ProductItem.h"
 #include "shopfloor/RackItem.h"
 
@@ -36,6 +37,51 @@ float SellingPrice(int goodsID) {
 }
 
 }  // namespace
+
+void RackLayout::Awake() {
+    myType = E_ItemType::货架;
+    BaseItem::Awake();
+}
+
+// The layer has no outline of its own (the rack lights up) and brings its own collider.
+void RackLayout::HightInit(Transform* /*meshTransform*/) {}
+void RackLayout::EyelineColliderInit(bool /*isTrigger*/) {}
+
+Object* RackLayout::HandleStandIn() {
+    return myLord.Get();
+}
+
+void RackLayout::OnLookMe(PBehaviour* player) {
+    if (player) player->SetRack2Box(this);
+    LightUp();
+}
+
+void RackLayout::OnNotLookMe(PBehaviour* player) {
+    if (player) player->SetRack2Box(nullptr);
+    LightDown();
+    BaseItem::OnNotLookMe(player);
+}
+
+void RackLayout::OnLongPressHandleByPlayer(PBehaviour* player) {
+    if (RackItem* rack = myLord.Get()) rack->PickUp(player);
+}
+
+void RackLayout::LightUp() {
+    if (RackItem* rack = myLord.Get()) rack->LightUp();
+}
+
+void RackLayout::LightDown() {
+    if (RackItem* rack = myLord.Get()) rack->LightDown();
+}
+
+void RackLayout::CancelKeepLight() {
+    if (RackItem* rack = myLord.Get()) rack->CancelKeepLight();
+}
+
+void RackLayout::SetHightLightShow(const glm::vec4& color, float width, bool needContinue, bool needOn,
+                                   bool needSet) {
+    if (RackItem* rack = myLord.Get()) rack->SetHightLightShow(color, width, needContinue, needOn, needSet);
+}
 
 void RackLayout::DataInit(RackItem* rack) {
     includedGoodsInfo = {-1, 0};
@@ -58,6 +104,7 @@ void RackLayout::DataInit(RackItem* rack) {
         label->gameObject()->SetParent(gameObject()->parent(), true);
     }
     if (!CreateAligner()) hasInit = false;
+    AudioInit(StockSound, StockSoundNear, StockSoundFar);
     ResetRackInfo();
 }
 
@@ -111,8 +158,8 @@ bool RackLayout::CanIn(int goodsID, StorageType type) {
     const bool fits = type == thisCargoType && (includedGoodsInfo.GoodsID == goodsID ||
                                                 includedGoodsInfo.GoodsID == -1 || hasCount <= 0);
     if (RackItem* rack = myLord.Get())
-        rack->SetHightLightShow(fits ? goodOutLineColor : badOutLineColor, RackItem::CheckOutlineWidth,
-                                false);
+        rack->SetHightLightShow(fits ? goodOutLineColor : badOutLineColor, RackItem::CheckOutlineWidth, false,
+                                true, false);
     return fits;
 }
 
@@ -154,7 +201,11 @@ bool RackLayout::ReceiveGoods(GameObject* goods) {
     Tween::LocalMoveY(t, slot.y + StockHop, StockSeconds * 0.5f).SetEase(Ease::Linear).OnComplete([t, slot] {
         Tween::LocalMoveY(t, slot.y, StockSeconds * 0.5f).SetEase(Ease::Linear);
     });
-    Tween::LocalRotateQuaternion(t, rot, StockSeconds).SetEase(Ease::InOutSine);
+    Tween::LocalRotateQuaternion(t, rot, StockSeconds)
+        .SetEase(Ease::InOutSine)
+        .OnComplete([self = Handle<RackLayout>(this)] {
+            if (RackLayout* layer = self.Get()) layer->PlayAudio();
+        });
 
     ++hasCount;
     includedGoodsInfo.Count = hasCount;

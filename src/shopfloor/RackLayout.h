@@ -10,8 +10,8 @@
 #include <glm/vec4.hpp>
 
 #include "data/RackLayoutData.h"
-#include "host/Component.h"
 #include "host/Object.h"
+#include "shopfloor/BaseItem.h"
 #include "shopfloor/StorageType.h"
 
 namespace mm {
@@ -22,7 +22,7 @@ class ObjectAligner;
 class ProductItem;
 class RackItem;
 
-class RackLayout : public Component {
+class RackLayout : public BaseItem {
 public:
     static constexpr const char* EmptyWordKey = "item.state.empty";
     static constexpr const char* StockSound = "将纸箱里的商品上架到货柜上";
@@ -30,13 +30,8 @@ public:
     // Stocking: goods glide to their slot, hopping this high on the way.
     static constexpr float StockSeconds = 0.5f;
     static constexpr float StockHop = 0.35f;
-
-    // --- what the info panel shows ---
-    std::string myName;
-    // Sprite key of the image.
-    std::string myLogo;
-    // Goods on the layer.
-    int hasCount = 0;
+    static constexpr float StockSoundNear = 1.0f;
+    static constexpr float StockSoundFar = 7.0f;
 
     // --- the layer ---
     Handle<RackItem> myLord;
@@ -57,7 +52,21 @@ public:
     void DataInit(RackItem* rack);
     // Back to empty: no goods id, the rack's name with the empty word, the label hidden.
     void ResetRackInfo();
-    void SetName(const std::string& text);
+    void SetName(const std::string& text) override;
+
+    // --- the item contract: the layer stands for its rack, lights it and hands it to the player ---
+    void Awake() override;
+    void HightInit(Transform* meshTransform) override;
+    void EyelineColliderInit(bool isTrigger) override;
+    void OnLookMe(PBehaviour* player) override;
+    void OnNotLookMe(PBehaviour* player) override;
+    // A long press picks the whole rack up.
+    void OnLongPressHandleByPlayer(PBehaviour* player) override;
+    void LightUp() override;
+    void LightDown() override;
+    void CancelKeepLight() override;
+    void SetHightLightShow(const glm::vec4& color, float width, bool needContinue, bool needOn,
+                           bool needSet) override;
 
     // --- stocking ---
     // Whether goods of goodsID and class `type` fit here; colours the rack's outline green or red.
@@ -84,6 +93,9 @@ public:
     RackLayoutData GoodsInfo();
     StorageType ThisCargoType() const { return thisCargoType; }
     std::string RackName() const;
+
+protected:
+    Object* HandleStandIn() override;
 
 private:
     // Reads the product's name, image and box size and shows the label: once, when goods first arrive on an
