@@ -13,6 +13,7 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/assets/ContentRegistry.h"
+#include "host/physics/BoxCollider.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -33,6 +34,8 @@ struct LayerPlace {
     float tilt = 0.0f;  // degrees about x; negative lowers the front
     glm::vec3 labelAt;
     float labelTilt = 0.0f;
+    // The shelf space the goods take (width, height, depth from the front edge): the layer's gaze collider.
+    glm::vec3 area{0.6f, 0.3f, 0.5f};
 };
 
 // What a model builder draws into: the parts of the normal look, or the same shapes once more for the ghost
@@ -120,7 +123,8 @@ void ProduceRack(const Shape& s, int columns) {
             s.Layer({origin + Tilt(CrateSlope) * glm::vec3(0.0f, 0.0f, 0.02f),
                      CrateSlope,
                      {0.0f, 0.04f, -0.062f},
-                     12.0f});
+                     12.0f,
+                     {CrateWidth - 0.06f, 0.3f, CrateDepth - 0.04f}});
         }
     }
     // The sign board over the back: leaf green with a cream band.
@@ -161,7 +165,11 @@ void DryRack(const Shape& s, int bays) {
                       pal::Paper, kit.satin);
             s.Box("Rail", nullptr, {x, y - 0.02f, front + 0.022f}, {DryBayWidth - 0.02f, 0.045f, 0.016f},
                   pal::Teal, kit.satin);
-            s.Layer({{x, y, front + 0.05f}, 0.0f, {0.0f, -0.02f, -0.04f}, 0.0f});
+            s.Layer({{x, y, front + 0.05f},
+                     0.0f,
+                     {0.0f, -0.02f, -0.04f},
+                     0.0f,
+                     {DryBayWidth - 0.04f, 0.34f, d - 0.1f}});
         }
     }
     s.Box("Header", nullptr, {0.0f, DryHeight + 0.13f, -front - 0.06f}, {w, 0.26f, 0.05f}, pal::TomatoRed,
@@ -207,7 +215,11 @@ void Fridge(const Shape& s, int doors) {
                   pal::Metal, kit.glossy);
             s.Box("Shelf.Lip", nullptr, {x, y + 0.005f, front + 0.07f},
                   {FridgeDoorWidth - 0.04f, 0.03f, 0.01f}, pal::Metal, kit.glossy);
-            s.Layer({{x, y, front + 0.09f}, 0.0f, {0.0f, -0.005f, -0.03f}, 0.0f});
+            s.Layer({{x, y, front + 0.09f},
+                     0.0f,
+                     {0.0f, -0.005f, -0.03f},
+                     0.0f,
+                     {FridgeDoorWidth - 0.06f, 0.34f, d - 0.16f}});
         }
         // The door: a frame round a glass pane, and a chrome handle on the side it opens.
         const float zDoor = front - 0.012f;
@@ -269,7 +281,11 @@ void Freezer(const Shape& s) {
     for (const float side : {-1.0f, 1.0f}) {
         // The labels ride on the front rim, leaning back so they read from above.
         const float labelY = h - 0.04f - FreezerWellFloor;
-        s.Layer({{side * w * 0.25f, FreezerWellFloor, front + 0.09f}, 0.0f, {0.0f, labelY, -0.125f}, 40.0f});
+        s.Layer({{side * w * 0.25f, FreezerWellFloor, front + 0.09f},
+                 0.0f,
+                 {0.0f, labelY, -0.125f},
+                 40.0f,
+                 {w * 0.5f - 0.08f, 0.4f, d - 0.2f}});
     }
 }
 
@@ -303,7 +319,7 @@ void StorageRack(const Shape& s) {
             s.Box("Carton.Tape", nullptr, {x, y + ch + 0.002f, 0.1f}, {0.08f, 0.004f, 0.37f}, pal::Butter,
                   kit.matte);
         }
-        s.Layer({{0.0f, y, front + 0.04f}, 0.0f, {0.0f, -0.03f, -0.065f}, 0.0f});
+        s.Layer({{0.0f, y, front + 0.04f}, 0.0f, {0.0f, -0.03f, -0.065f}, 0.0f, {w - 0.08f, 0.4f, d - 0.1f}});
     }
 }
 
@@ -409,6 +425,10 @@ GameObject* RackModels::Build(std::string_view name, GameObject* parent) {
         GameObject* layer = ModelKit::Group(LayerName(static_cast<int>(i)), contents, place.position,
                                             {place.tilt, 0.0f, 0.0f});
         BuildLabel(layer, place.labelAt, place.labelTilt)->AddComponent<GoodsLabel>();
+        // The gaze finds the layer by the space its goods take; a trigger, so nothing bumps into it.
+        auto* area = layer->AddComponent<BoxCollider>(
+            place.area, glm::vec3(0.0f, place.area.y * 0.5f, place.area.z * 0.5f));
+        area->SetTrigger(true);
         layer->AddComponent<RackLayout>();
     }
     // Last: the rack finds its four children and its layers when it wakes.
