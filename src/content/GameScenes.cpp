@@ -3,6 +3,7 @@
 #include "content/EntryScene.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
+#include "content/ScreenControlScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -11,6 +12,7 @@ namespace mm::content {
 
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
+    ScreenControlScreen::Register();
     ShopBuilding::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
