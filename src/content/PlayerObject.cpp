@@ -1,5 +1,7 @@
 #include "content/PlayerObject.h"
 
+#include "framework/ComponentSingleton.h"
+#include "framework/UIManager.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/audio/AudioListener.h"
@@ -12,6 +14,21 @@
 #include "shopfloor/PMoveAndView.h"
 
 namespace mm::content {
+namespace {
+
+// Brings up the on-screen controls as the player enters the shop: the controls belong to the player, and
+// the heads-up display, which shows them with itself, may come later or not at all (a bare shop scene).
+class ShowControlsOnEnter final : public Component {
+public:
+    void Start() override {
+        if (!GameObject::Find(SingletonHostName)) return;
+        UIManager* screens = UIManager::Instance();
+        if (screens && screens->GetUI(E_UiId::ScreenControl) && !screens->IsShown(E_UiId::ScreenControl))
+            screens->ShowUI(E_UiId::ScreenControl);
+    }
+};
+
+}  // namespace
 
 GameObject* PlayerObject::Build(const glm::vec3& position, float yaw, float pitch) {
     GameObject* player = GameObject::Create(Name);
@@ -42,6 +59,7 @@ GameObject* PlayerObject::Build(const glm::vec3& position, float yaw, float pitc
     player->AddComponent<PBehaviour>();
     // Yaw and pitch are read from the pose just given, so the first view update does not swing the head.
     legs->ReSetAimOnThisTime();
+    player->AddComponent<ShowControlsOnEnter>();
     return player;
 }
 

@@ -95,14 +95,18 @@ void BuildStick(GameObject* content) {
 }
 
 void BuildLookArea(GameObject* content) {
-    // Only a hint for the tutorial's look step: the view turns with any drag on the right of the screen.
-    ui::Image* area = UiKit::AddImage(content, S::LookAreaName, glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 40.0f);
+    // The view turns with a drag anywhere on the right of the screen; the area itself takes no touches (a
+    // drag that starts on a widget never turns the view) and shows only a faint hint.
+    ui::Image* area = UiKit::AddImage(content, S::LookAreaName, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
     area->rectTransform()->SetAnchors({0.42f, 0.08f}, {0.98f, 0.92f});
     area->rectTransform()->SetSizeDelta({0.0f, 0.0f});
     area->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
-    ui::Image* rim = UiKit::AddImage(area->gameObject(), "Edge", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 0.0f, "Builtin/Ring");
+    ui::Image* hint = UiKit::AddImage(area->gameObject(), "Hint", glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 40.0f);
+    hint->rectTransform()->FillParent();
+    ui::Image* rim = UiKit::AddImage(hint->gameObject(), "Edge", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 0.0f,
+                                     "Builtin/Ring");
     UiKit::PlaceCentered(rim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(220.0f));
-    area->gameObject()->SetActive(false);
+    hint->gameObject()->SetActive(false);
 }
 
 void BuildCrosshair(GameObject* content) {
@@ -122,7 +126,7 @@ void BuildCrosshair(GameObject* content) {
 void BuildInfo(GameObject* content) {
     // The card is the panel's own image, so that the icon can be its first child and still draw on top.
     GameObject* info = GameObject::Create(S::InfoName, content);
-    UiKit::PlaceCentered(info, {0.5f, 0.5f}, {0.0f, -175.0f}, {560.0f, 128.0f});
+    UiKit::PlaceCentered(info, {0.5f, 0.5f}, {0.0f, -265.0f}, {560.0f, 128.0f});
     auto* card = info->AddComponent<ui::Image>();
     card->SetColor(pal::Paper);
     card->SetCornerRadius(30.0f);

@@ -377,7 +377,9 @@ void UI_ScreenControl::TutorialRule() {
     GameObject* stick = joystick_ ? joystick_->gameObject() : nullptr;
     switch (TutorialLink::Step()) {
         case TutorialLink::Step_视角控制:
+            // The area and its hint (its first child) come into view.
             Show(lookArea_.Get(), true);
+            if (GameObject* area = lookArea_.Get(); area && area->childCount() > 0) area->child(0)->SetActive(true);
             break;
         case TutorialLink::Step_移动控制:
             Show(lookArea_.Get(), false);
