@@ -7,6 +7,7 @@
 #include "content/ProductModels.h"
 #include "content/RackModels.h"
 #include "content/SetValueScreen.h"
+#include "content/ScreenControlScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -15,6 +16,7 @@ namespace mm::content {
 
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
+    ScreenControlScreen::Register();
     ShopBuilding::Register();
     ProductModels::Register();
     BoxModels::Register();

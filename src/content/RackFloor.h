@@ -1,7 +1,6 @@
 #pragma once
-// The shop scene's rack places: "Rack.Spawn.Point", where delivered racks appear, and the places of the two
-// starter racks a new game begins with (the produce rack and the dry-goods rack, against the back wall of
-// the starting floor, facing the room).
+// The shop scene's rack registry and "Rack.Spawn.Point", where delivered racks appear. The registry's
+// starter racks stand at the furniture's rack places ("DefaultFuritRackPos", "DefaultDryRackPos").
 
 #include <glm/vec3.hpp>
 
@@ -14,16 +13,12 @@ namespace mm::content {
 class RackFloor {
 public:
     static constexpr const char* SpawnPointName = "Rack.Spawn.Point";
-    static constexpr const char* FruitPlaceName = "Rack.Place.Fruit";
-    static constexpr const char* DryPlaceName = "Rack.Place.Dry";
     static constexpr const char* ManagerName = "RackManager";
 
-    // Places in the shop building's frame (metres). Racks face -z, towards the door.
-    static constexpr glm::vec3 SpawnPoint{4.6f, 0.0f, 3.2f};
-    static constexpr glm::vec3 FruitPlace{2.0f, 0.0f, 11.3f};
-    static constexpr glm::vec3 DryPlace{4.3f, 0.0f, 11.55f};
+    // In the shop building's frame (metres): on the open floor between the door and the racks.
+    static constexpr glm::vec3 SpawnPoint{4.6f, 0.0f, 4.2f};
 
-    // Builds the places under the shop's plot.
+    // Builds the spawn point under the shop's plot and the registry; after the shop and its furniture.
     static void Build(GameObject* plot);
 };
 

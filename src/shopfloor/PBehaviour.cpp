@@ -104,7 +104,11 @@ void PBehaviour::LongPressHandleItem() {
 }
 
 void PBehaviour::Jump() {
-    if (!canJump) return;
+    if (!canJump) {
+        GameTool::Log("玩家：跳跃冷却中，不能起跳");
+        return;
+    }
+    GameTool::Log("玩家：起跳");
     if (RigidBody* body = Body()) {
         const glm::vec3 impulse = transform()->Forward() * JumpForward + glm::vec3(0.0f, 1.0f, 0.0f) * JumpUp;
         body->AddForce(impulse, ForceMode::Impulse);

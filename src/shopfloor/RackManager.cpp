@@ -165,7 +165,7 @@ RackItem* RackManager::GenerateNewRackByID(int id, Transform* location, bool nee
     // The object keeps the model's instance name ("果蔬货架.0(Clone)"), which the tutorial looks for; the
     // unique id lives in the record.
     if (location)
-        model->transform()->SetLocalPositionAndRotation(location->LocalPosition(), location->LocalRotation());
+        model->transform()->SetPositionAndRotation(location->Position(), location->Rotation());
     RackItemData data;
     data.RackGoodsID = id;
     data.RackID = NewRackId(id, model->GetInstanceID());
