@@ -10,9 +10,8 @@
 #include "host/Input.h"
 
 namespace mm {
-namespace {
 
-std::optional<Key> KeyOf(SDL_Scancode code) {
+std::optional<Key> SdlInputFeed::KeyFor(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_W:
             return Key::W;
@@ -50,6 +49,21 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     }
 }
 
+namespace {
+
+std::optional<MouseButton> ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool SdlInputFeed::InUse(int id) const {
@@ -79,6 +93,20 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
         return glm::vec2(static_cast<float>(x) * scale.x, pixelSize.y - static_cast<float>(y) * scale.y);
     };
     auto fromFinger = [&](float x, float y) { return glm::vec2(x * pixelSize.x, (1.0f - y) * pixelSize.y); };
+
+    // The mouse's own state (buttons, movement) for desktop controls; the left button also acts as touch 0.
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which != SDL_TOUCH_MOUSEID) {
+            const std::optional<MouseButton> button = ButtonOf(e.button.button);
+            Input::MouseMove(fromMouse(e.button.x, e.button.y));
+            if (button && e.type == SDL_MOUSEBUTTONDOWN) Input::MouseButtonDown(*button);
+            if (button && e.type == SDL_MOUSEBUTTONUP) Input::MouseButtonUp(*button);
+            if (button && *button != MouseButton::Left) return true;
+        }
+    } else if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
+        Input::MouseMove(fromMouse(e.motion.x, e.motion.y));
+        if (!mouseDown_) return true;
+    }
 
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -121,13 +149,13 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
                 Input::Back();
                 return true;
             }
-            const std::optional<Key> key = KeyOf(e.key.keysym.scancode);
+            const std::optional<Key> key = KeyFor(e.key.keysym.scancode);
             if (!key) return false;
             if (e.key.repeat == 0) Input::KeyDown(*key);
             return true;
         }
         case SDL_KEYUP: {
-            const std::optional<Key> key = KeyOf(e.key.keysym.scancode);
+            const std::optional<Key> key = KeyFor(e.key.keysym.scancode);
             if (!key) return false;
             Input::KeyUp(*key);
             return true;
