@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/ShopBuilding.h"
+#include "content/ShopFloorLayout.h"
 #include "content/Street.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
@@ -78,6 +79,7 @@ void ShopScene::Build(Scene& /*scene*/) {
     GameObject* plot = GameObject::Create(SuperMarketPosName);
     plot->transform()->SetLocalPosition(shopOrigin);
     ShopBuilding::Build(plot);
+    ShopFloorLayout::Build(plot);
 
     BuildCityLights();
     GameObject* spawn = GameObject::Create(BoxSpawnPointName);
