@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "boot/GameBoot.h"
 #include "content/DemoScene.h"
-#include "content/GameScenes.h"
 #include "content/ShopScene.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/Version.h"
 #include "host/audio/AudioSystem.h"
 #include "host/render/DebugOverlay.h"
 #include "host/render/Renderer.h"
@@ -99,9 +100,9 @@ void StartContent(mm::Engine& engine, const Options& opt) {
         engine.LoadScene(mm::content::DemoScene::Name);
         return;
     }
-    mm::content::GameScenes::Register(engine);
+    mm::boot::GameBoot::Register(engine);
     ReportShopSceneActive(engine);
-    mm::content::GameScenes::Boot(engine);
+    mm::boot::GameBoot::Boot(engine);
 }
 
 long RunHeadless(mm::Engine& engine, const Options& opt) {
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
             PrintHelp();
             return 0;
         } else if (a == "--version") {
-            std::puts(MINIMART_VERSION);
+            std::puts(mm::BuildVersion());
             return 0;
         } else if (a == "--headless") {
             opt.headless = true;

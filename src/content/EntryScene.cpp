@@ -5,7 +5,7 @@
 #include "framework/AssetsManager.h"
 #include "framework/E_SceneName.h"
 #include "framework/FirstEye.h"
-#include "framework/InitProject.h"
+#include "framework/GameTool.h"
 #include "framework/TavroInit.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
@@ -106,7 +106,12 @@ void EntryScene::Register(Engine& engine) {
 
 void EntryScene::Build(Scene& /*scene*/) {
     // The boot comes first: it switches the diagnostic log on, which the gate's first reports go to.
-    GameObject::Create(BootName)->AddComponent<InitProject>();
+    GameObject* boot = GameObject::Create(BootName);
+    if (attachBoot) {
+        attachBoot(*boot);
+    } else {
+        GameTool::LogError("入口场景：没有设置启动组件，游戏无法启动");
+    }
 
     // Objects whose components read their fields at creation are built switched off, given their fields and
     // then switched on, as a scene file would hand them over.

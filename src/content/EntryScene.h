@@ -3,8 +3,11 @@
 // the boot "InitProject" and the entry screen "FirstEye" (a title, the gate's status line and download bar,
 // and a start button), laid out for a landscape phone.
 
+#include <functional>
+
 namespace mm {
 class Engine;
+class GameObject;
 class Scene;
 }  // namespace mm
 
@@ -23,6 +26,10 @@ public:
     static constexpr const char* ProgressBarName = "progressSlider";
     static constexpr const char* StartButtonName = "btn_Start";
     static constexpr const char* TitleName = "Title";
+
+    // Adds the start-up component to the boot object. The start-up must know every manager, so it lives above
+    // the content and sets this before the entry scene is built (boot::GameBoot::Register).
+    static inline std::function<void(GameObject& boot)> attachBoot;
 
     static void Register(Engine& engine);
     static void Build(Scene& scene);

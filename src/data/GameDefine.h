@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "framework/UiScreenPaths.h"
 #include "host/Object.h"
 
 namespace mm {
 
 class PBehaviour;
-enum class E_UiId : int;
 
 class GameDefine {
 public:
@@ -34,7 +34,7 @@ public:
         "果蔬货架.0(Clone)", "垃圾桶", "开关门标志", "收银台", "进货电脑", "干货架.0(Clone)",
     };
     // Asset paths of screens that are not part of the main canvas; none in this game.
-    static inline std::map<E_UiId, std::string> dicPath;
+    static inline std::map<E_UiId, std::string>& dicPath = UiScreenPaths::paths;
 };
 
 }  // namespace mm

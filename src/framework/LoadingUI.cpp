@@ -5,7 +5,7 @@
 
 #include "framework/AssetsManager.h"
 #include "framework/GameTool.h"
-#include "framework/LoadManagerDateAsync.h"
+#include "framework/IManagerDataLoader.h"
 #include "framework/SceneController.h"
 #include "host/Engine.h"
 #include "host/assets/AssetService.h"
@@ -42,7 +42,7 @@ void LoadingUI::OnEnable() {
 
 Routine LoadingUI::LoadRoutine() {
     if (!isAllManagerDataLoaded) {
-        if (LoadManagerDateAsync* loader = LoadManagerDateAsync::instance()) {
+        if (IManagerDataLoader* loader = IManagerDataLoader::Current()) {
             Routine managers = loader->OnManagerLoad();
             co_await std::move(managers);
         } else {
@@ -63,8 +63,8 @@ void LoadingUI::Update() {
     spareTime += Engine::Get().deltaTime();
 
     // Before the loader is removed it reports its own progress; afterwards everything it had is loaded.
-    const LoadManagerDateAsync* loader = LoadManagerDateAsync::instance();
-    const float process = loader ? loader->process : (isAllManagerDataLoaded ? 1.0f : 0.0f);
+    const IManagerDataLoader* loader = IManagerDataLoader::Current();
+    const float process = loader ? loader->Process() : (isAllManagerDataLoaded ? 1.0f : 0.0f);
     inFactProgress = static_cast<int>(process * static_cast<float>(ManagerDataPercent));
     const bool sceneLoaded = asynHandle.IsValid() && asynHandle.IsDone();
     if (asynHandle.IsValid() && !sceneLoaded)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "data/GameDefine.h"
 #include "framework/GameTool.h"
 #include "framework/ResourcesManager.h"
+#include "framework/UiScreenPaths.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/assets/PrefabAsset.h"
@@ -209,8 +209,8 @@ void UIManager::Register(BaseUI* ui) {
 }
 
 BaseUI* UIManager::LoadUIFromPath(E_UiId uiId) {
-    const auto pathIt = GameDefine::dicPath.find(uiId);
-    const std::string path = pathIt == GameDefine::dicPath.end() ? std::string() : pathIt->second;
+    const auto pathIt = UiScreenPaths::paths.find(uiId);
+    const std::string path = pathIt == UiScreenPaths::paths.end() ? std::string() : pathIt->second;
     const std::string failure =
         "在路径" + path + "下面加载不到窗体,请查看该路径下面是否有窗体" + UiIdName(uiId) + "的预制体";
     ResourcesManager* resources = path.empty() ? nullptr : ResourcesManager::Instance();

@@ -68,7 +68,8 @@ private:
     void PlaceUnderRoot(BaseUI* ui) const;
     // Registers a screen; a repeated id logs an error and the new screen replaces the old one.
     void Register(BaseUI* ui);
-    // A screen loaded from GameDefine::dicPath for an id without a registered screen, or nullptr (logged).
+    // A screen loaded from UiScreenPaths (GameDefine::dicPath) for an id without a registered screen, or
+    // nullptr (logged).
     BaseUI* LoadUIFromPath(E_UiId uiId);
 
     std::map<E_UiId, Handle<BaseUI>> dicAllUI;

@@ -1,8 +1,6 @@
 #include "platform/AppConfig.h"
 
-#ifndef MINIMART_VERSION
-#define MINIMART_VERSION "1.0.0"
-#endif
+#include "host/Version.h"
 
 namespace mm {
 namespace {
@@ -17,7 +15,7 @@ std::optional<AppConfigAsset>& Override() {
 AppConfigAsset AppConfig::BuildAsset() {
     AppConfigAsset asset;
     asset.CHANNEL = AppChannel::Desktop;
-    asset.VERSION = MINIMART_VERSION;
+    asset.VERSION = BuildVersion();
     return asset;
 }
 

@@ -14,7 +14,7 @@
 
 #include "framework/AudioManager.h"
 #include "framework/ILoadDataOnLoadingScene.h"
-#include "framework/LoadManagerDateAsync.h"
+#include "boot/LoadManagerDateAsync.h"
 #include "framework/LoadingUI.h"
 #include "framework/UIManager.h"
 #include "host/audio/AudioClip.h"

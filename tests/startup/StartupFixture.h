@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "boot/GameBoot.h"
 #include "content/EntryScene.h"
-#include "content/GameScenes.h"
 #include "content/LoadingScene.h"
 #include "content/ShopScene.h"
 #include "data/DataController.h"
@@ -68,7 +68,7 @@ protected:
         logId = Log::AddListener([this](LogLevel level, std::string_view text) {
             lines.push_back({level, std::string(text), engine ? engine->activeScene().name() : "", Now()});
         });
-        content::GameScenes::Register(*engine);
+        boot::GameBoot::Register(*engine);
     }
 
     void TearDown() override {
@@ -84,7 +84,7 @@ protected:
     }
 
     // --- running the game ---
-    void Boot() { ASSERT_TRUE(content::GameScenes::Boot(*engine)); }
+    void Boot() { ASSERT_TRUE(boot::GameBoot::Boot(*engine)); }
     double Now() const { return engine ? engine->time() : 0.0; }
     std::string ActiveScene() const { return engine->activeScene().name(); }
     bool InShopScene() const { return ActiveScene() == content::ShopScene::Name; }

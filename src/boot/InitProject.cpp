@@ -1,7 +1,8 @@
-#include "framework/InitProject.h"
+#include "boot/InitProject.h"
 
 #include <string>
 
+#include "boot/LoadManagerDateAsync.h"
 #include "data/ItemData.h"
 #include "data/OldDataController.h"
 #include "data/TimeMangaer.h"
@@ -9,7 +10,6 @@
 #include "framework/AudioManager.h"
 #include "framework/ComponentSingleton.h"
 #include "framework/GameTool.h"
-#include "framework/LoadManagerDateAsync.h"
 #include "framework/LocalizationManager.h"
 #include "framework/ResPath.h"
 #include "framework/ResourcesManager.h"

@@ -1,4 +1,4 @@
-#include "framework/LoadManagerDateAsync.h"
+#include "boot/LoadManagerDateAsync.h"
 
 #include <vector>
 
@@ -30,10 +30,13 @@ void LoadManagerDateAsync::Awake() {
         return;
     }
     instance_.Reset(this);
+    SetCurrent(this);
 }
 
 void LoadManagerDateAsync::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
+    if (instance_.Get() != this) return;
+    instance_.Reset();
+    SetCurrent(nullptr);
 }
 
 // --- loading ---

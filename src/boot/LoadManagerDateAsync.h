@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "framework/IManagerDataLoader.h"
 #include "host/Component.h"
 #include "host/Object.h"
 #include "host/Routine.h"
 
 namespace mm {
 
-class LoadManagerDateAsync final : public Component {
+class LoadManagerDateAsync final : public Component, public IManagerDataLoader {
 public:
     // Stage names of the data loaded before the managers.
     static constexpr const char* LocalizationStage = "LocalizationManager";
@@ -35,7 +36,8 @@ public:
 
     // --- loading ---
     // The ordered data loading; ends by removing this component from the host.
-    Routine OnManagerLoad();
+    Routine OnManagerLoad() override;
+    float Process() const override { return process; }
 
 private:
     // Sends "Load_check" for part with the seconds since the last report.

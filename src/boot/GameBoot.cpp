@@ -1,0 +1,19 @@
+#include "boot/GameBoot.h"
+
+#include "boot/InitProject.h"
+#include "content/EntryScene.h"
+#include "content/GameScenes.h"
+#include "host/GameObject.h"
+
+namespace mm::boot {
+
+void GameBoot::Register(Engine& engine) {
+    content::EntryScene::attachBoot = [](GameObject& boot) { boot.AddComponent<InitProject>(); };
+    content::GameScenes::Register(engine);
+}
+
+bool GameBoot::Boot(Engine& engine) {
+    return content::GameScenes::Boot(engine);
+}
+
+}  // namespace mm::boot
