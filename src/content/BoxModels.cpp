@@ -9,6 +9,8 @@
 #include "host/assets/ContentRegistry.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/RigidBody.h"
+#include "shopfloor/MyBox.h"
+#include "shopfloor/SortItem.h"
 
 namespace mm::content {
 namespace {
@@ -44,7 +46,9 @@ GameObject* Root(const char* name, GameObject* parent, const vec3& size) {
 }
 
 GameObject* Holder(GameObject* root, float floorHeight) {
-    return ModelKit::Group(BoxModels::HolderChildName, root, {0.0f, floorHeight, 0.0f});
+    GameObject* holder = ModelKit::Group(BoxModels::HolderChildName, root, {0.0f, floorHeight, 0.0f});
+    holder->AddComponent<SortItem>();
+    return holder;
 }
 
 // A flap hinged at `hinge` (on the top rim), lying flat towards the middle when closed.
@@ -121,6 +125,7 @@ GameObject* BoxModels::BuildCarton(GameObject* parent) {
     auto* lid = root->AddComponent<Animation>();
     lid->AddClip(LidClip(OpenClip, true));
     lid->AddClip(LidClip(CloseClip, false));
+    root->AddComponent<MyBox>(E_BoxType::纸箱);
     return root;
 }
 
@@ -159,6 +164,7 @@ GameObject* BoxModels::BuildCrate(GameObject* parent) {
                   pal::TomatoRed, kit.matte);
     ModelKit::Shadow(model, vec3(0.0f), {s.x + 0.16f, s.z + 0.16f}, 0.35f);
     Holder(root, t);
+    root->AddComponent<MyBox>(E_BoxType::木架箱);
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "content/RackFloor.h"
 #include "content/PlayerObject.h"
 #include "content/ShopBuilding.h"
+#include "content/ShopFloorLayout.h"
 #include "content/ShopFurniture.h"
 #include "content/Street.h"
 #include "host/Engine.h"
@@ -75,6 +76,7 @@ void ShopScene::Build(Scene& /*scene*/) {
     GameObject* shop = ShopBuilding::Build(plot);
     ShopFurniture::Build(shop);
     RackFloor::Build(plot);
+    ShopFloorLayout::Build(plot);
 
     BuildCityLights();
     GameObject* spawn = GameObject::Create(BoxSpawnPointName);
