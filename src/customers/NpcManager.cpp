@@ -6,6 +6,7 @@
 #include "customers/Npc_Behaviour.h"
 #include "customers/Npc_InShop.h"
 #include "customers/Npc_Wandering.h"
+#include "customers/ShopFloorLink.h"
 #include "data/UnlockData.h"
 #include "framework/GameTool.h"
 #include "framework/RoutineController.h"
@@ -14,6 +15,8 @@
 #include "host/Random.h"
 #include "host/Transform.h"
 #include "host/assets/PrefabAsset.h"
+#include "shopfloor/RackManager.h"
+#include "shopfloor/ShopManager.h"
 
 namespace mm {
 namespace {
@@ -47,6 +50,18 @@ void NpcManager::Awake() {
         return;
     }
     instance_.Reset(this);
+    // The game's shop floor, unless a test stands in for it.
+    if (!NpcShopFloor::Current()) NpcShopFloor::Install(&ShopFloorLink::Main());
+    if (!shop.shopExists) shop.shopExists = [] { return ShopManager::Instance() != nullptr; };
+    if (!shop.isOpen) shop.isOpen = [] {
+        const ShopManager* s = ShopManager::Instance();
+        return s && s->isOpen;
+    };
+    if (!shop.goodsCount) shop.goodsCount = [] {
+        const RackManager* r = RackManager::Instance();
+        return r ? r->AllGoodsCount() : 0;
+    };
+    if (!shop.productModel) shop.productModel = [](int itemId) { return ShopFloorLink::ProductModel(itemId); };
     lastUsePoint.clear();
     BuildLineMap();
     StartRoutine(PassersBy(Handle<NpcManager>(this)));
