@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameScenes.h"
 #include "customers/NpcManager.h"
 #include "customers/NpcSaveData.h"
 #include "customers/Npc_InShop.h"
