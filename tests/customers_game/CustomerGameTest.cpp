@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScenes.h"
+#include "boot/GameBoot.h"
 #include "customers/NpcManager.h"
 #include "customers/NpcSaveData.h"
 #include "customers/Npc_InShop.h"
@@ -39,7 +39,7 @@ protected:
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);
         engine->clock().SetUtcOffset(0);
-        content::GameScenes::Register(*engine);
+        boot::GameBoot::Register(*engine);
         BootToShop();
     }
     // Fills every layer of up to `racks` racks with the first goods that fit it; answers the goods count.
