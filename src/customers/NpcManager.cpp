@@ -317,11 +317,15 @@ void NpcManager::RestoreSavedCustomers() {
 // --- spawner ---
 
 int NpcManager::CounterLevel() {
-    // The free first counter licence is owned from the start, before the licence page has looked at it.
+    const int level = UnlockData::LevelOnThisTime(UnlockData::MoneytableType);
+    if (level > 0) return level;
+    // The free first counter licence is owned from the start, also before the licence page has looked at it
+    // (and recorded it); the saved licence state is left as it is.
+    int free = 0;
     for (int id = 0; id < UnlockData::ItemCount(); ++id)
         if (UnlockData::ReadInfo(id, "type") == UnlockData::MoneytableType && UnlockData::ReadInfo(id, "ul") == "0")
-            UnlockData::CheckServerLock(id);
-    return UnlockData::LevelOnThisTime(UnlockData::MoneytableType);
+            free = std::max(free, UnlockData::ReadInt(id, "level"));
+    return free;
 }
 
 void NpcManager::SpawnerPass() {

@@ -105,7 +105,7 @@ public:
     // --- spawner ---
     // One pass of the spawner (status, maybe a customer, the worker's upkeep).
     void SpawnerPass();
-    // The counter-licence level, the free first counter licence counted as owned.
+    // The counter-licence level; the free first counter licence counts as owned before it is recorded.
     static int CounterLevel();
     bool spawnerStarted() const { return spawnerStarted_; }
 

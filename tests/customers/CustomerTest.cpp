@@ -37,8 +37,11 @@ protected:
 
 TEST_F(Customers, ANewPlayerHasTheFreeCounterLicenceForTheSpawnersCap) {
     EXPECT_EQ(UnlockData::moneytableLicenceID, UnlockData::NoLicence);
+    const std::string saved = GameTool::GetString(UnlockData::SaveKey);
     EXPECT_EQ(NpcManager::CounterLevel(), 1);
-    EXPECT_EQ(UnlockData::LevelOnThisTime("moneytable"), 1);
+    // Nothing is recorded on the player's behalf.
+    EXPECT_EQ(UnlockData::LevelOnThisTime("moneytable"), 0);
+    EXPECT_EQ(GameTool::GetString(UnlockData::SaveKey), saved);
     UnlockData::UnlockLicence(16, UnlockData::MoneytableType);
     EXPECT_EQ(NpcManager::CounterLevel(), 2);
 }
