@@ -27,6 +27,8 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/ShutdownSignals.h"
+#include "host/StartupStatus.h"
 #include "host/Version.h"
 #include "host/audio/AudioSystem.h"
 #include "host/render/DebugOverlay.h"
@@ -187,7 +189,7 @@ public:
     }
 
     bool StepFrame() override {
-        if (engine_.QuitRequested()) return false;
+        if (engine_.QuitRequested() || mm::StartupStatus::Failed()) return false;
         if (opt_.frames && framesRun_ >= *opt_.frames) return false;
         if (!window_) {
             engine_.Step(FixedStep);
@@ -196,7 +198,7 @@ public:
         }
         window_->PumpEvents();
         if (window_->quitRequested()) return false;
-        if (window_->TakeWentToBackground()) mm::PrefStore::Main().Flush();
+        if (window_->TakeWentToBackground()) mm::PrefStore::Get().Flush();
         const SteadyClock::time_point now = SteadyClock::now();
         const float real = std::min(std::chrono::duration<float>(now - last_).count(), MaxRealStep);
         last_ = now;
@@ -289,6 +291,7 @@ int Play(Run& run, const std::optional<mm::script::Script>& script, const Option
 
 int main(int argc, char** argv) {
     ProgramStart();
+    mm::ShutdownSignals::Install();  // SIGTERM, SIGINT, SIGHUP: the frame loop ends, the store is flushed
     Options opt;
     std::vector<std::string> args(argv + 1, argv + argc);
     auto refuse = [](const std::string& why) {
@@ -387,7 +390,7 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
     mm::Log::OpenFile(dataFolder);
-    if (!mm::PrefStore::Main().Open(dataFolder + "/prefs.sqlite")) {
+    if (!mm::PrefStore::Get().Open(dataFolder + "/prefs.sqlite")) {
         std::fprintf(
             stderr,
             "minimart: cannot open the saved game %s/prefs.sqlite; stopping so that nothing is lost\n",
@@ -415,7 +418,7 @@ int main(int argc, char** argv) {
                 if (!opt.screenshot.empty()) {
                     std::fprintf(stderr, "minimart: cannot open a window (%s); %s was not written\n",
                                  mm::Window::lastError().c_str(), opt.screenshot.c_str());
-                    mm::PrefStore::Main().Close();
+                    mm::PrefStore::Get().Close();
                     return ExitFailed;
                 }
                 std::printf("minimart: cannot open a window: %s; running headless instead.\n",
@@ -428,7 +431,7 @@ int main(int argc, char** argv) {
             mm::AudioSystem::Get().OpenDevice();
             renderer = std::make_unique<mm::render::Renderer>();
             if (!renderer->Init(window->isGles(), Samples(*window, !opt.screenshot.empty()))) {
-                mm::PrefStore::Main().Close();
+                mm::PrefStore::Get().Close();
                 return ExitFailed;
             }
         }
@@ -449,9 +452,15 @@ int main(int argc, char** argv) {
                 s.drawCalls, s.instances, s.culled, s.uiQuads, renderer->texts().rasterizations(), framesRun);
         }
     }
-    mm::PrefStore::Main().Close();
+    mm::PrefStore::Get().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("minimart: ran %lld frames %s in %.3f s wall time\n", framesRun,
                 windowed ? "windowed" : "headless", wall);
+
+    // A failed start-up (the catalogue or a table cannot be read) ends the run with 1 and the reason.
+    if (mm::StartupStatus::Failed()) {
+        std::fprintf(stderr, "minimart: start-up failed: %s\n", mm::StartupStatus::Reason().c_str());
+        return 1;
+    }
     return exitCode;
 }

@@ -148,9 +148,9 @@ void LoadTable(const char* file, ExcelTable& table) {
 
 struct PeopleShop {
     explicit PeopleShop(bool people = true) {
-        PrefStore::Main().Close();
-        PrefStore::Main().DeleteAll();
-        PrefStore::Main().Open("");
+        PrefStore::Get().Close();
+        PrefStore::Get().DeleteAll();
+        PrefStore::Get().Open("");
         engine.SetSimulatedTime(true);
         Random::Seed(5);
         DataController::Instance().Clear();

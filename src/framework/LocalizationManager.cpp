@@ -6,7 +6,7 @@
 namespace mm {
 
 void LocalizationManager::LoadData() {
-    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Get();
     onUseLocaleIndex = DefaultLocaleIndex;
     allLocales = system.AvailableLocales();
     for (const l10n::Locale& locale : allLocales)
@@ -51,13 +51,13 @@ void LocalizationManager::LastLocale() {
 void LocalizationManager::SelectAndSave(int index) {
     onUseLocaleIndex = index;
     const std::string& name = allLocales[index].name;
-    l10n::LocalizationSystem::Main().SelectLocale(name);
+    l10n::LocalizationSystem::Get().SelectLocale(name);
     GameTool::SetString(UseLanguageNameKey, name);
 }
 
 std::optional<std::string> LocalizationManager::GetString(std::string_view table, std::string_view key,
                                                           std::span<const l10n::TextArg> args) {
-    return l10n::LocalizationSystem::Main().GetLocalizedString(table, key, args);
+    return l10n::LocalizationSystem::Get().GetLocalizedString(table, key, args);
 }
 
 std::optional<std::string> LocalizationManager::GetGameString(std::string_view key,

@@ -6,6 +6,7 @@
 #include "framework/AssetsManager.h"
 #include "framework/GameTool.h"
 #include "host/GameObject.h"
+#include "host/StartupStatus.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "platform/TavroSdk.h"
@@ -111,6 +112,7 @@ void TavroInit::DownloadSuccess() {
 void TavroInit::DownloadError() {
     // Nothing is retried: the gate stays closed and the player is asked to start the game again.
     SetStatusText(FetchFailedText);
+    StartupStatus::Fail("the game's assets cannot be fetched");
 }
 
 // --- status ---

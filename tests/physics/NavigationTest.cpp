@@ -24,7 +24,7 @@ protected:
         floor_ = MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 14});
         floor_->AddComponent<NavSurfaceSource>();
     }
-    NavSystem& Nav() { return NavSystem::Instance(); }
+    NavSystem& Nav() { return NavSystem::Get(); }
 
     NavMeshAgent* MakeAgent(const std::string& name, const glm::vec3& pos) {
         GameObject* g = GameObject::Create(name);

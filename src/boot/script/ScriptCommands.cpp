@@ -482,7 +482,7 @@ Reading Money(ScriptContext&, const Args&) {
 }
 
 Reading Pref(ScriptContext&, const Args& args) {
-    const PrefStore& prefs = PrefStore::Main();
+    const PrefStore& prefs = PrefStore::Get();
     const std::string& key = args.Text(0);
     const std::optional<PrefKind> kind = prefs.KindOf(key);
     if (!kind) return Reading::Missing("no saved key '" + key + "'");
