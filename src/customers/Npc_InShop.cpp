@@ -364,7 +364,7 @@ bool Npc_InShop::CheckOnSurface() {
         navCtrl.Reset(agent);
     }
     NavMeshHit hit;
-    return NavSystem::Instance().SamplePosition(transform()->Position(), SurfaceCheckDistance, &hit);
+    return NavSystem::Get().SamplePosition(transform()->Position(), SurfaceCheckDistance, &hit);
 }
 
 bool Npc_InShop::SetTargetMove(const glm::vec3& pos) {
