@@ -20,6 +20,7 @@
 #include "host/assets/PrefabAsset.h"
 #include "host/l10n/LocalizationSystem.h"
 #include "platform/RemoteController.h"
+#include "shopfloor/BoxManager.h"
 
 namespace mm {
 
@@ -88,7 +89,7 @@ void InitProject::AttachManagers(GameObject* host) {
     host->AddComponent<ResourcesManager>();      // 5
     host->AddComponent<AudioManager>();          // 6  loading step 1
     host->AddComponent<LoadManagerDateAsync>();  // 7
-    //                                              8  BoxManager (boxes), loading step 2
+    host->AddComponent<BoxManager>();            // 8  loading step 2
     //                                              9  SettlementManager (checkout)
     //                                             10  GoodsDeliveryManager (delivery), loading step 3
     host->AddComponent<UIManager>();             // 11 loading step 4

@@ -1,11 +1,16 @@
 #include "content/GameScenes.h"
 
 #include "content/DailySettleScreen.h"
+#include "content/BoxModels.h"
 #include "content/EntryScene.h"
 #include "content/HudScreen.h"
 #include "content/LevelUpScreen.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
+#include "content/ProductModels.h"
+#include "content/RackModels.h"
+#include "content/SetValueScreen.h"
+#include "content/ScreenControlScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -17,7 +22,12 @@ void GameScenes::Register(Engine& engine) {
     HudScreen::Register();
     LevelUpScreen::Register();
     DailySettleScreen::Register();
+    ScreenControlScreen::Register();
     ShopBuilding::Register();
+    ProductModels::Register();
+    BoxModels::Register();
+    RackModels::Register();
+    SetValueScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

@@ -41,10 +41,45 @@ inline constexpr glm::vec4 Glass{0.72f, 0.86f, 0.92f, 0.14f};
 inline constexpr glm::vec4 WindowPane{0.62f, 0.76f, 0.86f, 1.0f};
 inline constexpr glm::vec4 LampGlow{1.0f, 0.92f, 0.74f, 1.0f};
 
+// --- people ---
+inline constexpr glm::vec4 SkinLight{0.98f, 0.82f, 0.68f, 1.0f};
+inline constexpr glm::vec4 SkinMedium{0.86f, 0.64f, 0.47f, 1.0f};
+inline constexpr glm::vec4 SkinDark{0.55f, 0.37f, 0.26f, 1.0f};
+inline constexpr glm::vec4 HairBlack{0.16f, 0.13f, 0.12f, 1.0f};
+inline constexpr glm::vec4 HairBlond{0.91f, 0.76f, 0.45f, 1.0f};
+inline constexpr glm::vec4 Kraft{0.80f, 0.64f, 0.44f, 1.0f};
+
 // --- text and screens ---
 inline constexpr glm::vec4 Ink{0.22f, 0.17f, 0.14f, 1.0f};
 inline constexpr glm::vec4 SoftInk{0.46f, 0.37f, 0.31f, 1.0f};
 inline constexpr glm::vec4 Paper{1.0f, 0.98f, 0.94f, 1.0f};
 inline constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
+
+
+// --- goods: the colours that tell products apart on a shelf and in an icon ---
+inline constexpr glm::vec4 AppleRed{0.80f, 0.16f, 0.14f, 1.0f};
+inline constexpr glm::vec4 BananaYellow{0.98f, 0.86f, 0.30f, 1.0f};
+inline constexpr glm::vec4 CarrotOrange{0.96f, 0.50f, 0.12f, 1.0f};
+inline constexpr glm::vec4 PotatoSkin{0.78f, 0.62f, 0.40f, 1.0f};
+inline constexpr glm::vec4 OnionSkin{0.80f, 0.55f, 0.30f, 1.0f};
+inline constexpr glm::vec4 CabbageGreen{0.62f, 0.80f, 0.46f, 1.0f};
+inline constexpr glm::vec4 MelonGreen{0.20f, 0.46f, 0.22f, 1.0f};
+inline constexpr glm::vec4 GrapePurple{0.42f, 0.20f, 0.44f, 1.0f};
+inline constexpr glm::vec4 MangoGold{0.99f, 0.70f, 0.20f, 1.0f};
+inline constexpr glm::vec4 Cheese{0.99f, 0.80f, 0.32f, 1.0f};
+inline constexpr glm::vec4 RawMeat{0.80f, 0.26f, 0.28f, 1.0f};
+inline constexpr glm::vec4 Ham{0.96f, 0.62f, 0.64f, 1.0f};
+inline constexpr glm::vec4 Salmon{0.98f, 0.56f, 0.42f, 1.0f};
+inline constexpr glm::vec4 Prawn{0.98f, 0.48f, 0.34f, 1.0f};
+inline constexpr glm::vec4 Chocolate{0.36f, 0.20f, 0.12f, 1.0f};
+inline constexpr glm::vec4 Biscuit{0.88f, 0.66f, 0.38f, 1.0f};
+inline constexpr glm::vec4 Frost{0.82f, 0.92f, 0.98f, 1.0f};
+inline constexpr glm::vec4 IceBlue{0.38f, 0.66f, 0.90f, 1.0f};
+inline constexpr glm::vec4 BottleGreen{0.16f, 0.38f, 0.22f, 1.0f};
+inline constexpr glm::vec4 Wine{0.46f, 0.08f, 0.16f, 1.0f};
+inline constexpr glm::vec4 Whisky{0.80f, 0.46f, 0.14f, 1.0f};
+inline constexpr glm::vec4 OliveOil{0.72f, 0.70f, 0.18f, 1.0f};
+inline constexpr glm::vec4 Cardboard{0.78f, 0.60f, 0.40f, 1.0f};
+inline constexpr glm::vec4 Tape{0.86f, 0.74f, 0.52f, 1.0f};
 
 }  // namespace mm::content::palette

@@ -22,7 +22,8 @@ public:
     static constexpr const char* AssetName = "单独超市";
 
     // --- dimensions ---
-    static constexpr float RightWallX = 9.0f;
+    // Wide enough that the spot where delivered boxes appear (x = 10) lies on the starting floor.
+    static constexpr float RightWallX = 11.4f;
     static constexpr int PartitionWallCount = 10;
     static constexpr float PartitionWallSpacing = 1.7f;
     static constexpr float LeftWallX = -PartitionWallCount * PartitionWallSpacing;

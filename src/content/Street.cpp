@@ -8,6 +8,7 @@
 #include "content/ModelKit.h"
 #include "content/Palette.h"
 #include "content/ShopBuilding.h"
+#include "content/StreetPeople.h"
 #include "content/TownHouse.h"
 #include "host/GameObject.h"
 #include "host/render/Material.h"
@@ -307,6 +308,7 @@ GameObject* Street::Build(GameObject* parent, glm::vec2 shopSpanX) {
     BuildMarkings(street);
     BuildHouses(street, shopSpanX);
     BuildFurniture(street);
+    StreetPeople::Build(street);
     return street;
 }
 

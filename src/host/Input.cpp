@@ -20,6 +20,14 @@ struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> releasedSinceFrame{};
     std::array<bool, static_cast<int>(Key::Count)> down{};
     std::array<bool, static_cast<int>(Key::Count)> up{};
+    std::array<bool, static_cast<int>(MouseButton::Count)> mouseHeld{};
+    std::array<bool, static_cast<int>(MouseButton::Count)> mousePressedSinceFrame{};
+    std::array<bool, static_cast<int>(MouseButton::Count)> mouseReleasedSinceFrame{};
+    std::array<bool, static_cast<int>(MouseButton::Count)> mouseDown{};
+    std::array<bool, static_cast<int>(MouseButton::Count)> mouseUp{};
+    glm::vec2 mousePosition{0.0f};
+    glm::vec2 mouseMoveSinceFrame{0.0f};
+    glm::vec2 mouseDelta{0.0f};
     bool backPending = false;
     bool back = false;
     glm::vec2 screen{1280.0f, 720.0f};
@@ -32,6 +40,9 @@ InputState& S() {
 
 int K(Key k) {
     return static_cast<int>(k);
+}
+int M(MouseButton b) {
+    return static_cast<int>(b);
 }
 
 }  // namespace
@@ -75,6 +86,40 @@ bool Input::GetKeyUp(Key key) {
 bool Input::BackPressed() {
     return S().back;
 }
+bool Input::GetMouseButton(MouseButton button) {
+    return S().mouseHeld[M(button)];
+}
+bool Input::GetMouseButtonDown(MouseButton button) {
+    return S().mouseDown[M(button)];
+}
+bool Input::GetMouseButtonUp(MouseButton button) {
+    return S().mouseUp[M(button)];
+}
+glm::vec2 Input::mousePosition() {
+    return S().mousePosition;
+}
+glm::vec2 Input::mouseDelta() {
+    return S().mouseDelta;
+}
+
+void Input::MouseButtonDown(MouseButton button) {
+    InputState& s = S();
+    if (!s.mouseHeld[M(button)]) s.mousePressedSinceFrame[M(button)] = true;
+    s.mouseHeld[M(button)] = true;
+}
+
+void Input::MouseButtonUp(MouseButton button) {
+    InputState& s = S();
+    if (s.mouseHeld[M(button)]) s.mouseReleasedSinceFrame[M(button)] = true;
+    s.mouseHeld[M(button)] = false;
+}
+
+void Input::MouseMove(glm::vec2 position) {
+    InputState& s = S();
+    s.mouseMoveSinceFrame += position - s.mousePosition;
+    s.mousePosition = position;
+}
+
 glm::vec2 Input::screenSize() {
     return S().screen;
 }
@@ -119,6 +164,12 @@ void Input::Clear() {
     s.down.fill(false);
     s.up.fill(false);
     s.back = s.backPending = false;
+    s.mouseHeld.fill(false);
+    s.mousePressedSinceFrame.fill(false);
+    s.mouseReleasedSinceFrame.fill(false);
+    s.mouseDown.fill(false);
+    s.mouseUp.fill(false);
+    s.mouseMoveSinceFrame = s.mouseDelta = glm::vec2(0.0f);
 }
 
 void Input::PreUpdate() {
@@ -174,6 +225,12 @@ void Input::PreUpdate() {
     s.releasedSinceFrame.fill(false);
     s.back = s.backPending;
     s.backPending = false;
+    s.mouseDown = s.mousePressedSinceFrame;
+    s.mouseUp = s.mouseReleasedSinceFrame;
+    s.mousePressedSinceFrame.fill(false);
+    s.mouseReleasedSinceFrame.fill(false);
+    s.mouseDelta = s.mouseMoveSinceFrame;
+    s.mouseMoveSinceFrame = glm::vec2(0.0f);
 }
 
 }  // namespace mm

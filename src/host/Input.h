@@ -23,6 +23,9 @@ struct Touch {
 
 enum class Key { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, E, Q, F, Tab, Count };
 
+// Mouse buttons. The left button also drives touch 0 (so widgets take mouse clicks as taps).
+enum class MouseButton { Left, Right, Middle, Count };
+
 class Input : public System {
 public:
     // --- reading (valid for the current frame) ---
@@ -36,6 +39,13 @@ public:
     static bool GetKeyUp(Key key);
     // True in the frame in which Escape (or the platform's back button) was pressed.
     static bool BackPressed();
+    // The mouse (desktop): buttons held, pressed or released this frame, and the pointer's movement since
+    // the previous frame in pixels (y up), also while no button is held.
+    static bool GetMouseButton(MouseButton button);
+    static bool GetMouseButtonDown(MouseButton button);
+    static bool GetMouseButtonUp(MouseButton button);
+    static glm::vec2 mousePosition();
+    static glm::vec2 mouseDelta();
     static glm::vec2 screenSize();
 
     // --- feeding (the window, tests, the headless autoplayer) ---
@@ -46,6 +56,9 @@ public:
     static void KeyDown(Key key);
     static void KeyUp(Key key);
     static void Back();
+    static void MouseButtonDown(MouseButton button);
+    static void MouseButtonUp(MouseButton button);
+    static void MouseMove(glm::vec2 position);
     // Drops every touch and key (focus loss).
     static void Clear();
 

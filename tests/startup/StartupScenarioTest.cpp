@@ -73,10 +73,11 @@ TEST_F(StartupScenarioTest, AFreshDataFolderReachesTheShopSceneWithItsCityLights
     ASSERT_NE(render::Camera::main(), nullptr);
     EXPECT_NEAR(render::Camera::main()->transform()->LocalPosition().y, ShopScene::EyeHeight, 1e-4);
 
-    // The desktop channel's analytics: the start, one check per stage, the end.
-    // (The remote configuration's user properties are not part of the loading's reports.)
-    std::vector<nlohmann::json> events = Analytics();
-    std::erase_if(events, [](const nlohmann::json& e) { return e["event"] == AnalyticsLog::UserPropertyEvent; });
+    // The desktop channel's analytics of the loading: the start, one check per stage, the end (the shop's
+    // own events, such as its racks being placed, may follow).
+    std::vector<nlohmann::json> events;
+    for (const nlohmann::json& e : Analytics())
+        if (e.contains("event") && (e["event"] == "Load" || e["event"] == "Load_check")) events.push_back(e);
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events.front()["event"], "Load");
     EXPECT_EQ(events.front()["properties"]["load_start"], 1);

@@ -25,6 +25,7 @@
 #include "host/Transform.h"
 #include "host/nav/NavSystem.h"
 #include "host/render/Camera.h"
+#include "host/render/Outline.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiSystem.h"
@@ -54,6 +55,8 @@ constexpr double WalkTimeoutSeconds = 60.0;
 // look-at: the object counts as centred within this share of the screen's height; attempts and limits.
 constexpr float CentredShare = 0.02f;
 constexpr int LookAttempts = 24;
+// Frames at most that look-at waits after a drag for the view to come to rest.
+constexpr int SettleFrames = 60;
 constexpr float ProbePixels = 40.0f;
 constexpr float MaxLookStepPixels = 400.0f;
 constexpr const char* NoPlayer = "no player in this scene";
@@ -421,6 +424,14 @@ Outcome LookAt(ScriptContext& context, const Args& args) {
             }
         }
         if (Outcome dragged = LookDrag(context, look.Get(), drag); !dragged.ok) return dragged;
+        // The view eases towards where the drag aimed it over a few frames: measure once it has settled.
+        glm::vec2 settling;
+        glm::vec2 previous{1e9f};
+        for (int frame = 0; frame < SettleFrames && offset(settling); ++frame) {
+            if (glm::length(settling - previous) < 0.5f) break;
+            previous = settling;
+            if (!context.Frame()) return Ended(context);
+        }
         glm::vec2 after;
         if (ahead && offset(after)) {
             for (int axis = 0; axis < 2; ++axis)
@@ -557,6 +568,15 @@ Reading Distance(ScriptContext&, const Args& args) {
     return Reading::Of(NumberText(std::round(d * 100.0) / 100.0));
 }
 
+// The outline of the object (or of the first one below it): on, off, or none when it has none.
+Reading OutlineOf(ScriptContext&, const Args& args) {
+    const GameObject* target = GameObject::Find(args.Text(0));
+    if (!target) return Reading::Missing("no object named '" + args.Text(0) + "' shown in this scene");
+    const render::Outline* outline = target->GetComponentInChildren<render::Outline>(true);
+    if (!outline) return Reading::Of("none");
+    return Reading::Of(outline->isOn() ? "on" : "off");
+}
+
 constexpr CommandSpec CommandTable[] = {
     {"wait frames", "N", "run N frames", WaitFrames},
     {"wait seconds", "S", "run until S seconds of game time have passed", WaitSeconds},
@@ -591,6 +611,7 @@ constexpr ValueSpec ValueTable[] = {
     {"time", "", "seconds of game time since start", CompareOp::Equal, Time},
     {"scene", "", "the name of the active scene", CompareOp::Equal, SceneName},
     {"distance", "OBJECT", "metres on the floor from the player to OBJECT", CompareOp::Equal, Distance},
+    {"outline", "OBJECT", "on, off or none: the highlight drawn round OBJECT", CompareOp::Equal, OutlineOf},
 };
 
 }  // namespace

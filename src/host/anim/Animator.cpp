@@ -83,20 +83,120 @@ long Animator::ChangedFrame(std::string_view name) const {
     return p ? p->changedFrame : -1;
 }
 
-void Animator::Play(const std::string& state, float normalizedTime) {
+void Animator::Enter(const std::string& state, float normalizedTime) {
     state_ = state;
     normalizedTime_ = normalizedTime;
+    stateTime_ = 0.0f;
+    if (onStateEntered) onStateEntered(state_);
+}
+
+void Animator::Play(const std::string& state, float normalizedTime) {
+    previous_.clear();
+    previousTime_ = 0.0f;
+    fadeLength_ = 0.0f;
+    fadeElapsed_ = 0.0f;
+    Enter(state, normalizedTime);
+}
+
+void Animator::CrossFade(const std::string& state, float seconds, float normalizedTime) {
+    if (seconds <= 0.0f || state_.empty()) {
+        Play(state, normalizedTime);
+        return;
+    }
+    previous_ = state_;
+    previousTime_ = normalizedTime_;
+    fadeLength_ = seconds;
+    fadeElapsed_ = 0.0f;
+    Enter(state, normalizedTime);
+}
+
+const std::string& Animator::previousState() const {
+    static const std::string none;
+    return IsInTransition() ? previous_ : none;
+}
+
+float Animator::transitionWeight() const {
+    if (!IsInTransition()) return 1.0f;
+    return fadeElapsed_ / fadeLength_;
 }
 
 void Animator::SetStateLength(const std::string& state, float seconds) {
     stateLengths_[state] = seconds > 0.0f ? seconds : DefaultStateLength;
 }
 
+float Animator::StateLength(std::string_view state) const {
+    auto it = stateLengths_.find(std::string(state));
+    return it == stateLengths_.end() ? DefaultStateLength : it->second;
+}
+
+void Animator::AddState(const std::string& state, float lengthSeconds) {
+    if (!HasState(state)) states_.push_back(state);
+    SetStateLength(state, lengthSeconds);
+    if (defaultState_.empty()) defaultState_ = state;
+}
+
+bool Animator::HasState(std::string_view state) const {
+    for (const std::string& s : states_)
+        if (s == state) return true;
+    return false;
+}
+
+void Animator::AddTransition(AnimatorTransition transition) {
+    transitions_.push_back(std::move(transition));
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+    const Parameter* p = Find(c.parameter);
+    const float v = p ? p->value : 0.0f;
+    switch (c.mode) {
+        case AnimatorConditionMode::If: return v != 0.0f;
+        case AnimatorConditionMode::IfNot: return v == 0.0f;
+        case AnimatorConditionMode::Greater: return v > c.threshold;
+        case AnimatorConditionMode::Less: return v < c.threshold;
+        case AnimatorConditionMode::Equals: return std::lround(v) == std::lround(c.threshold);
+        case AnimatorConditionMode::NotEqual: return std::lround(v) != std::lround(c.threshold);
+    }
+    return false;
+}
+
+bool Animator::EvaluateTransitions() {
+    for (const AnimatorTransition& t : transitions_) {
+        const bool fromAny = t.from.empty();
+        if (!fromAny && t.from != state_) continue;
+        if (fromAny && t.to == state_ && !t.canTransitionToSelf) continue;
+        if (t.exitTime >= 0.0f && normalizedTime_ < t.exitTime) continue;
+        bool all = true;
+        for (const AnimatorCondition& c : t.conditions)
+            if (!Holds(c)) {
+                all = false;
+                break;
+            }
+        if (!all) continue;
+        for (const AnimatorCondition& c : t.conditions) {
+            const Parameter* p = Find(c.parameter);
+            if (p && p->type == AnimatorParameterType::Trigger && c.mode == AnimatorConditionMode::If)
+                ConsumeTrigger(c.parameter);
+        }
+        CrossFade(t.to, t.duration);
+        return true;
+    }
+    return false;
+}
+
+void Animator::Start() {
+    if (state_.empty() && !defaultState_.empty()) Play(defaultState_);
+}
+
 void Animator::Update() {
     if (state_.empty()) return;
-    auto it = stateLengths_.find(state_);
-    const float length = it == stateLengths_.end() ? DefaultStateLength : it->second;
-    normalizedTime_ += Engine::Get().deltaTime() * speed_ / length;
+    const float dt = Engine::Get().deltaTime() * speed_;
+    normalizedTime_ += dt / StateLength(state_);
+    stateTime_ += dt;
+    if (IsInTransition()) {
+        previousTime_ += dt / StateLength(previous_);
+        fadeElapsed_ += dt;
+    }
+    if (!transitions_.empty()) EvaluateTransitions();
 }
 
 }  // namespace mm

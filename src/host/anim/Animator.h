@@ -1,18 +1,48 @@
 #pragma once
 // The parameters of a character's animation (int, float, bool and triggers), set by game code and read by
-// the procedural motion that moves the character's parts. A trigger stays set until the motion consumes it
-// (or it is reset). An optional current state with a normalised time runs at the animator's speed.
+// the procedural motion that moves the character's parts. A trigger stays set until the motion or a
+// transition consumes it (or it is reset).
+//
+// States: an optional current state with a normalised time that runs at the animator's speed. A state graph
+// chooses the state from the parameters: transitions (from one state, or from any state) fire when all their
+// conditions hold and, if they have an exit time, once the state has played that far; a trigger a transition
+// tests is consumed when it fires. A change of state cross-fades: the state left keeps running, and the
+// weight of the new one rises from 0 to 1 over the transition's duration, for the motion to blend the two.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "host/Component.h"
 
 namespace mm {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+
+// If: a bool is true / a trigger is set; IfNot: a bool is false / a trigger is not set; the others compare
+// a number (an int with Equals / NotEqual, a float with Greater / Less).
+enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    std::string parameter;
+    float threshold = 0.0f;
+};
+
+struct AnimatorTransition {
+    // The state it leaves; empty for any state.
+    std::string from;
+    std::string to;
+    std::vector<AnimatorCondition> conditions;
+    // Cross-fade length in seconds (0 switches at once).
+    float duration = 0.2f;
+    // Normalised time of the state left after which the transition may fire; below 0 for any time.
+    float exitTime = -1.0f;
+    // Whether an any-state transition may re-enter the state it starts from.
+    bool canTransitionToSelf = false;
+};
 
 class Animator final : public Component {
 public:
@@ -37,16 +67,45 @@ public:
     std::function<void(const std::string&)> onParameterChanged;
 
     // --- state ---
-    // Enters a state; its normalised time runs from `normalizedTime` by speed / length each second.
+    // Enters a state at once (no cross-fade); its normalised time runs from `normalizedTime` by speed /
+    // length each second.
     void Play(const std::string& state, float normalizedTime = 0.0f);
+    // Enters a state, fading from the current one over `seconds`.
+    void CrossFade(const std::string& state, float seconds, float normalizedTime = 0.0f);
     const std::string& currentState() const { return state_; }
     bool IsInState(std::string_view state) const { return state_ == state; }
     // Number of state lengths played since entering the state (1 = once through).
     float normalizedTime() const { return normalizedTime_; }
+    // Seconds of (scaled) time since the current state was entered.
+    float stateTime() const { return stateTime_; }
     void SetStateLength(const std::string& state, float seconds);
+    float StateLength(std::string_view state) const;
     float speed() const { return speed_; }
     void SetSpeed(float s) { speed_ = s; }
+    // Called with the state's name whenever a state is entered.
+    std::function<void(const std::string&)> onStateEntered;
 
+    // --- cross-fade ---
+    // True while the state left by the last change still blends out.
+    bool IsInTransition() const { return fadeLength_ > 0.0f && fadeElapsed_ < fadeLength_; }
+    // The state being left (empty when not in a transition) and its normalised time.
+    const std::string& previousState() const;
+    float previousNormalizedTime() const { return previousTime_; }
+    // Weight of the current state: 0 at the start of a cross-fade, 1 once it is over (or without one).
+    float transitionWeight() const;
+
+    // --- state graph ---
+    // Adds a state with its length (seconds); the first state added is the default unless one is set.
+    void AddState(const std::string& state, float lengthSeconds);
+    bool HasState(std::string_view state) const;
+    // The state entered when the animator starts (if no state has been entered by then).
+    void SetDefaultState(const std::string& state) { defaultState_ = state; }
+    const std::string& defaultState() const { return defaultState_; }
+    // Transitions are tried in the order added; at most one fires per update.
+    void AddTransition(AnimatorTransition transition);
+    int transitionCount() const { return static_cast<int>(transitions_.size()); }
+
+    void Start() override;
     void Update() override;
 
 private:
@@ -57,12 +116,24 @@ private:
     };
     Parameter& Set(const std::string& name, AnimatorParameterType type, float value);
     const Parameter* Find(std::string_view name) const;
+    bool Holds(const AnimatorCondition& c) const;
+    // Fires the first transition that applies; answers whether one did.
+    bool EvaluateTransitions();
+    void Enter(const std::string& state, float normalizedTime);
 
     std::unordered_map<std::string, Parameter> parameters_;
     std::unordered_map<std::string, float> stateLengths_;
+    std::vector<std::string> states_;
+    std::vector<AnimatorTransition> transitions_;
+    std::string defaultState_;
     std::string state_;
     float normalizedTime_ = 0.0f;
+    float stateTime_ = 0.0f;
     float speed_ = 1.0f;
+    std::string previous_;
+    float previousTime_ = 0.0f;
+    float fadeLength_ = 0.0f;
+    float fadeElapsed_ = 0.0f;
 };
 
 }  // namespace mm

@@ -49,6 +49,23 @@ std::optional<Key> SdlInputFeed::KeyFor(SDL_Scancode code) {
     }
 }
 
+namespace {
+
+std::optional<MouseButton> ButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool SdlInputFeed::InUse(int id) const {
     if (mouseDown_ && id == MouseFingerId) return true;
     for (const auto& [sdl, ours] : fingers_)
@@ -76,6 +93,20 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
         return glm::vec2(static_cast<float>(x) * scale.x, pixelSize.y - static_cast<float>(y) * scale.y);
     };
     auto fromFinger = [&](float x, float y) { return glm::vec2(x * pixelSize.x, (1.0f - y) * pixelSize.y); };
+
+    // The mouse's own state (buttons, movement) for desktop controls; the left button also acts as touch 0.
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        if (e.button.which != SDL_TOUCH_MOUSEID) {
+            const std::optional<MouseButton> button = ButtonOf(e.button.button);
+            Input::MouseMove(fromMouse(e.button.x, e.button.y));
+            if (button && e.type == SDL_MOUSEBUTTONDOWN) Input::MouseButtonDown(*button);
+            if (button && e.type == SDL_MOUSEBUTTONUP) Input::MouseButtonUp(*button);
+            if (button && *button != MouseButton::Left) return true;
+        }
+    } else if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
+        Input::MouseMove(fromMouse(e.motion.x, e.motion.y));
+        if (!mouseDown_) return true;
+    }
 
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:

@@ -1,0 +1,385 @@
+#include "customers/NpcManager.h"
+
+#include <algorithm>
+
+#include "customers/NpcSaveData.h"
+#include "customers/Npc_Behaviour.h"
+#include "customers/Npc_InShop.h"
+#include "customers/Npc_Wandering.h"
+#include "customers/ShopFloorLink.h"
+#include "data/UnlockData.h"
+#include "framework/GameTool.h"
+#include "framework/RoutineController.h"
+#include "host/GameObject.h"
+#include "host/PrefStore.h"
+#include "host/Random.h"
+#include "host/Transform.h"
+#include "host/assets/PrefabAsset.h"
+#include "shopfloor/RackManager.h"
+#include "shopfloor/ShopManager.h"
+
+namespace mm {
+namespace {
+
+constexpr float LineObjectsLifetime = 0.01f;
+
+std::string Format1(std::string_view pattern, const std::string& a) {
+    std::string out(pattern);
+    if (const std::size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, a);
+    return out;
+}
+
+std::string Format2(std::string_view pattern, const std::string& a, const std::string& b) {
+    std::string out = Format1(pattern, a);
+    if (const std::size_t at = out.find("{1}"); at != std::string::npos) out.replace(at, 3, b);
+    return out;
+}
+
+}  // namespace
+
+NpcManager* NpcManager::Instance() {
+    return instance_.Get();
+}
+
+// --- lifecycle ---
+
+void NpcManager::Awake() {
+    if (instance_ && instance_.Get() != this) {
+        duplicate_ = true;
+        GameObject::Destroy(gameObject());
+        return;
+    }
+    instance_.Reset(this);
+    // The game's shop floor, unless a test stands in for it.
+    if (!NpcShopFloor::Current()) NpcShopFloor::Install(&ShopFloorLink::Main());
+    if (!shop.shopExists) shop.shopExists = [] { return ShopManager::Instance() != nullptr; };
+    if (!shop.isOpen) shop.isOpen = [] {
+        const ShopManager* s = ShopManager::Instance();
+        return s && s->isOpen;
+    };
+    if (!shop.goodsCount) shop.goodsCount = [] {
+        const RackManager* r = RackManager::Instance();
+        return r ? r->AllGoodsCount() : 0;
+    };
+    if (!shop.productModel) shop.productModel = [](int itemId) { return ShopFloorLink::ProductModel(itemId); };
+    lastUsePoint.clear();
+    BuildLineMap();
+    StartRoutine(PassersBy(Handle<NpcManager>(this)));
+}
+
+void NpcManager::OnEnable() {
+    if (duplicate_ || !firstEnable_) return;
+    firstEnable_ = false;
+    s_hasSaveData = GameTool::GetString(NpcSaveData::IndexKey, NpcSaveData::DefaultIndex);
+    GameTool::Save();
+    if (RoutineController* host = RoutineController::Instance()) {
+        host->StartRoutine(Spawner(Handle<NpcManager>(this)));
+        spawnerStarted_ = true;
+    }
+}
+
+void NpcManager::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
+}
+
+void NpcManager::BuildLineMap() {
+    lineDic.clear();
+    std::vector<GameObject*> lines;
+    for (int i = 0; i < gameObject()->childCount(); ++i) {
+        GameObject* line = gameObject()->child(i);
+        std::vector<glm::vec3>& points = lineDic[line->name()];
+        for (int w = 0; w < line->childCount(); ++w)
+            points.push_back(line->child(w)->transform()->Position());
+        lines.push_back(line);
+    }
+    for (GameObject* line : lines)
+        GameObject::Destroy(line, LineObjectsLifetime);
+}
+
+// --- counts ---
+
+void NpcManager::ReleaseInShopNpc() {
+    if (inShopNpcCount > 0) --inShopNpcCount;
+}
+
+void NpcManager::OnRemoveWoker() {
+    if (wokerCount > 0) --wokerCount;
+}
+
+// --- lines ---
+
+bool NpcManager::NextPos(std::string& _lineMapString, glm::vec3& targetPos) const {
+    const std::vector<std::string> parts = GameTool::SplitString(_lineMapString, ',');
+    if (parts.size() != 3) return true;
+    const auto line = lineDic.find(parts[0]);
+    int index = 0;
+    int step = 0;
+    try {
+        index = std::stoi(parts[1]);
+        step = std::stoi(parts[2]);
+    } catch (const std::exception&) {
+        return true;
+    }
+    if (line == lineDic.end() || index < 0 || index >= static_cast<int>(line->second.size())) return true;
+    targetPos = line->second[static_cast<std::size_t>(index)];
+    _lineMapString = parts[0] + "," + std::to_string(index + step) + "," + std::to_string(step);
+    return false;
+}
+
+std::string NpcManager::GetRandomKey() const {
+    if (lineDic.empty()) return "";
+    auto it = lineDic.begin();
+    std::advance(it, Random::Range(0, static_cast<int>(lineDic.size())));
+    return it->first;
+}
+
+void NpcManager::SomeoneNeedNewStart(Npc_Behaviour* npcBrain, const std::string& mapId) {
+    if (!npcBrain) return;
+    Npc_Wandering* walker = npcBrain->WanderingCtrl();
+    if (!walker) return;
+    const std::string finished = GameTool::SplitString(mapId, ',')[0];
+    walker->StartRoutine(NewStart(Handle<NpcManager>(this), Handle<Npc_Behaviour>(npcBrain), finished));
+}
+
+Routine NpcManager::NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brain, std::string finished) {
+    if (!brain || !self) co_return;
+    if (brain->isCustomer) {
+        GameObject::Destroy(brain->gameObject());
+        co_return;
+    }
+    std::string line;
+    int start = 0;
+    int step = 1;
+    for (;;) {
+        // A different line (a map of one line has none: the walker waits).
+        do {
+            co_await WaitFrame{};
+            if (!self || !brain) co_return;
+            line = self->GetRandomKey();
+        } while (line == finished || line.empty());
+        const int count = static_cast<int>(self->lineDic[line].size());
+        if (Random::Value() > 0.5f) {
+            step = 1;
+            start = 0;
+        } else {
+            step = -1;
+            start = count - 1;
+        }
+        co_await WaitFrame{};
+        if (!self || !brain) co_return;
+        const std::string point = line + "," + std::to_string(start);
+        if (std::find(self->lastUsePoint.begin(), self->lastUsePoint.end(), point) != self->lastUsePoint.end())
+            continue;
+        self->lastUsePoint.push_back(point);
+        if (static_cast<int>(self->lastUsePoint.size()) > static_cast<int>(self->lineDic.size()) - 1)
+            self->lastUsePoint.pop_front();
+        break;
+    }
+    co_await WaitSeconds{Random::Value()};
+    if (!self || !brain) co_return;
+    const auto it = self->lineDic.find(line);
+    if (it == self->lineDic.end() || it->second.empty()) co_return;
+    if (Npc_Wandering* walker = brain->WanderingCtrl())
+        walker->BeStart(line + "," + std::to_string(start) + "," + std::to_string(step),
+                        it->second[static_cast<std::size_t>(start)]);
+}
+
+// --- characters ---
+
+GameObject* NpcManager::CreateAWalkMan(const std::shared_ptr<PrefabAsset>& baby, bool needCloseShop) {
+    if (!baby || lineDic.empty()) return nullptr;
+    GameObject* character = baby->Instantiate(nullptr);
+    if (!character) return nullptr;
+    const std::string line = GetRandomKey();
+    const int step = Random::Value() > 0.5f ? 1 : -1;
+    const std::vector<glm::vec3>& points = lineDic[line];
+    if (points.empty()) return character;
+    const int index =
+        needCloseShop ? static_cast<int>(points.size()) / 2 : Random::Range(0, static_cast<int>(points.size()));
+    if (Npc_Behaviour* brain = character->GetComponent<Npc_Behaviour>())
+        if (Npc_Wandering* walker = brain->WanderingCtrl())
+            walker->BeStart(line + "," + std::to_string(index) + "," + std::to_string(step),
+                            points[static_cast<std::size_t>(index)]);
+    return character;
+}
+
+std::string NpcManager::NewCustomerID() {
+    const std::string base = CustomerIdPrefix + GameTool::GetCurrentUnixTimestampString();
+    std::string id = base;
+    for (int n = 2; issuedIds_.count(id) > 0 || GameTool::HasKey(id); ++n)
+        id = base + "-" + std::to_string(n);
+    issuedIds_.insert(id);
+    return id;
+}
+
+Npc_Behaviour* NpcManager::CreateInShopNpc(int npcType, const std::string& thisNpcID) {
+    ++inShopNpcCount;
+    const bool male = npcType == 1 || (npcType == -1 && !(Random::Value() > 0.5f));
+    GameObject* character = CreateAWalkMan(male ? walkMan : walkWoMan, true);
+    Npc_Behaviour* brain = character ? character->GetComponent<Npc_Behaviour>() : nullptr;
+    if (!brain) {
+        GameTool::LogError("NPC管理：无法创建顾客");
+        if (character) GameObject::Destroy(character);
+        ReleaseInShopNpc();
+        return nullptr;
+    }
+    if (!CustomerSpawnPoint.empty())
+        character->transform()->SetPosition(
+            CustomerSpawnPoint[static_cast<std::size_t>(Random::Range(0, static_cast<int>(CustomerSpawnPoint.size())))]);
+    if (thisNpcID.empty()) {
+        brain->npcID = NewCustomerID();
+    } else {
+        brain->npcID = thisNpcID;
+        issuedIds_.insert(thisNpcID);
+    }
+    brain->BeCustomer();
+    // A record that is refused is deleted with its character, which releases its count.
+    if (!thisNpcID.empty() && !brain->LoadSaveCustomerData()) return nullptr;
+    return brain;
+}
+
+// --- saved customers ---
+
+void NpcManager::SaveInshopNpcDataIndex(const std::string& npcID, int sex) {
+    const std::string index = GameTool::GetString(NpcSaveData::IndexKey, NpcSaveData::DefaultIndex);
+    GameTool::SetString(NpcSaveData::IndexKey, NpcSaveData::AddEntry(index, npcID, sex));
+    s_hasSaveData = GameTool::GetString(NpcSaveData::IndexKey, NpcSaveData::DefaultIndex);
+}
+
+void NpcManager::DeleteOneSaveData(const std::string& npcID) {
+    GameTool::DeleteKey(npcID);
+    const std::string index = GameTool::GetString(NpcSaveData::IndexKey, NpcSaveData::DefaultIndex);
+    GameTool::SetString(NpcSaveData::IndexKey, NpcSaveData::RemoveEntry(index, npcID));
+    s_hasSaveData = GameTool::GetString(NpcSaveData::IndexKey, NpcSaveData::DefaultIndex);
+}
+
+void NpcManager::RestoreSavedCustomers() {
+    try {
+        std::string error;
+        const std::optional<NpcSaveData::Index> index = NpcSaveData::ParseIndex(s_hasSaveData, &error);
+        if (!index) {
+            if (s_hasSaveData.empty())
+                GameTool::Log(error);
+            else
+                GameTool::LogError(error);
+        } else {
+            GameTool::Log(Format1("NPC管理：共有【{0}】个存档NPC数据需要生成", std::to_string(index->count)));
+            const int limit = std::min({index->count, static_cast<int>(index->entries.size()),
+                                        CounterLevel() + RestoreAboveCounterLevel});
+            for (int i = 1; i <= limit; ++i) {
+                const std::string& entry = index->entries[static_cast<std::size_t>(i - 1)];
+                const std::string n = std::to_string(i);
+                if (entry.empty()) {
+                    GameTool::LogWarning(Format1("NPC管理：第 {0} 个NPC数据为空，跳过", n));
+                    continue;
+                }
+                std::string id;
+                int sex = 0;
+                if (entry.find(',') == std::string::npos) {
+                    GameTool::LogWarning(Format1("NPC管理：第 {0} 个NPC数据格式不正确，跳过", n));
+                    continue;
+                }
+                if (!NpcSaveData::ParseEntry(entry, id, sex) || (sex != 0 && sex != 1)) {
+                    GameTool::LogWarning(Format1("NPC管理：无法解析第 {0} 个NPC的性别，跳过", n));
+                    continue;
+                }
+                try {
+                    CreateInShopNpc(sex, id);
+                } catch (const std::exception& e) {
+                    GameTool::LogError(Format2("NPC管理：加载第 {0} 个NPC时出错: {1}", n, e.what()));
+                }
+            }
+        }
+        // The worker.
+        if (GameTool::HasKey(WorkerKey)) {
+            const std::vector<std::string> parts = GameTool::SplitString(GameTool::GetString(WorkerKey), ';');
+            if (parts.size() >= 3) {
+                int sex = 0;
+                int remaining = 0;
+                try {
+                    std::size_t used = 0;
+                    sex = std::stoi(parts[0], &used);
+                    if (used != parts[0].size()) throw std::invalid_argument("sex");
+                    remaining = std::stoi(parts[2], &used);
+                    if (used != parts[2].size()) throw std::invalid_argument("time");
+                    if (restoreWorker) restoreWorker(sex, parts[1], remaining);
+                } catch (const std::exception&) {
+                    GameTool::DeleteKey(WorkerKey);
+                }
+            }
+        }
+    } catch (const std::exception& e) {
+        GameTool::LogError(std::string("NPC管理：加载存档NPC时出错: ") + e.what());
+    }
+    GameTool::ClearMemory();
+}
+
+// --- spawner ---
+
+int NpcManager::CounterLevel() {
+    const int level = UnlockData::LevelOnThisTime(UnlockData::MoneytableType);
+    if (level > 0) return level;
+    // The free first counter licence is owned from the start, also before the licence page has looked at it
+    // (and recorded it); the saved licence state is left as it is.
+    int free = 0;
+    for (int id = 0; id < UnlockData::ItemCount(); ++id)
+        if (UnlockData::ReadInfo(id, "type") == UnlockData::MoneytableType && UnlockData::ReadInfo(id, "ul") == "0")
+            free = std::max(free, UnlockData::ReadInt(id, "level"));
+    return free;
+}
+
+void NpcManager::SpawnerPass() {
+    const bool open = shop.isOpen && shop.isOpen();
+    if (open) {
+        const int level = CounterLevel();
+        if (inShopNpcCount >= CustomersPerCounterLevel * level) {
+            CustomerSpawnState = StateTooMany;
+        } else if (!shop.goodsCount || shop.goodsCount() <= 0) {
+            CustomerSpawnState = StateNoGoods;
+        } else if (Random::Value() > 0.5f) {
+            CreateInShopNpc(-1, "");
+            CustomerSpawnState = Format1(StateCreated, std::to_string(inShopNpcCount));
+            GameTool::Log(CustomerSpawnState);
+        }
+    } else {
+        CustomerSpawnState = StateClosed;
+    }
+    // The worker's upkeep: an idle worker once the service is unlocked.
+    if (wokerCount <= 0) {
+        if (canHireCashier) {
+            if (createIdleWorker) createIdleWorker();
+        } else {
+            canHireCashier = UnlockData::CheckServerLockByName("CashierLT");
+        }
+    } else if (!canHireCashier) {
+        canHireCashier = UnlockData::CheckServerLockByName("CashierLT");
+    }
+}
+
+Routine NpcManager::PassersBy(Handle<NpcManager> self) {
+    co_await WaitFrame{};
+    if (!self) co_return;
+    const int half = self->maxCount / 2;
+    for (int sex = 1; sex >= 0; --sex)
+        for (int i = 0; i < half; ++i) {
+            if (!self) co_return;
+            self->CreateAWalkMan(sex == 1 ? self->walkMan : self->walkWoMan, false);
+            co_await WaitSeconds{1.0f + Random::Value()};
+        }
+}
+
+Routine NpcManager::Spawner(Handle<NpcManager> self) {
+    // The scene finishes setting the manager up in the frame it is created.
+    co_await WaitFrame{};
+    auto shopReady = [&self] { return !self || (shop.shopExists && shop.shopExists()); };
+    co_await WaitUntil{shopReady};
+    if (!self) co_return;
+    self->RestoreSavedCustomers();
+    for (;;) {
+        if (!self) co_return;
+        self->SpawnerPass();
+        co_await WaitSeconds{1.0f + Random::Value()};
+    }
+}
+
+}  // namespace mm

@@ -1,0 +1,132 @@
+#pragma once
+// The street and its people: the line map (the manager object's children are the lines "Line00"...,
+// their children the waypoints in order), the passers-by created at start, the customer spawner while the
+// shop is open, the count of customers inside the shop, the saved customers ("IN_SHOP_NPC_DATA" and one
+// record per customer) and the cashier worker's upkeep. One per scene, reachable as Instance().
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "host/Component.h"
+#include "host/Object.h"
+#include "host/Routine.h"
+
+namespace mm {
+
+class GameObject;
+class Npc_Behaviour;
+class PrefabAsset;
+
+class NpcManager final : public Component {
+public:
+    // --- status texts of the spawner ---
+    static constexpr const char* StateTooMany = "已停止生成，原因：商店内人数过多，升级许可证或等待顾客完成结算离开";
+    static constexpr const char* StateNoGoods = "已停止生成，原因：商店没货了";
+    static constexpr const char* StateClosed = "已停止生成，原因：商店已经关门了";
+    static constexpr const char* StateCreated = "已经生成NPC，目前顾客NPC总数：{0}";
+    static constexpr const char* WorkerKey = "WOKER_CASHIER";
+    static constexpr const char* CustomerIdPrefix = "Customer-";
+    static constexpr const char* HomeLine = "Line00";
+    static constexpr int CustomersPerCounterLevel = 3;
+    static constexpr int RestoreAboveCounterLevel = 4;
+
+    // What the spawner needs to know of the shop, set by the shop floor once it exists.
+    struct ShopQueries {
+        std::function<bool()> shopExists;
+        std::function<bool()> isOpen;
+        // Goods on the racks.
+        std::function<int()> goodsCount;
+        // Loads a product model of an item id for a restored customer's basket (nullptr when unknown).
+        std::function<GameObject*(int itemId)> productModel;
+    };
+    static inline ShopQueries shop;
+    // The cashier worker, set by the worker's feature: creates an idle worker (random sex, no appearance, no
+    // hire time) when none is present and the service is unlocked; restores one from its saved record.
+    static inline std::function<void()> createIdleWorker;
+    static inline std::function<bool(int sex, const std::string& dressedID, int remaining)> restoreWorker;
+
+    static NpcManager* Instance();
+
+    // --- scene content ---
+    std::vector<glm::vec3> CustomerSpawnPoint;
+    glm::vec3 WokerSpawnPoint{0.0f};
+    glm::quat WokerSpawnRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Where a restored customer is placed: a point of the shop's walkable floor.
+    glm::vec3 restorePosition{0.0f};
+    std::shared_ptr<PrefabAsset> walkMan;
+    std::shared_ptr<PrefabAsset> walkWoMan;
+    int maxCount = 12;
+
+    // --- state ---
+    std::string s_hasSaveData;
+    std::map<std::string, std::vector<glm::vec3>> lineDic;
+    std::deque<std::string> lastUsePoint;
+    std::string CustomerSpawnState;
+    bool canHireCashier = false;
+
+    int InShopNpcCount() const { return inShopNpcCount; }
+    // A customer no longer counts as in the shop: lowers the count by one when above 0.
+    void ReleaseInShopNpc();
+    int WokerCount() const { return wokerCount; }
+    void SetWokerCount(int count) { wokerCount = count; }
+    void OnRemoveWoker();
+
+    // --- lines ---
+    // Moves the cursor "line,index,step" on: true when the line is finished, otherwise the waypoint in
+    // targetPos.
+    bool NextPos(std::string& _lineMapString, glm::vec3& targetPos) const;
+    // A line id drawn uniformly ("" without lines).
+    std::string GetRandomKey() const;
+    // The end-of-line routine of a walker whose cursor is mapId.
+    void SomeoneNeedNewStart(Npc_Behaviour* npcBrain, const std::string& mapId);
+
+    // --- characters ---
+    // A street character from a template, walking a random line (from its middle when needCloseShop).
+    GameObject* CreateAWalkMan(const std::shared_ptr<PrefabAsset>& baby, bool needCloseShop);
+    // A customer: npcType 1 male, 0 female, -1 random; a saved id restores that customer.
+    Npc_Behaviour* CreateInShopNpc(int npcType, const std::string& thisNpcID);
+    // "Customer-" + Unix seconds, with "-2", "-3"... when a customer of this run or a saved one has it.
+    std::string NewCustomerID();
+
+    // --- saved customers ---
+    void SaveInshopNpcDataIndex(const std::string& npcID, int sex);
+    void DeleteOneSaveData(const std::string& npcID);
+    // Creates the saved customers (at most counter level + 4) and the worker.
+    void RestoreSavedCustomers();
+
+    // --- spawner ---
+    // One pass of the spawner (status, maybe a customer, the worker's upkeep).
+    void SpawnerPass();
+    // The counter-licence level; the free first counter licence counts as owned before it is recorded.
+    static int CounterLevel();
+    bool spawnerStarted() const { return spawnerStarted_; }
+
+    // --- lifecycle ---
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void BuildLineMap();
+    static Routine PassersBy(Handle<NpcManager> self);
+    static Routine Spawner(Handle<NpcManager> self);
+    static Routine NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brain, std::string finished);
+
+    int inShopNpcCount = 0;
+    int wokerCount = 0;
+    bool duplicate_ = false;
+    bool firstEnable_ = true;
+    bool spawnerStarted_ = false;
+    std::set<std::string> issuedIds_;
+    static inline Handle<NpcManager> instance_;
+};
+
+}  // namespace mm

@@ -1,0 +1,104 @@
+#include "shopfloor/LookWhatLook.h"
+
+#include <cmath>
+
+#include "host/GameObject.h"
+#include "host/Input.h"
+#include "host/physics/LayerMask.h"
+#include "host/physics/PhysicsSystem.h"
+#include "host/physics/RigidBody.h"
+#include "host/render/Camera.h"
+#include "shopfloor/BaseItem.h"
+#include "shopfloor/ISensedByplayer.h"
+#include "shopfloor/PBehaviour.h"
+
+namespace mm {
+namespace {
+
+struct Sensed {
+    ISensedByplayer* item = nullptr;
+    Component* owner = nullptr;
+};
+
+Sensed SensedOn(const GameObject* g) {
+    for (const auto& c : g->components()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (auto* item = dynamic_cast<ISensedByplayer*>(c.get())) return {item, c.get()};
+    }
+    return {};
+}
+
+}  // namespace
+
+void LookWhatLook::Init(PBehaviour* brain) {
+    myBrain.Reset(brain);
+    hasInit = true;
+}
+
+ISensedByplayer* LookWhatLook::OnLook() const {
+    return onLookOwner ? i_OnLook : nullptr;
+}
+
+void LookWhatLook::Update() {
+    if (hasInit) Gaze();
+}
+
+void LookWhatLook::OnDisable() {
+    DropTarget();
+}
+
+void LookWhatLook::Gaze() {
+    PBehaviour* brain = myBrain.Get();
+    if (!brain) return;
+    if (IsCounterState(brain->CurrentState())) {
+        DropTarget();
+        return;
+    }
+    const render::Camera* camera = render::Camera::main();
+    if (!camera) {
+        DropTarget();
+        return;
+    }
+
+    // Through the centre pixel, each half rounded down to a whole pixel.
+    const glm::vec2 screen = Input::screenSize();
+    const glm::vec2 centre(std::floor(screen.x * 0.5f), std::floor(screen.y * 0.5f));
+    const render::Ray view = camera->ScreenPointToRay(centre, screen);
+    eyeRay = Ray{view.origin, view.direction};
+
+    // Every layer but the player's own: its body surrounds the camera and would only take a hit's place.
+    const std::uint32_t mask = LayerMask::Everything & ~LayerMask::Bit(gameObject()->layer());
+    const int count = PhysicsSystem::Get().RaycastAll(
+        eyeRay, lookWhat.data(), MaxHits, maxDetectionDistance, mask, QueryTriggers::Collide);
+    Sensed found;
+    for (int i = 0; i < count && !found.item; ++i) {
+        const RaycastHit& hit = lookWhat[static_cast<std::size_t>(i)];
+        if (!hit.collider) continue;
+        const GameObject* owner = hit.rigidbody ? hit.rigidbody->gameObject() : hit.gameObject;
+        if (owner) found = SensedOn(owner);
+    }
+    if (!found.item) {
+        DropTarget();
+        return;
+    }
+
+    if (onLookOwner.Get() != found.owner) {
+        DropTarget();
+        onLookOwner.Reset(found.owner);
+        i_OnLook = found.item;
+    }
+    found.item->OnLookMe(brain);
+    BaseItem* handle = nullptr;
+    found.item->TryGetHandleScript<BaseItem>(handle);
+    onLookBaseItem.Reset(handle);
+}
+
+void LookWhatLook::DropTarget() {
+    ISensedByplayer* old = OnLook();
+    onLookOwner.Reset();
+    i_OnLook = nullptr;
+    onLookBaseItem.Reset();
+    if (old) old->OnNotLookMe(myBrain.Get());
+}
+
+}  // namespace mm
