@@ -30,7 +30,7 @@ std::uint8_t Channel(float v) {
 }
 
 void Register(const char* key, const std::function<glm::vec3(int x, int y)>& shade) {
-    render::TextureLibrary& library = render::TextureLibrary::Instance();
+    render::TextureLibrary& library = render::TextureLibrary::Get();
     if (library.Contains(key)) return;
     render::Bitmap b(TexturePixels, TexturePixels);
     for (int y = 0; y < TexturePixels; ++y)

@@ -1,14 +1,19 @@
 #include "content/EntryScene.h"
 
+#include <string>
+
+#include "content/FitToWidth.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "framework/AssetsManager.h"
 #include "framework/E_SceneName.h"
 #include "framework/FirstEye.h"
 #include "framework/GameTool.h"
+#include "framework/LocalizationManager.h"
 #include "framework/TavroInit.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
+#include "host/l10n/LocalizationSystem.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -95,6 +100,11 @@ EntryWidgets BuildScreen(GameObject* screen) {
     w.start = UiKit::AddButton(screen, EntryScene::StartButtonName, "ui.开始.开始游戏", pal::Teal, pal::Paper,
                                StartButtonSize);
     UiKit::PlaceCentered(w.start->gameObject(), middle, StartButtonAt, StartButtonSize);
+
+    // A portrait or narrow window is narrower than the title and the card: they shrink to fit it.
+    for (GameObject* wide :
+         {shadow->gameObject(), title->gameObject(), panelShadow->gameObject(), panel->gameObject()})
+        wide->AddComponent<FitToWidth>();
     return w;
 }
 
@@ -112,6 +122,10 @@ void EntryScene::Build(Scene& /*scene*/) {
     } else {
         GameTool::LogError("入口场景：没有设置启动组件，游戏无法启动");
     }
+
+    // The entry screen speaks the language the game will start in: the saved one, else the player's.
+    if (const std::string start = LocalizationManager::StartLocaleName(); !start.empty())
+        l10n::LocalizationSystem::Get().SelectLocale(start);
 
     // Objects whose components read their fields at creation are built switched off, given their fields and
     // then switched on, as a scene file would hand them over.

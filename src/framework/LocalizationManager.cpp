@@ -6,7 +6,7 @@
 namespace mm {
 
 void LocalizationManager::LoadData() {
-    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Get();
     onUseLocaleIndex = DefaultLocaleIndex;
     allLocales = system.AvailableLocales();
     for (const l10n::Locale& locale : allLocales)
@@ -17,9 +17,7 @@ void LocalizationManager::LoadData() {
         return;
     }
 
-    const int defaultIndex =
-        static_cast<int>(allLocales.size()) > DefaultLocaleIndex ? DefaultLocaleIndex : 0;
-    const std::string saved = GameTool::GetString(UseLanguageNameKey, allLocales[defaultIndex].name);
+    const std::string saved = StartLocaleName();
     int found = -1;
     for (std::size_t i = 0; i < allLocales.size(); ++i) {
         if (allLocales[i].name == saved) {
@@ -37,6 +35,19 @@ void LocalizationManager::LoadData() {
     isAllInit = true;
 }
 
+std::string LocalizationManager::StartLocaleName() {
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Get();
+    const std::vector<l10n::Locale>& locales = system.AvailableLocales();
+    if (locales.empty()) return {};
+    // A new player (nothing saved) starts in the language of the system when we ship it: a Chinese
+    // player's entry screen and game are in Chinese, not the entry in Chinese and the rest in English.
+    const l10n::Locale* language = system.LanguageLocale();
+    const int defaultIndex = static_cast<int>(locales.size()) > DefaultLocaleIndex ? DefaultLocaleIndex : 0;
+    const std::string fallback =
+        language ? language->name : locales[static_cast<std::size_t>(defaultIndex)].name;
+    return GameTool::GetString(UseLanguageNameKey, fallback);
+}
+
 void LocalizationManager::NextLocale() {
     if (allLocales.empty()) return;
     SelectAndSave((onUseLocaleIndex + 1) % static_cast<int>(allLocales.size()));
@@ -51,13 +62,13 @@ void LocalizationManager::LastLocale() {
 void LocalizationManager::SelectAndSave(int index) {
     onUseLocaleIndex = index;
     const std::string& name = allLocales[index].name;
-    l10n::LocalizationSystem::Main().SelectLocale(name);
+    l10n::LocalizationSystem::Get().SelectLocale(name);
     GameTool::SetString(UseLanguageNameKey, name);
 }
 
 std::optional<std::string> LocalizationManager::GetString(std::string_view table, std::string_view key,
                                                           std::span<const l10n::TextArg> args) {
-    return l10n::LocalizationSystem::Main().GetLocalizedString(table, key, args);
+    return l10n::LocalizationSystem::Get().GetLocalizedString(table, key, args);
 }
 
 std::optional<std::string> LocalizationManager::GetGameString(std::string_view key,

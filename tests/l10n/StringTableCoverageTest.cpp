@@ -116,13 +116,13 @@ std::multiset<std::string> Placeholders(const std::string& text) {
 class StringTableCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationSystem::Main().Initialize("", std::string());
-        for (const auto& locale : LocalizationSystem::Main().AvailableLocales())
+        LocalizationSystem::Get().Initialize("", std::string());
+        for (const auto& locale : LocalizationSystem::Get().AvailableLocales())
             locales.push_back(locale.name);
         keyList = ReadKeyList();
     }
     std::shared_ptr<const StringTable> Table(const std::string& table, const std::string& locale) {
-        return LocalizationSystem::Main().GetTable(table, locale);
+        return LocalizationSystem::Get().GetTable(table, locale);
     }
     // Fails for every locale in which `table` has no text for `key`.
     void ExpectEverywhere(const std::string& table, const std::string& key, const std::string& why) {
