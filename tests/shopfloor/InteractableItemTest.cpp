@@ -140,7 +140,7 @@ TEST_F(InteractableItemTest, PlayAudioWithoutASourceDoesNothing) {
 }
 
 TEST_F(InteractableItemTest, ALanguageChangeRenamesAnItemThatTookItsNameFromATable) {
-    l10n::LocalizationSystem& l10n = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& l10n = l10n::LocalizationSystem::Get();
     ASSERT_TRUE(l10n.Initialize("", "en"));
     auto* item = MakeItem<BaseItem>("垃圾桶", 3.0f);
     item->SetLocalizedName(ItemNameTable, "item.trashcan");
