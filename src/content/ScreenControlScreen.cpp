@@ -154,22 +154,31 @@ void BuildInfo(GameObject* content) {
     info->SetActive(false);
 }
 
+// The function button: a touch area carrying the button, whose first children are its two faces (an
+// icon each: use, put down) and whose last child is the tutorial hand. Each face brings its own disc and
+// shadow, so a hidden button leaves nothing behind.
 void BuildFunction(GameObject* content) {
     const glm::vec2 anchor{1.0f, 0.0f};
     const glm::vec2 at{-290.0f, 300.0f};
-    GameObject* button = RoundButton(content, S::FunctionName, anchor, at, ScreenControlScreen::FunctionSize,
-                                     pal::Teal, "", 0.0f);
-    // The rim goes: the icons are the button's first children, the tutorial hand its last.
-    GameObject::DestroyImmediate(button->FindChild("Rim"));
+    const float size = ScreenControlScreen::FunctionSize;
+    ui::Image* area = UiKit::AddImage(content, S::FunctionName, Clear, 0.0f, "Builtin/Circle");
+    area->SetRaycastTarget(true);
+    UiKit::PlaceCentered(area->gameObject(), anchor, at, glm::vec2(size));
+    GameObject* button = area->gameObject();
     auto* mq = button->AddComponent<MQButton>();
     mq->animationType = ButtonAnimationType::Scale;
     mq->DownScale = 0.92f;
     const char* icons[] = {"ui.操作.使用", "ui.操作.放下"};
+    const glm::vec4 faces[] = {pal::Teal, pal::Orange};
     for (int i = 0; i < 2; ++i) {
         GameObject* icon = GameObject::Create("Icon." + std::to_string(i), button);
         icon->AddComponent<ui::RectTransform>()->FillParent();
+        ui::Image* shadow = UiKit::AddImage(icon, "Shadow", ShadowTone, 0.0f, "Builtin/Circle");
+        UiKit::PlaceCentered(shadow->gameObject(), {0.5f, 0.5f}, {0.0f, -6.0f}, glm::vec2(size + 14.0f));
+        ui::Image* face = UiKit::AddImage(icon, "Face", faces[i], 0.0f, "Builtin/Circle");
+        face->rectTransform()->FillParent();
         ui::Image* ring = UiKit::AddImage(icon, "Ring", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), 0.0f, "Builtin/Ring");
-        UiKit::PlaceCentered(ring->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(200.0f));
+        UiKit::PlaceCentered(ring->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(size - 30.0f));
         ui::Text* label = UiKit::AddLocalizedText(icon, "Label", icons[i], FunctionLabelSize, pal::Paper,
                                                   ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
         label->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
@@ -183,7 +192,7 @@ void BuildFunction(GameObject* content) {
     ring->SetFillMethod(ui::FillMethod::Radial360);
     ring->SetFillOrigin(static_cast<int>(ui::FillOrigin::RadialTop));
     ring->SetFillAmount(0.0f);
-    UiKit::PlaceCentered(ring->gameObject(), anchor, at, glm::vec2(ScreenControlScreen::FunctionSize + 34.0f));
+    UiKit::PlaceCentered(ring->gameObject(), anchor, at, glm::vec2(size + 34.0f));
 }
 
 void BuildSmallButtons(GameObject* content) {

@@ -9,6 +9,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "data/GameDefine.h"
+#include "framework/LayoutNames.h"
+
 namespace mm {
 class GameObject;
 }  // namespace mm
@@ -18,11 +21,12 @@ namespace mm::content {
 class ShopFurniture {
 public:
     // --- object names ---
-    static constexpr const char* RootName = "Supermarket.Position";
-    static constexpr const char* CounterName = "收银台";
-    static constexpr const char* ComputerName = "进货电脑";
-    static constexpr const char* TrashCanName = "垃圾桶";
-    static constexpr const char* SignName = "开关门标志";
+    static constexpr const char* RootName = LayoutNames::SupermarketPosition;
+    // The tutorial points at these four by name.
+    static constexpr const char* TrashCanName = GameDefine::TutorialObjName[1].data();
+    static constexpr const char* SignName = GameDefine::TutorialObjName[2].data();
+    static constexpr const char* CounterName = GameDefine::TutorialObjName[3].data();
+    static constexpr const char* ComputerName = GameDefine::TutorialObjName[4].data();
     // The mouth of the trash can, where thrown boxes go.
     static constexpr const char* TrashEnterPosName = "EnterPos";
     // Where the starter fruit-and-vegetable rack and the starter dry-goods rack stand.

@@ -6,7 +6,7 @@
 //   auto* item = computer->AddComponent<BaseItem>();   // after the model and its collider exist
 //   item->WahtType(E_ItemType::订货电脑);
 //   item->openUi = E_UiId::Shop;
-//   item->SetLocalizedName(ItemNameTable, "item.computer");
+//   item->SetLocalizedName(ItemNameTable, "item.buyGoodsComputer");
 
 #include <functional>
 #include <string>

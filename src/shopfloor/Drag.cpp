@@ -16,11 +16,14 @@ void Drag::Follow(const ui::PointerEventData& e, const char* what) {
     float scale = 1.0f;
     if (const auto* canvas = gameObject()->GetComponentInParent<ui::Canvas>()) scale = canvas->scaleFactor();
     if (scale <= 0.0f) scale = 1.0f;
-    rect->SetAnchoredPosition(rect->anchoredPosition() + e.delta / scale);
+    // Where the finger is now against where it pressed: every event puts the widget at the same place for
+    // the same finger position, however the movement is split between them.
+    rect->SetAnchoredPosition(pressAnchored_ + (e.position - e.pressPosition) / scale);
     GameTool::Log(std::string(what) + std::to_string(rect->anchoredPosition().x));
 }
 
 void Drag::OnPointerDown(ui::PointerEventData& /*e*/) {
+    if (const auto* rect = gameObject()->GetComponent<ui::RectTransform>()) pressAnchored_ = rect->anchoredPosition();
     GameTool::Log("OnPointerDown");
 }
 

@@ -2,6 +2,8 @@
 // Moves its own widget with the finger that drags it, logging each step; presses, releases and clicks
 // are only logged.
 
+#include <glm/vec2.hpp>
+
 #include "host/Component.h"
 #include "host/ui/PointerHandlers.h"
 
@@ -25,6 +27,8 @@ public:
 private:
     // Moves the widget by the pointer's movement and logs the new x after `what`.
     void Follow(const ui::PointerEventData& e, const char* what);
+
+    glm::vec2 pressAnchored_{0.0f};
 };
 
 }  // namespace mm

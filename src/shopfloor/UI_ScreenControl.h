@@ -11,6 +11,7 @@
 #include <string>
 
 #include "framework/BaseUI.h"
+#include "framework/LayoutNames.h"
 #include "host/Object.h"
 #include "shopfloor/E_PlayerState.h"
 
@@ -34,7 +35,7 @@ public:
     static constexpr const char* ScreenName = "UI_ScreenControl";
     static constexpr const char* ContentName = "内容";
     static constexpr const char* JoystickName = "摇杆";
-    static constexpr const char* LookAreaName = "视角移动区域";
+    static constexpr const char* LookAreaName = LayoutNames::LookArea;
     static constexpr const char* FunctionName = "功能.btn";
     static constexpr const char* JumpName = "跳跃.btn";
     static constexpr const char* BoxPanelName = "箱子面板";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "framework/LocalizationManager.h"
 #include "host/GameObject.h"
+#include "host/l10n/LocalizationSystem.h"
 #include "host/physics/BoxCollider.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Outline.h"
@@ -135,6 +137,19 @@ TEST_F(InteractableItemTest, PlayAudioWithoutASourceDoesNothing) {
     item->PlayAudio();
     item->PlayAudio("拿起纸箱", 1.0f, 10.0f);
     EXPECT_EQ(item->Audio(), nullptr);
+}
+
+TEST_F(InteractableItemTest, ALanguageChangeRenamesAnItemThatTookItsNameFromATable) {
+    l10n::LocalizationSystem& l10n = l10n::LocalizationSystem::Get();
+    ASSERT_TRUE(l10n.Initialize("", "en"));
+    auto* item = MakeItem<BaseItem>("垃圾桶", 3.0f);
+    item->SetLocalizedName(ItemNameTable, "item.trashcan");
+    EXPECT_EQ(item->myName, "Trash Can");
+    ASSERT_TRUE(l10n.SelectLocale("zh-Hans"));
+    EXPECT_EQ(item->myName, "垃圾桶");
+    GameObject::Destroy(item->gameObject());
+    Step();
+    EXPECT_TRUE(l10n.SelectLocale("en"));  // the destroyed item no longer listens
 }
 
 TEST_F(InteractableItemTest, ItemTypeNamesAreTheSystemsOwn) {

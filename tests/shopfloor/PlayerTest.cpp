@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "framework/EventDispatcher.h"
+#include "platform/AppConfig.h"
+#include "platform/TavroSdk.h"
+#include "platform/TavroTestSdk.h"
+#include "shopfloor/TargetFollow.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/ui/Canvas.h"
@@ -349,6 +353,64 @@ TEST_F(PlayerTest, LeavingTheCounterBringsTheEyesBackAndFreesThePlayer) {
     EXPECT_NEAR(glm::distance(player->EyesCamera()->transform()->LocalPosition(), PBehaviour::EyesLocalPosition),
                 0.0f, 1e-3f);
     EXPECT_FALSE(player->gameObject()->GetComponent<RigidBody>()->isKinematic());
+}
+
+TEST_F(PlayerTest, TheFirstMovementOfTheDayIsReportedOnce) {
+    TavroTestSdk& sdk = TavroTestSdk::Install();
+    ui::VirtualJoystick* stick = MakeStick();
+    PBehaviour* player = MakePlayer({0.0f, 0.0f, 0.0f}, stick);
+    player->MyLeg()->firstEnter = true;
+    Step();
+    Pull({0.0f, 80.0f});
+    StepSeconds(0.5);
+    Input::TouchUp(5, stickCentre);
+    Step(2);
+    Pull({80.0f, 0.0f});
+    StepSeconds(0.5);
+    const auto moves = sdk.TrackedNamed("Game");
+    ASSERT_EQ(moves.size(), 1u);
+    const KVItems::Value* action = moves[0].items.Find("game_action");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(std::get<std::string>(*action), "move");
+    EXPECT_TRUE(moves[0].items.Contains("game_day"));
+    EXPECT_TRUE(moves[0].items.Contains("life_day"));
+    EXPECT_FALSE(player->MyLeg()->firstEnter);
+    AppConfig::OverrideAsset(std::nullopt);
+    TavroSdk::Shutdown();
+}
+
+TEST_F(PlayerTest, TurningTheViewToAPointHandsControlBackFacingIt) {
+    PBehaviour* player = MakePlayer();
+    const glm::vec3 target{4.0f, 0.7f, 4.0f};
+    bool done = false;
+    player->GoToLookAtPos(target, 0.5f, Ease::OutQuad, [&] { done = true; });
+    EXPECT_FALSE(player->CanMove());
+    StepSeconds(0.6);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(player->CanMove());
+    EXPECT_FALSE(player->gameObject()->GetComponent<RigidBody>()->isKinematic());
+    // The body took the yaw, the head the pitch; the view stays on the point afterwards.
+    EXPECT_NEAR(player->transform()->EulerAngles().y, 45.0f, 0.5f);
+    EXPECT_NEAR(player->MyLeg()->mouseLook.x, 45.0f, 0.5f);
+    StepSeconds(1.0);
+    const glm::vec3 eye = player->EyesCamera()->transform()->Position();
+    const glm::vec3 view = player->EyesCamera()->transform()->Forward();
+    EXPECT_GT(glm::dot(glm::normalize(target - eye), view), 0.999f);
+}
+
+TEST_F(PlayerTest, AFollowerKeepsItsOffsetGlidingAtTheSmoothingRate) {
+    GameObject* target = GameObject::Create("Target");
+    GameObject* follower = GameObject::Create("Follower");
+    follower->transform()->SetPosition({0.0f, 1.0f, -2.0f});
+    auto* follow = follower->AddComponent<TargetFollow>();
+    follow->SetTarget(target->transform());
+    Step();
+    EXPECT_EQ(follow->offset, glm::vec3(0.0f, 1.0f, -2.0f));
+    target->transform()->SetPosition({3.0f, 0.0f, 0.0f});
+    Step();  // one step goes 5 x 1/60 of the way
+    EXPECT_NEAR(follower->transform()->Position().x, 3.0f * 5.0f / 60.0f, 1e-4f);
+    StepSeconds(3.0);
+    EXPECT_NEAR(glm::distance(follower->transform()->Position(), glm::vec3(3.0f, 1.0f, -2.0f)), 0.0f, 1e-3f);
 }
 
 }  // namespace

@@ -23,18 +23,22 @@
 
 namespace mm::test {
 
-// Counts what the player tells an item, in order ("look", "notlook", "handle", "long").
+// Records what the player tells an item, in order: L when it comes into sight (then OnLookMe every frame,
+// counted in looks), N when it leaves, H a press, P a long press.
 class RecordingItem : public BaseItem {
 public:
     std::string calls;
     int looks = 0;
+    bool inSight = false;
     void OnLookMe(PBehaviour* p) override {
         ++looks;
-        if (calls.empty() || calls.back() != 'L') calls += 'L';
+        if (!inSight) calls += 'L';
+        inSight = true;
         BaseItem::OnLookMe(p);
     }
     void OnNotLookMe(PBehaviour* p) override {
         calls += 'N';
+        inSight = false;
         BaseItem::OnNotLookMe(p);
     }
     void OnHandleByPlayer(PBehaviour* p) override {

@@ -14,6 +14,7 @@
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
 #include "boot/script/ScriptPlayer.h"
+#include "framework/LayoutNames.h"
 #include "data/DataManager.h"
 #include "framework/E_UiId.h"
 #include "framework/UIManager.h"
@@ -45,7 +46,7 @@ constexpr double DefaultUntilSeconds = 10.0;
 // Frames a drag takes to travel its distance (a quick swipe).
 constexpr int DragFrames = 6;
 // The look area of the control screen.
-constexpr const char* LookAreaName = "视角移动区域";
+constexpr const char* LookAreaName = LayoutNames::LookArea;
 // walk-to: the default distance, how often the path is planned again, the slow-down zone and the limit.
 constexpr double DefaultWithinMetres = 1.0;
 constexpr double ReplanSeconds = 0.5;
