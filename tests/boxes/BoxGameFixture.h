@@ -43,7 +43,7 @@ protected:
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);
         engine->clock().SetUtcOffset(0);
-        content::GameScenes::Register(*engine);
+        boot::GameBoot::Register(*engine);
         BootToShop();
     }
 
