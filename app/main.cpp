@@ -1,14 +1,25 @@
-// minimart: the game. Windowed by default; --headless runs frames at a fixed step without window or sound.
+// minimart: the game. Windowed by default; --headless runs frames at a fixed step without window or sound;
+// --script FILE plays a script through the game's own controls (docs/scripts.md).
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "boot/GameBoot.h"
+#include "boot/script/ScriptParser.h"
+#include "boot/script/ScriptRunner.h"
 #include "content/DemoScene.h"
 #include "content/ShopScene.h"
 #include "host/DataPaths.h"
@@ -25,20 +36,26 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr float FixedStep = 1.0f / 60.0f;
-constexpr long DefaultHeadlessFrames = 600;
-constexpr long DefaultScreenshotFrame = 1;
+constexpr long long DefaultHeadlessFrames = 600;
+constexpr long long DefaultScreenshotFrame = 1;
 // A real frame longer than this (a stall, a debugger break) is stepped as this long.
 constexpr float MaxRealStep = 0.1f;
 constexpr long MaxSamples = 16;
+// Exit codes: a run that went wrong, and a command line that was refused before anything ran.
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
 
 struct Options {
     bool headless = false;
-    long frames = -1;
-    std::string dataDir;
-    long seed = -1;
+    std::optional<long long> frames;
+    std::optional<std::string> dataDir;
+    std::optional<std::uint64_t> seed;
     std::string screenshot;
-    long atFrame = -1;
+    std::optional<long long> atFrame;
+    std::string script;
     bool demoScene = false;
     bool debugDraw = false;
 };
@@ -46,24 +63,50 @@ struct Options {
 void PrintHelp() {
     std::puts(
         "usage: minimart [options]\n"
-        "  --headless            run without window, GPU or sound device, at a fixed 1/60 s step\n"
-        "  --frames N            run N frames, then exit\n"
-        "  --data-dir DIR        keep preferences, log and analytics in DIR\n"
-        "  --seed N              seed the random source\n"
-        "  --screenshot FILE     write frame N (see --at-frame) as a PNG and exit; the frames before it are\n"
-        "                        stepped at a fixed 1/60 s with the simulated clock, so the picture repeats\n"
+        "  --headless            run without window, GPU or sound device, at a fixed 1/60 s step with the\n"
+        "                        simulated clock (600 frames, 10 s of game time, unless --frames says)\n"
+        "  --frames N            run N frames, then exit (0 to 9223372036854775807; windowed: until closed)\n"
+        "  --script FILE         play the script FILE through the game's controls (docs/scripts.md); exit\n"
+        "                        code 0 when every check held, 1 when one failed, 2 when it does not parse;\n"
+        "                        a headless run ends with the script, a windowed one goes on after it\n"
+        "  --data-dir DIR        keep preferences, log and analytics in DIR (made when missing; default\n"
+        "                        $XDG_DATA_HOME/minimart, else ~/.local/share/minimart)\n"
+        "  --seed N              seed the random source (0 to 18446744073709551615); without it a fresh "
+        "seed\n"
+        "                        is drawn and printed, so the run can be replayed\n"
+        "  --screenshot FILE     write frame N (see --at-frame) as a PNG and exit; needs the window; the "
+        "frames\n"
+        "                        before it are stepped at a fixed 1/60 s with the simulated clock, so the\n"
+        "                        picture repeats\n"
         "  --at-frame N          the frame the screenshot is taken of (default 1)\n"
         "  --demo-scene          show the renderer's demo scene instead of the game\n"
         "  --debug-draw          draw the colliders' edges and the walkable surface over the scene\n"
         "  --version             print the version\n"
-        "  --help                this text");
+        "  --help                this text\n"
+        "\n"
+        "environment:\n"
+        "  XDG_DATA_HOME, HOME   where the default data folder lies\n"
+        "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG\n"
+        "                        the language of a first start (zh_CN: 简体中文, zh_TW / zh_HK: 繁體中文, "
+        "else\n"
+        "                        English); the language chosen in the game is kept after that\n"
+        "  MINIMART_ASSETS       the assets folder (default: the one of the build)\n"
+        "  MINIMART_FONT         a font file to draw text with instead of Noto Sans CJK\n"
+        "  MINIMART_GL=core      ask for desktop OpenGL 3.3 at once instead of OpenGL ES 3.0\n"
+        "  MINIMART_MSAA=N       multisampling, 1 to 16 (default 4; 1 in play on a software renderer)\n"
+        "  MINIMART_QUIET=1      only warnings and errors on stderr (the log file keeps everything)");
 }
 
-bool ParseLong(const char* text, long& out) {
+// A whole decimal number from 0 up to what the type holds; a sign, blanks or an overflow refuse it.
+template <class T>
+bool ParseCount(const char* text, T& out) {
+    if (!text || !(*text >= '0' && *text <= '9')) return false;
+    errno = 0;
     char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || end == text) return false;
-    out = v;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno == ERANGE || !end || *end != '\0') return false;
+    if (v > static_cast<unsigned long long>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(v);
     return true;
 }
 
@@ -105,76 +148,141 @@ void StartContent(mm::Engine& engine, const Options& opt) {
     mm::boot::GameBoot::Boot(engine);
 }
 
-long RunHeadless(mm::Engine& engine, const Options& opt) {
-    engine.SetSimulatedTime(true);
-    engine.clock().UseSimulated();
-    StartContent(engine, opt);
-    const long frames = opt.frames >= 0 ? opt.frames : DefaultHeadlessFrames;
-    long framesRun = 0;
-    while (framesRun < frames && !engine.QuitRequested()) {
-        engine.Step(FixedStep);
-        ++framesRun;
+// --- the data folder ---
+
+// Makes the folder when missing and checks that files can be written in it; false with the reason.
+bool UsableDataFolder(const std::string& folder, std::string& why) {
+    if (folder.empty()) {
+        why = "an empty folder name";
+        return false;
     }
-    return framesRun;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        why = fs::exists(folder, ec) ? "it is not a folder"
+                                     : "it cannot be made" + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    const fs::path probe = fs::path(folder) / ".minimart-write-check";
+    {
+        std::ofstream out(probe, std::ios::trunc);
+        out << "ok";
+        if (!out.flush()) {
+            why = "files cannot be written in it";
+            return false;
+        }
+    }
+    fs::remove(probe, ec);
+    return true;
 }
+
+// --- the frame of a run ---
+
+// Runs the frames of a headless or windowed run; a script steps the same frames through it.
+class Run : public mm::script::ScriptHost {
+public:
+    Run(mm::Engine& engine, const Options& opt, mm::Window* window, mm::render::Renderer* renderer)
+        : engine_(engine), opt_(opt), window_(window), renderer_(renderer) {
+        last_ = SteadyClock::now();
+    }
+
+    bool StepFrame() override {
+        if (engine_.QuitRequested()) return false;
+        if (opt_.frames && framesRun_ >= *opt_.frames) return false;
+        if (!window_) {
+            engine_.Step(FixedStep);
+            ++framesRun_;
+            return true;
+        }
+        window_->PumpEvents();
+        if (window_->quitRequested()) return false;
+        if (window_->TakeWentToBackground()) mm::PrefStore::Main().Flush();
+        const SteadyClock::time_point now = SteadyClock::now();
+        const float real = std::min(std::chrono::duration<float>(now - last_).count(), MaxRealStep);
+        last_ = now;
+        engine_.Step(simulated() ? FixedStep : real);
+        ++framesRun_;
+        renderer_->Render(window_->pixelSize());
+        if (shotFrame() && framesRun_ == *shotFrame()) return true;  // the caller saves before the swap
+        window_->Swap();
+        if (!simulated()) pacer_.Wait(engine_.targetFrameRate(), window_->vsync(), window_->refreshRate());
+        return true;
+    }
+
+    bool Screenshot(const std::string& file, std::string& error) override {
+        if (!renderer_ || !window_) {
+            error = "a headless run draws nothing";
+            return false;
+        }
+        // The last frame was swapped away: draw it again without stepping.
+        renderer_->Render(window_->pixelSize());
+        if (!renderer_->SaveScreenshot(file)) {
+            error = "could not write " + file;
+            return false;
+        }
+        return true;
+    }
+
+    bool windowed() const override { return window_ != nullptr; }
+
+    // Without a script: runs until the frames are done, the window closes or the screenshot is written.
+    // False when the screenshot could not be written.
+    bool Play() {
+        const long long headlessFrames = opt_.frames.value_or(DefaultHeadlessFrames);
+        while (!window_ ? framesRun_ < headlessFrames : true) {
+            if (!StepFrame()) break;
+            if (shotFrame() && framesRun_ == *shotFrame()) return SaveShot();
+        }
+        return true;
+    }
+
+    bool SaveShot() {
+        const bool ok = renderer_->SaveScreenshot(opt_.screenshot);
+        std::printf("minimart: %s frame %lld to %s\n", ok ? "wrote" : "could not write", framesRun_,
+                    opt_.screenshot.c_str());
+        return ok;
+    }
+
+    long long framesRun() const { return framesRun_; }
+    // Screenshots are of simulated frames, so that the picture repeats.
+    bool simulated() const { return !window_ || !opt_.screenshot.empty(); }
+
+private:
+    std::optional<long long> shotFrame() const {
+        if (opt_.screenshot.empty() || !window_) return std::nullopt;
+        return opt_.atFrame.value_or(DefaultScreenshotFrame);
+    }
+
+    mm::Engine& engine_;
+    const Options& opt_;
+    mm::Window* window_;
+    mm::render::Renderer* renderer_;
+    mm::FramePacer pacer_;
+    SteadyClock::time_point last_;
+    long long framesRun_ = 0;
+};
 
 // Multisampling: 4x, except in interactive runs on a software renderer, where it would cost three times the
 // frame; screenshots always get it. MINIMART_MSAA=N overrides.
 int Samples(const mm::Window& window, bool screenshot) {
     if (const char* env = std::getenv("MINIMART_MSAA"); env && *env) {
-        long n = 0;
-        if (ParseLong(env, n) && n >= 1 && n <= MaxSamples) return static_cast<int>(n);
+        int n = 0;
+        if (ParseCount(env, n) && n >= 1 && n <= MaxSamples) return n;
     }
     return screenshot || !window.isSoftwareRenderer() ? mm::render::Renderer::DefaultSamples : 1;
 }
 
-// Runs the engine in the window until it is closed, --frames are done or the screenshot is written.
-// Answers the frames run; `ok` turns false when the screenshot could not be written.
-long RunWindowed(mm::Engine& engine, mm::Window& window, const Options& opt, bool& ok) {
-    const bool screenshot = !opt.screenshot.empty();
-    const long shotFrame = opt.atFrame > 0 ? opt.atFrame : DefaultScreenshotFrame;
-    engine.SetSimulatedTime(screenshot);
-    if (screenshot)
-        engine.clock().UseSimulated();
-    else
-        engine.clock().UseReal();
-
-    mm::render::Renderer renderer;
-    if (!renderer.Init(window.isGles(), Samples(window, screenshot))) {
-        ok = false;
-        return 0;
-    }
-    StartContent(engine, opt);
-    mm::FramePacer pacer;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    long framesRun = 0;
-    while (!engine.QuitRequested()) {
-        if (opt.frames >= 0 && framesRun >= opt.frames) break;
-        window.PumpEvents();
-        if (window.quitRequested()) break;
-        if (window.TakeWentToBackground()) mm::PrefStore::Main().Flush();
-        const Clock::time_point now = Clock::now();
-        const float real = std::min(std::chrono::duration<float>(now - last).count(), MaxRealStep);
-        last = now;
-        engine.Step(screenshot ? FixedStep : real);
-        ++framesRun;
-        renderer.Render(window.pixelSize());
-        if (screenshot && framesRun == shotFrame) {
-            ok = renderer.SaveScreenshot(opt.screenshot);
-            std::printf("minimart: %s frame %ld to %s\n", ok ? "wrote" : "could not write", framesRun,
-                        opt.screenshot.c_str());
-            break;
+// Plays the script, or the plain run; answers the exit code.
+int Play(Run& run, const std::optional<mm::script::Script>& script, const Options& opt, mm::Engine& engine) {
+    if (!script) return run.Play() ? 0 : ExitFailed;
+    mm::script::ScriptRunner runner(engine, run);
+    const int result = runner.Run(*script, opt.script);
+    // A windowed run goes on after its script until the window is closed (or the script said quit).
+    if (run.windowed() && result == mm::script::ScriptRunner::Passed && !engine.QuitRequested()) {
+        while (run.StepFrame()) {
         }
-        window.Swap();
-        if (!screenshot) pacer.Wait(engine.targetFrameRate(), window.vsync(), window.refreshRate());
     }
-    const mm::render::RenderStats& s = renderer.stats();
-    std::printf(
-        "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts rasterised "
-        "in %ld frames\n",
-        s.drawCalls, s.instances, s.culled, s.uiQuads, renderer.texts().rasterizations(), framesRun);
-    return framesRun;
+    return result;
 }
 
 }  // namespace
@@ -183,12 +291,16 @@ int main(int argc, char** argv) {
     ProgramStart();
     Options opt;
     std::vector<std::string> args(argv + 1, argv + argc);
+    auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "minimart: %s (try --help)\n", why.c_str());
+        return ExitUsage;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* flag) -> const char* {
             if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "minimart: %s needs a value\n", flag);
-                std::exit(2);
+                std::fprintf(stderr, "minimart: %s needs a value (try --help)\n", flag);
+                std::exit(ExitUsage);
             }
             return args[++i].c_str();
         };
@@ -201,71 +313,145 @@ int main(int argc, char** argv) {
         } else if (a == "--headless") {
             opt.headless = true;
         } else if (a == "--frames") {
-            if (!ParseLong(value("--frames"), opt.frames) || opt.frames < 0) {
-                std::fprintf(stderr, "minimart: --frames needs a whole number\n");
-                return 2;
-            }
+            long long n = 0;
+            const char* text = value("--frames");
+            if (!ParseCount(text, n))
+                return refuse(
+                    std::string("--frames needs a whole number from 0 to 9223372036854775807, not '") + text +
+                    "'");
+            opt.frames = n;
         } else if (a == "--data-dir") {
             opt.dataDir = value("--data-dir");
         } else if (a == "--seed") {
-            if (!ParseLong(value("--seed"), opt.seed)) {
-                std::fprintf(stderr, "minimart: --seed needs a whole number\n");
-                return 2;
-            }
+            std::uint64_t n = 0;
+            const char* text = value("--seed");
+            if (!ParseCount(text, n))
+                return refuse(
+                    std::string("--seed needs a whole number from 0 to 18446744073709551615, not '") + text +
+                    "'");
+            opt.seed = n;
         } else if (a == "--screenshot") {
             opt.screenshot = value("--screenshot");
+            if (opt.screenshot.empty()) return refuse("--screenshot needs a file name");
         } else if (a == "--at-frame") {
-            if (!ParseLong(value("--at-frame"), opt.atFrame) || opt.atFrame < 1) {
-                std::fprintf(stderr, "minimart: --at-frame needs a whole number of at least 1\n");
-                return 2;
-            }
+            long long n = 0;
+            const char* text = value("--at-frame");
+            if (!ParseCount(text, n) || n < 1)
+                return refuse(std::string("--at-frame needs a whole number of at least 1, not '") + text +
+                              "'");
+            opt.atFrame = n;
+        } else if (a == "--script") {
+            opt.script = value("--script");
+            if (opt.script.empty()) return refuse("--script needs a file name");
         } else if (a == "--demo-scene") {
             opt.demoScene = true;
         } else if (a == "--debug-draw") {
             opt.debugDraw = true;
         } else {
-            std::fprintf(stderr, "minimart: unknown option %s (try --help)\n", a.c_str());
-            return 2;
+            return refuse("unknown option " + a);
         }
     }
 
-    if (!opt.dataDir.empty()) mm::DataPaths::SetDataFolder(opt.dataDir);
-    mm::DataPaths::EnsureDataFolder();
-    mm::Log::OpenFile(mm::DataPaths::DataFolder());
-    mm::PrefStore::Main().Open(mm::DataPaths::DataFolder() + "/prefs.sqlite");
-    if (opt.seed >= 0) mm::Random::Seed(static_cast<std::uint64_t>(opt.seed));
+    // --- combinations refused before anything runs ---
+    if (!opt.screenshot.empty() && opt.headless)
+        return refuse(
+            "--screenshot needs the window; drop --headless (xvfb-run gives a window without a screen)");
+    if (opt.atFrame && opt.screenshot.empty()) return refuse("--at-frame goes with --screenshot");
+    if (!opt.screenshot.empty() && opt.frames && opt.atFrame.value_or(DefaultScreenshotFrame) > *opt.frames)
+        return refuse("--at-frame " + std::to_string(opt.atFrame.value_or(DefaultScreenshotFrame)) +
+                      " lies beyond --frames " + std::to_string(*opt.frames));
+    if (!opt.script.empty() && !opt.screenshot.empty())
+        return refuse("--script and --screenshot do not go together; use the script's screenshot command");
+    if (!opt.script.empty() && opt.demoScene) return refuse("--script plays the game, not the demo scene");
+
+    // The script is read whole before the game starts, so a faulty line costs no run.
+    std::optional<mm::script::Script> script;
+    if (!opt.script.empty()) {
+        std::ifstream in(opt.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "minimart: cannot read the script %s\n", opt.script.c_str());
+            return ExitUsage;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        script = mm::script::ScriptParser::Parse(text.str());
+        if (!script->ok()) return mm::script::ScriptRunner::ReportParseErrors(*script, opt.script, stderr);
+    }
+
+    // --- the data folder: the saved game lives there, so a folder that cannot hold it stops the run ---
+    if (opt.dataDir) mm::DataPaths::SetDataFolder(*opt.dataDir);
+    const std::string dataFolder = opt.dataDir ? *opt.dataDir : mm::DataPaths::DataFolder();
+    if (std::string why; !UsableDataFolder(dataFolder, why)) {
+        std::fprintf(stderr, "minimart: cannot keep the game in the data folder '%s': %s\n",
+                     dataFolder.c_str(), why.c_str());
+        return ExitFailed;
+    }
+    mm::Log::OpenFile(dataFolder);
+    if (!mm::PrefStore::Main().Open(dataFolder + "/prefs.sqlite")) {
+        std::fprintf(
+            stderr,
+            "minimart: cannot open the saved game %s/prefs.sqlite; stopping so that nothing is lost\n",
+            dataFolder.c_str());
+        return ExitFailed;
+    }
+
+    const std::uint64_t seed =
+        opt.seed ? *opt.seed : (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    mm::Random::Seed(seed);
+    if (!opt.seed)
+        std::printf("minimart: seed %llu (replay with --seed %llu)\n", static_cast<unsigned long long>(seed),
+                    static_cast<unsigned long long>(seed));
 
     const auto started = std::chrono::steady_clock::now();
-    long framesRun = 0;
+    long long framesRun = 0;
     bool windowed = false;
-    bool ok = true;
+    int exitCode = 0;
     {
         mm::Engine engine;
         std::unique_ptr<mm::Window> window;
         if (!opt.headless) {
             window = mm::Window::Open(mm::WindowOptions{});
-            if (!window)
+            if (!window) {
+                if (!opt.screenshot.empty()) {
+                    std::fprintf(stderr, "minimart: cannot open a window (%s); %s was not written\n",
+                                 mm::Window::lastError().c_str(), opt.screenshot.c_str());
+                    mm::PrefStore::Main().Close();
+                    return ExitFailed;
+                }
                 std::printf("minimart: cannot open a window: %s; running headless instead.\n",
                             mm::Window::lastError().c_str());
+            }
         }
+        std::unique_ptr<mm::render::Renderer> renderer;
         if (window) {
             windowed = true;
             mm::AudioSystem::Get().OpenDevice();
-            framesRun = RunWindowed(engine, *window, opt, ok);
-        } else {
-            framesRun = RunHeadless(engine, opt);
-            if (!opt.screenshot.empty()) {
-                std::fprintf(stderr, "minimart: a screenshot needs the window; %s was not written\n",
-                             opt.screenshot.c_str());
-                ok = false;
+            renderer = std::make_unique<mm::render::Renderer>();
+            if (!renderer->Init(window->isGles(), Samples(*window, !opt.screenshot.empty()))) {
+                mm::PrefStore::Main().Close();
+                return ExitFailed;
             }
+        }
+        Run run(engine, opt, window.get(), renderer.get());
+        engine.SetSimulatedTime(run.simulated());
+        if (run.simulated())
+            engine.clock().UseSimulated();
+        else
+            engine.clock().UseReal();
+        StartContent(engine, opt);
+        exitCode = Play(run, script, opt, engine);
+        framesRun = run.framesRun();
+        if (renderer) {
+            const mm::render::RenderStats& s = renderer->stats();
+            std::printf(
+                "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads; %ld texts "
+                "rasterised in %lld frames\n",
+                s.drawCalls, s.instances, s.culled, s.uiQuads, renderer->texts().rasterizations(), framesRun);
         }
     }
     mm::PrefStore::Main().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (windowed)
-        std::printf("minimart: ran %ld frames windowed in %.3f s wall time\n", framesRun, wall);
-    else
-        std::printf("minimart: ran %ld frames headless in %.3f s wall time\n", framesRun, wall);
-    return ok ? 0 : 1;
+    std::printf("minimart: ran %lld frames %s in %.3f s wall time\n", framesRun,
+                windowed ? "windowed" : "headless", wall);
+    return exitCode;
 }

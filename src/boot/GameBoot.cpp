@@ -1,6 +1,7 @@
 #include "boot/GameBoot.h"
 
 #include "boot/InitProject.h"
+#include "boot/PlayerScriptHooks.h"
 #include "content/EntryScene.h"
 #include "content/GameScenes.h"
 #include "host/GameObject.h"
@@ -10,6 +11,7 @@ namespace mm::boot {
 void GameBoot::Register(Engine& engine) {
     content::EntryScene::attachBoot = [](GameObject& boot) { boot.AddComponent<InitProject>(); };
     content::GameScenes::Register(engine);
+    PlayerScriptHooks::Install();
 }
 
 bool GameBoot::Boot(Engine& engine) {

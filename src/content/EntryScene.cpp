@@ -1,14 +1,18 @@
 #include "content/EntryScene.h"
 
+#include <string>
+
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "framework/AssetsManager.h"
 #include "framework/E_SceneName.h"
 #include "framework/FirstEye.h"
 #include "framework/GameTool.h"
+#include "framework/LocalizationManager.h"
 #include "framework/TavroInit.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
+#include "host/l10n/LocalizationSystem.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -112,6 +116,10 @@ void EntryScene::Build(Scene& /*scene*/) {
     } else {
         GameTool::LogError("入口场景：没有设置启动组件，游戏无法启动");
     }
+
+    // The entry screen speaks the language the game will start in: the saved one, else the player's.
+    if (const std::string start = LocalizationManager::StartLocaleName(); !start.empty())
+        l10n::LocalizationSystem::Main().SelectLocale(start);
 
     // Objects whose components read their fields at creation are built switched off, given their fields and
     // then switched on, as a scene file would hand them over.

@@ -5,6 +5,9 @@
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
 #include "content/ProductModels.h"
+#include "content/RackModels.h"
+#include "content/SetValueScreen.h"
+#include "content/ScreenControlScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -13,9 +16,12 @@ namespace mm::content {
 
 void GameScenes::Register(Engine& engine) {
     MainCanvas::Register();
+    ScreenControlScreen::Register();
     ShopBuilding::Register();
     ProductModels::Register();
     BoxModels::Register();
+    RackModels::Register();
+    SetValueScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

@@ -15,6 +15,7 @@
 #include "host/assets/ContentRegistry.h"
 #include "host/nav/NavSurfaceSource.h"
 #include "host/physics/BoxCollider.h"
+#include "host/physics/LayerMask.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
 #include "host/ui/Canvas.h"
@@ -54,6 +55,8 @@ constexpr float AwningTilt = 18.0f;
 constexpr float SignWidth = 5.6f;
 constexpr float SignHeight = 0.95f;
 constexpr float SignUnitsToMetres = 0.005f;
+// Depth of the glass front's collider.
+constexpr float FrontThickness = 0.24f;
 
 constexpr glm::vec3 CeilingGlow{0.42f, 0.40f, 0.37f};
 constexpr float CeilingTileMetres = 1.2f;  // one texture repeat: 2 x 2 panels of 0.6 m
@@ -87,6 +90,8 @@ void BuildFloorAndCeiling(GameObject* shop) {
     // surface the customers' paths are baked from.
     floorObject->AddComponent<BoxCollider>(glm::vec3(1.0f, FloorSlab, 1.0f),
                                            glm::vec3(0.0f, -FloorSlab * 0.5f, 0.0f));
+    // Racks may be set down on the floor and nowhere else.
+    floorObject->SetLayer(LayerMask::CanSetArea);
     floorObject->AddComponent<NavSurfaceSource>();
 
     // The ceiling faces away from the sun: a little light of its own keeps it from looking grubby.
@@ -105,6 +110,13 @@ void BuildFloorAndCeiling(GameObject* shop) {
         {FullWidth() + 2.0f * WallThickness, RoofThickness, ShopBuilding::Depth + WallThickness}, pal::Sand);
 }
 
+// Walls stop the player and everything else, and no rack stands in them: a unit box collider on a part
+// scaled to the wall's size.
+void MakeSolid(GameObject* part) {
+    part->AddComponent<BoxCollider>();
+    part->SetLayer(LayerMask::NoSetArea);
+}
+
 // A wall with a painted lower band, a rail and a skirting board on its inner face. `inward` points into the
 // shop (+1 or -1 along the wall's normal axis); the wall runs along X when alongX is set, else along Z.
 void BuildWall(GameObject* shop, const char* name, const glm::vec3& center, float length, bool alongX,
@@ -112,7 +124,9 @@ void BuildWall(GameObject* shop, const char* name, const glm::vec3& center, floa
     const ModelKit::Materials& kit = ModelKit::Shared();
     const float h = ShopBuilding::CeilingHeight;
     const glm::vec3 size = alongX ? glm::vec3(length, h, WallThickness) : glm::vec3(WallThickness, h, length);
-    ModelKit::Part(name, shop, PrimitiveType::Box, kit.matte, {center.x, h * 0.5f, center.z}, size, color);
+    GameObject* wall =
+        ModelKit::Part(name, shop, PrimitiveType::Box, kit.matte, {center.x, h * 0.5f, center.z}, size, color);
+    MakeSolid(wall);
     const glm::vec3 normal = alongX ? glm::vec3(0.0f, 0.0f, inward) : glm::vec3(inward, 0.0f, 0.0f);
     const float face = WallThickness * 0.5f;
     auto strip = [&](const char* part, float y, float height, float proud, const glm::vec4& c,
@@ -146,6 +160,7 @@ void BuildPartitionWalls(GameObject* shop) {
         GameObject* wall =
             ModelKit::Part(ShopBuilding::PartitionWallName(i), shop, PrimitiveType::Box, kit.matte,
                            {x, h * 0.5f, d * 0.5f}, {PartitionThickness, h, d}, pal::Peach);
+        MakeSolid(wall);
         // Children in the wall's unit space: the skirting and a rail, a little wider than the wall.
         ModelKit::Part("Skirting", wall, PrimitiveType::Box, kit.satin,
                        {0.0f, -0.5f + SkirtingHeight * 0.5f / h, 0.0f}, {1.6f, SkirtingHeight / h, 1.0f},
@@ -185,6 +200,15 @@ void BuildFront(GameObject* shop) {
     };
     glazedRun(left, doorLeft);
     glazedRun(doorRight, right);
+    // The glass front is solid either side of the door and above it; the doorway stays open.
+    auto solid = [&](float from, float to, float bottom, float top) {
+        GameObject* part = ModelKit::Group("Shop.Front.Solid", front, {(from + to) * 0.5f, (bottom + top) * 0.5f, 0.0f});
+        part->AddComponent<BoxCollider>(glm::vec3(to - from, top - bottom, FrontThickness));
+        part->SetLayer(LayerMask::NoSetArea);
+    };
+    solid(left, doorLeft, 0.0f, ShopBuilding::CeilingHeight);
+    solid(doorRight, right, 0.0f, ShopBuilding::CeilingHeight);
+    solid(doorLeft, doorRight, DoorHeight, ShopBuilding::CeilingHeight);
 
     // Transom over the glass and the door, the fascia outside and a plain header inside.
     ModelKit::Box("Transom", front, {(left + right) * 0.5f, GlassTop + TransomHeight * 0.5f, 0.0f},

@@ -2,24 +2,22 @@
 
 #include <cmath>
 
+#include "content/RackFloor.h"
+#include "content/PlayerObject.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopFloorLayout.h"
+#include "content/ShopFurniture.h"
 #include "content/Street.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
-#include "host/render/Camera.h"
 #include "host/render/Light.h"
 #include "host/render/RenderSettings.h"
 
 namespace mm::content {
 namespace {
 
-constexpr float CameraFieldOfView = 62.0f;
-constexpr float CameraFarPlane = 220.0f;
 constexpr float RadiansToDegrees = 57.2957795f;
-// The camera looks at the middle of the door at this height.
-constexpr float DoorLookHeight = 1.35f;
 
 void ApplyLook() {
     render::RenderSettings& settings = render::RenderSettings::Current();
@@ -50,18 +48,15 @@ void BuildCityLights() {
     fillLight->SetAmbient(0.15f);
 }
 
-void BuildCamera(const glm::vec3& shopOrigin) {
-    GameObject* head = GameObject::Create(ShopScene::CameraName);
-    head->SetTag(render::Camera::MainCameraTag);
-    head->transform()->SetLocalPosition(ShopScene::CameraPosition);
-    const glm::vec3 door = shopOrigin + glm::vec3(ShopBuilding::DoorCenterX, DoorLookHeight, 0.0f);
-    const glm::vec3 look = door - ShopScene::CameraPosition;
+// The player a few steps in from the door, turned towards the ordering computer at the back of the shop.
+void BuildPlayer(const glm::vec3& shopOrigin) {
+    const glm::vec3 stand = shopOrigin + ShopScene::PlayerStart;
+    const glm::vec3 look = shopOrigin + ShopFurniture::ComputerPosition +
+                           glm::vec3(-0.25f, ShopFurniture::ComputerScreenHeight - 0.05f, 0.0f) -
+                           (stand + glm::vec3(0.0f, PlayerObject::EyeHeight, 0.0f));
     const float yaw = std::atan2(look.x, look.z) * RadiansToDegrees;
     const float pitch = -std::atan2(look.y, std::sqrt(look.x * look.x + look.z * look.z)) * RadiansToDegrees;
-    head->transform()->SetLocalEulerAngles({pitch, yaw, 0.0f});
-    auto* camera = head->AddComponent<render::Camera>();
-    camera->SetFieldOfView(CameraFieldOfView);
-    camera->SetClipPlanes(0.05f, CameraFarPlane);
+    PlayerObject::Build(stand, yaw, pitch);
 }
 
 }  // namespace
@@ -78,14 +73,16 @@ void ShopScene::Build(Scene& /*scene*/) {
 
     GameObject* plot = GameObject::Create(SuperMarketPosName);
     plot->transform()->SetLocalPosition(shopOrigin);
-    ShopBuilding::Build(plot);
+    GameObject* shop = ShopBuilding::Build(plot);
+    ShopFurniture::Build(shop);
+    RackFloor::Build(plot);
     ShopFloorLayout::Build(plot);
 
     BuildCityLights();
     GameObject* spawn = GameObject::Create(BoxSpawnPointName);
     spawn->transform()->SetLocalPosition(shopOrigin +
                                          glm::vec3(ShopBuilding::DoorCenterX + 1.6f, 0.0f, 1.8f));
-    BuildCamera(shopOrigin);
+    BuildPlayer(shopOrigin);
 }
 
 }  // namespace mm::content

@@ -1,7 +1,7 @@
 #pragma once
 // The shop scene "Main_Game_1": the street, the shop building on its plot, the city lights the game clock
-// dims in the evening ("City.Light", the sun, and "City.Light.01", the sky's fill), the box spawn point and,
-// until the player exists, a camera at eye height inside the shop looking at the door.
+// dims in the evening ("City.Light", the sun, and "City.Light.01", the sky's fill), the shop's fixed
+// furniture, the box spawn point and the player a few steps in from the door.
 
 #include <glm/vec3.hpp>
 
@@ -27,8 +27,8 @@ public:
     // Daytime intensity of the city lights (the clock's maximum).
     static constexpr float DaylightIntensity = 0.8f;
     static constexpr float EyeHeight = 1.7f;
-    // The camera's place inside the shop (world metres).
-    static constexpr glm::vec3 CameraPosition{3.6f, EyeHeight, 9.2f};
+    // Where the player stands when the shop opens, in the building's frame: a few steps in from the door.
+    static constexpr glm::vec3 PlayerStart{5.4f, 0.0f, 4.6f};
 
     static void Register(Engine& engine);
     static void Build(Scene& scene);

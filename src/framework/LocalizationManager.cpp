@@ -17,9 +17,7 @@ void LocalizationManager::LoadData() {
         return;
     }
 
-    const int defaultIndex =
-        static_cast<int>(allLocales.size()) > DefaultLocaleIndex ? DefaultLocaleIndex : 0;
-    const std::string saved = GameTool::GetString(UseLanguageNameKey, allLocales[defaultIndex].name);
+    const std::string saved = StartLocaleName();
     int found = -1;
     for (std::size_t i = 0; i < allLocales.size(); ++i) {
         if (allLocales[i].name == saved) {
@@ -35,6 +33,19 @@ void LocalizationManager::LoadData() {
     }
     SelectAndSave(found);
     isAllInit = true;
+}
+
+std::string LocalizationManager::StartLocaleName() {
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Main();
+    const std::vector<l10n::Locale>& locales = system.AvailableLocales();
+    if (locales.empty()) return {};
+    // A new player (nothing saved) starts in the language of the system when we ship it: a Chinese
+    // player's entry screen and game are in Chinese, not the entry in Chinese and the rest in English.
+    const l10n::Locale* language = system.LanguageLocale();
+    const int defaultIndex = static_cast<int>(locales.size()) > DefaultLocaleIndex ? DefaultLocaleIndex : 0;
+    const std::string fallback =
+        language ? language->name : locales[static_cast<std::size_t>(defaultIndex)].name;
+    return GameTool::GetString(UseLanguageNameKey, fallback);
 }
 
 void LocalizationManager::NextLocale() {

@@ -1,7 +1,7 @@
 #pragma once
-// Chooses the locale at start-up (the saved one, else the third of the list, so a new player starts in
-// English) and remembers the choice under "USE_LANGUAGE_NAME". Also the game's way to read an entry of a
-// string table in the selected locale.
+// Chooses the locale at start-up (the saved one; for a new player the one of the player's language when the
+// game ships it, else the third of the list, English) and remembers the choice under "USE_LANGUAGE_NAME".
+// Also the game's way to read an entry of a string table in the selected locale.
 
 #include <optional>
 #include <span>
@@ -23,7 +23,7 @@ class LocalizationManager : public ComponentSingleton<LocalizationManager> {
 public:
     // Preference-store key of the selected locale's name.
     static constexpr const char* UseLanguageNameKey = "USE_LANGUAGE_NAME";
-    // The locale a new player starts in (English in our list).
+    // The locale a new player starts in when the player's language is none of ours (English in our list).
     static constexpr int DefaultLocaleIndex = 2;
 
     // --- data ---
@@ -33,9 +33,12 @@ public:
     int onUseLocaleIndex = DefaultLocaleIndex;
 
     // --- selection ---
-    // Selects the saved locale, or the default one for a new player; a saved locale that no longer exists
+    // Selects the saved locale, or the start locale for a new player; a saved locale that no longer exists
     // is replaced by the first. Part of the ordered loading.
     void LoadData();
+    // The name of the locale the game will start in: the saved one, else the player's language's, else the
+    // default; "" without locales. The entry screen shows this locale before the data is loaded.
+    static std::string StartLocaleName();
     // Select the next / previous locale, wrapping at either end, and save it.
     void NextLocale();
     void LastLocale();

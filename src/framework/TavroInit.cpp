@@ -5,6 +5,7 @@
 
 #include "framework/AssetsManager.h"
 #include "framework/GameTool.h"
+#include "framework/LocalizationManager.h"
 #include "host/GameObject.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
@@ -90,19 +91,19 @@ void TavroInit::InitSuccess() {
     AssetsManager* assets = AssetsManager::Instance();
     if (!assets) return;
     assets->IsAssetInit = true;
-    SetStatusText(FetchStartText);
+    SetStatusText(FetchStartKey, FetchStartText);
     StartRoutine(assets->CheckAndDownload({PreloadKey}));
 }
 
 void TavroInit::Downloading(float percent) {
     if (!HasBothWidgets()) return;
-    txt_Value->SetText(FetchingText);
+    txt_Value->SetText(StatusText(FetchingKey, FetchingText));
     progressSlider->SetFillAmount(percent);
 }
 
 void TavroInit::DownloadSuccess() {
     if (HasBothWidgets()) {
-        txt_Value->SetText(FetchSuccessText);
+        txt_Value->SetText(StatusText(FetchSuccessKey, FetchSuccessText));
         progressSlider->SetFillAmount(1.0f);
     }
     if (AssetsManager* assets = AssetsManager::Instance()) allAssetsLoad_ = assets->LoadAllAssets();
@@ -110,7 +111,7 @@ void TavroInit::DownloadSuccess() {
 
 void TavroInit::DownloadError() {
     // Nothing is retried: the gate stays closed and the player is asked to start the game again.
-    SetStatusText(FetchFailedText);
+    SetStatusText(FetchFailedKey, FetchFailedText);
 }
 
 // --- status ---
@@ -119,8 +120,12 @@ bool TavroInit::HasBothWidgets() const {
     return txt_Value && progressSlider;
 }
 
-void TavroInit::SetStatusText(const char* text) const {
-    if (ui::Text* status = txt_Value.Get()) status->SetText(text);
+std::string TavroInit::StatusText(const char* key, const char* fallback) {
+    return LocalizationManager::GetGameString(key).value_or(fallback);
+}
+
+void TavroInit::SetStatusText(const char* key, const char* fallback) const {
+    if (ui::Text* status = txt_Value.Get()) status->SetText(StatusText(key, fallback));
 }
 
 }  // namespace mm

@@ -5,6 +5,7 @@
 // status line and bar. The gate is open once the user is logged in and the catalogue is loaded.
 
 #include <memory>
+#include <string>
 
 #include "framework/IAssetSourceListener.h"
 #include "host/Component.h"
@@ -28,10 +29,18 @@ public:
     static constexpr const char* PreloadKey = "Preload";
 
     // --- status texts ---
+    // Entries of the game's string table in the selected locale; the text after each is shown when the
+    // table lacks the entry.
+    static constexpr const char* FetchStartKey = "ui.开始.获取资源";
     static constexpr const char* FetchStartText = "开始获取资源";
+    static constexpr const char* FetchingKey = "ui.开始.获取资源中";
     static constexpr const char* FetchingText = "获取资源中...";
+    static constexpr const char* FetchSuccessKey = "ui.开始.获取资源成功";
     static constexpr const char* FetchSuccessText = "获取资源成功，正在加载资源中...";
+    static constexpr const char* FetchFailedKey = "ui.开始.获取资源失败";
     static constexpr const char* FetchFailedText = "获取资源失败，请尝试重新进入游戏";
+    // The status text of `key` in the selected locale, else `fallback`.
+    static std::string StatusText(const char* key, const char* fallback);
 
     // The gate of this run, or nullptr.
     static TavroInit* Instance() { return instance_.Get(); }
@@ -67,7 +76,7 @@ private:
     Routine WaitAndRetrySdk();
     Routine PrepareAssets();
     bool HasBothWidgets() const;
-    void SetStatusText(const char* text) const;
+    void SetStatusText(const char* key, const char* fallback) const;
 
     RoutineHandle retryRoutine_;
     AssetHandle<std::shared_ptr<Asset>> allAssetsLoad_;

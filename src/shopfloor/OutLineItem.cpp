@@ -19,8 +19,9 @@ void OutLineItem::HightInit(Transform* meshTransform) {
     render::MeshRenderer* mesh = owner->GetComponent<render::MeshRenderer>();
     if (!mesh) mesh = owner->GetComponentInChildren<render::MeshRenderer>(true);
     if (!mesh) {
-        GameTool::LogError("物品：" + owner->name() +
-                           " 全部节点未能找到Mesh组件，无法添加高光脚本，初始化失败，此脚本也不会再进行初始化");
+        GameTool::LogError(
+            "物品：" + owner->name() +
+            " 全部节点未能找到Mesh组件，无法添加高光脚本，初始化失败，此脚本也不会再进行初始化");
         return;
     }
     m_Mesh.Reset(mesh);

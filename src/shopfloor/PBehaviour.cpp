@@ -66,7 +66,8 @@ BaseItem* PBehaviour::OnGazeWhat() const {
 
 render::Camera* PBehaviour::EyesCamera() const {
     for (int i = 0; i < gameObject()->childCount(); ++i)
-        if (auto* camera = gameObject()->child(i)->GetComponentInChildren<render::Camera>(true)) return camera;
+        if (auto* camera = gameObject()->child(i)->GetComponentInChildren<render::Camera>(true))
+            return camera;
     return nullptr;
 }
 
@@ -103,7 +104,11 @@ void PBehaviour::LongPressHandleItem() {
 }
 
 void PBehaviour::Jump() {
-    if (!canJump) return;
+    if (!canJump) {
+        GameTool::Log("玩家：跳跃冷却中，不能起跳");
+        return;
+    }
+    GameTool::Log("玩家：起跳");
     if (RigidBody* body = Body()) {
         const glm::vec3 impulse = transform()->Forward() * JumpForward + glm::vec3(0.0f, 1.0f, 0.0f) * JumpUp;
         body->AddForce(impulse, ForceMode::Impulse);
@@ -125,7 +130,8 @@ void PBehaviour::SwitchBox() {
 
 bool PBehaviour::TakeTheBox(BaseItem* box) {
     if (currentState == E_PlayerState::手拿容器) {
-        GameTool::LogWarning("玩家已取得一个箱子，无法再获取，由于此接口被意外触发，应当检查UI按钮状态检测是否正确");
+        GameTool::LogWarning(
+            "玩家已取得一个箱子，无法再获取，由于此接口被意外触发，应当检查UI按钮状态检测是否正确");
         return false;
     }
     if (!box) return false;
@@ -327,11 +333,13 @@ void PBehaviour::Awake() {
     canJump = true;
     myEyes->Init(this);
     GameDefine::p_Control.Reset(this);
-    EventDispatcher::AddListener(E_MessageType::SwitchCounterUIPanel, this, &PBehaviour::OnSwitchCounterUIPanel);
+    EventDispatcher::AddListener(E_MessageType::SwitchCounterUIPanel, this,
+                                 &PBehaviour::OnSwitchCounterUIPanel);
 }
 
 void PBehaviour::OnDestroy() {
-    EventDispatcher::RemoveListener(E_MessageType::SwitchCounterUIPanel, this, &PBehaviour::OnSwitchCounterUIPanel);
+    EventDispatcher::RemoveListener(E_MessageType::SwitchCounterUIPanel, this,
+                                    &PBehaviour::OnSwitchCounterUIPanel);
     if (GameDefine::p_Control.Get() == this) GameDefine::p_Control.Reset();
 }
 

@@ -56,7 +56,8 @@ void SortItem::Measure() {
     for (int i = 0; i < holder->childCount(); ++i) {
         const render::MeshRenderer* renderer = SizingMesh(holder->child(i));
         if (!renderer || !renderer->mesh()) continue;
-        const glm::vec3 size = renderer->mesh()->bounds().size() * glm::abs(renderer->transform()->LocalScale());
+        const glm::vec3 size =
+            renderer->mesh()->bounds().size() * glm::abs(renderer->transform()->LocalScale());
         body = glm::min(body, size);
     }
     itemBody = body;

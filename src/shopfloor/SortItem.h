@@ -1,6 +1,6 @@
 #pragma once
-// The grid of the goods inside a box, on the goods holder (the box's child "内容"): its children are the goods,
-// in the order they came in; the last child is always the next to leave.
+// The grid of the goods inside a box, on the goods holder (the box's child "内容"): its children are the
+// goods, in the order they came in; the last child is always the next to leave.
 //
 // Sort first measures the goods: the footprint is the smallest goods' size per axis, read from the first mesh
 // below each goods object (its bounds times that object's local scale). Then it lays them out in rows of

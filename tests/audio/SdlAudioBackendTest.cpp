@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -83,6 +87,44 @@ TEST_F(SdlAudio, PlaysThroughTheMixerWhenTheDeviceOpens) {
     EXPECT_FALSE(early->hasSamples());
     EXPECT_TRUE(music->isPlaying());
     EXPECT_GE(DeviceChannelPlaying("early"), 0);
+}
+
+// Follows the mixed output on the audio thread: the longest run of silent frames once sound has begun.
+struct SilenceMeter {
+    static void Listen(void*, Uint8* stream, int bytes) {
+        const auto* s = reinterpret_cast<const Sint16*>(stream);
+        const int frames = bytes / static_cast<int>(2 * sizeof(Sint16));
+        for (int i = 0; i < frames; ++i) {
+            const bool silent = s[2 * i] == 0 && s[2 * i + 1] == 0;
+            if (!silent) heard = true;
+            run = silent && heard ? run + 1 : 0;
+            longest = std::max(longest.load(), run);
+        }
+    }
+    static inline std::atomic<bool> heard{false};
+    static inline std::atomic<long> longest{0};
+    static inline long run = 0;
+};
+
+TEST_F(SdlAudio, MusicStartedAndThenLoopedRepeatsWithoutAGap) {
+    // A 44.1 kHz clip at the device's own rate, played and then set to loop in the same frame (as the music
+    // player does), repeated three times.
+    const auto loop = audio().LoadClip(files.WriteWav("loop.wav", 0.25, 44100));
+    ASSERT_TRUE(audio().OpenDevice()) << (warnings.empty() ? "" : warnings[0]);
+    AudioSource* music = Source("AudioSource_MusicObj");
+    music->SetClip(loop);
+    Mix_SetPostMix(&SilenceMeter::Listen, nullptr);
+    music->Play();
+    music->SetLoop(true);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(StepUntil([&] { return std::chrono::steady_clock::now() - started > 900ms; }));
+    Mix_SetPostMix(nullptr, nullptr);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_TRUE(SilenceMeter::heard);
+    // A restart a frame late leaves hundreds of silent frames (one frame is 735 at 60 Hz); the tone itself
+    // is never silent for more than a sample or two.
+    EXPECT_LT(SilenceMeter::longest, 8) << "silent frames in a row";
+    audio().CloseDevice();
 }
 
 }  // namespace

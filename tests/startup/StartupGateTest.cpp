@@ -20,8 +20,9 @@ namespace {
 
 using content::EntryScene;
 
-// What the entry screen shows when the assets could not be fetched.
-constexpr const char* FailureText = "获取资源失败，请尝试重新进入游戏";
+// What the entry screen shows (the fixture's locale is English).
+constexpr const char* FailureText = "Couldn't get the resources. Please restart the game.";
+constexpr const char* ReadyText = "Resources ready, loading…";
 constexpr double RetrySeconds = 3.0;
 
 class StartupGateTest : public test::StartupFixture {
@@ -91,8 +92,8 @@ TEST_F(StartupGateTest, TheGateOpensOnlyWhenAllThreeConditionsHold) {
         const char* status;
     };
     const Case cases[] = {
-        {"all three hold", 0, false, true, true, true, "获取资源成功，正在加载资源中..."},
-        {"login keeps failing", 1000, false, false, true, true, "获取资源成功，正在加载资源中..."},
+        {"all three hold", 0, false, true, true, true, ReadyText},
+        {"login keeps failing", 1000, false, false, true, true, ReadyText},
         {"download failed", 0, true, true, true, false, FailureText},
     };
     for (const Case& c : cases) {

@@ -33,6 +33,7 @@ constexpr double SeamLimit = 0.02;       // music: last sample to first sample
 constexpr double MinLoopSeconds = 30.0;
 constexpr double MaxLoopSeconds = 60.0;
 constexpr double MinClipSeconds = 0.02;
+constexpr int DeviceRate = 44100;        // the game's sound device: every clip is written at its rate
 constexpr double FullScaleSample = 32767.0 / 32768.0;
 
 enum class Kind { Music, Effect };
@@ -161,6 +162,7 @@ int check(const fs::path& root) {
 
         std::vector<std::string> problems;
         if (wav->channels != 1) problems.push_back("not mono");
+        if (wav->rate != DeviceRate) problems.push_back("not at the device's 44100 Hz");
         if (seconds < MinClipSeconds) problems.push_back("too short");
         if (toDb(peak) < SilentBelowDb) problems.push_back("silent");
         if (toDb(peak) > MaxPeakDb || clipped > 0) problems.push_back("clipped or too hot");

@@ -129,7 +129,13 @@ bool SdlAudioBackend::Play(int channel, const AudioClip& clip, bool loop, float 
     // Starting a sound drops the channel's effects, panning included; set it again.
     a.left = a.right = -1;
     Apply(channel, volume, pan);
+    a.startedThisFrame = true;
     return true;
+}
+
+void SdlAudioBackend::Advance(double /*dt*/) {
+    for (Applied& a : mix_)
+        a.startedThisFrame = false;
 }
 
 void SdlAudioBackend::Stop(int channel) {
@@ -151,7 +157,18 @@ void SdlAudioBackend::SetMix(int channel, float volume, float pan) {
 void SdlAudioBackend::SetLoop(int channel, bool loop, double remainingSeconds) {
     if (!Valid(channel)) return;
     // The mixer cannot change a playing sound's loop count: a sound that stops looping is cut where its
-    // current pass ends; one that starts looping runs out once and is restarted by the audio system.
+    // current pass ends; one that starts looping runs out once and is restarted by the audio system, a frame
+    // late (a gap of silence). A sound started in this frame (play, then loop: the music) has hardly been
+    // heard yet, so it is started again as a loop, which the mixer repeats without a seam.
+    Applied& a = mix_[static_cast<std::size_t>(channel)];
+    if (loop && a.startedThisFrame) {
+        Mix_Chunk* chunk = Mix_GetChunk(channel);
+        if (chunk && Mix_Playing(channel) && Mix_PlayChannel(channel, chunk, -1) >= 0) {
+            if (a.left >= 0 && a.right >= 0)
+                Mix_SetPanning(channel, static_cast<Uint8>(a.left), static_cast<Uint8>(a.right));
+            return;
+        }
+    }
     if (loop) {
         Mix_ExpireChannel(channel, -1);
     } else {

@@ -36,7 +36,8 @@ public:
     void SetMix(int channel, float volume, float pan) override;
     void SetLoop(int channel, bool loop, double remainingSeconds) override;
     bool IsBusy(int channel) const override;
-    void Advance(double /*dt*/) override {}
+    // A new frame: the sounds started in the last one have been heard.
+    void Advance(double dt) override;
 
 private:
     // The volume and panning last given to a mixer channel, so unchanged values are not sent again.
@@ -44,6 +45,7 @@ private:
         int volume = -1;
         int left = -1;
         int right = -1;
+        bool startedThisFrame = false;
     };
 
     bool Valid(int channel) const { return open_ && channel >= 0 && channel < channelCount(); }

@@ -80,6 +80,7 @@ bool LocalizationSystem::Initialize(const std::string& folder, std::optional<std
     tables_.clear();
     listeners_.clear();
     selected_ = -1;
+    languageMatch_ = -1;
 
     const std::string listPath = (std::filesystem::path(folder_) / LocaleListFile).string();
     bool ok = false;
@@ -108,8 +109,8 @@ bool LocalizationSystem::Initialize(const std::string& folder, std::optional<std
 
     if (!locales_.empty()) {
         if (!language) language = EnvironmentLanguage();
-        const int match = language ? MatchLanguage(*language) : -1;
-        selected_ = match >= 0 ? match : 0;
+        languageMatch_ = language ? MatchLanguage(*language) : -1;
+        selected_ = languageMatch_ >= 0 ? languageMatch_ : 0;
     }
 
     std::vector<std::function<void()>> waiters;
@@ -167,6 +168,11 @@ const Locale* LocalizationSystem::FindLocale(std::string_view name) {
         if (l.name == name) return &l;
     }
     return nullptr;
+}
+
+const Locale* LocalizationSystem::LanguageLocale() {
+    EnsureInitialized();
+    return languageMatch_ >= 0 ? &locales_[static_cast<std::size_t>(languageMatch_)] : nullptr;
 }
 
 const Locale* LocalizationSystem::SelectedLocale() {

@@ -49,6 +49,9 @@ public:
     const Locale* FindLocale(std::string_view name);
     // nullptr only when there are no locales.
     const Locale* SelectedLocale();
+    // The locale the player's language named at initialisation (the `language` given, else the
+    // environment's); nullptr when it named none of the locales.
+    const Locale* LanguageLocale();
     // Selects the locale of that name and, when the selection changed, tells every listener. False when no
     // locale has that name (the selection stays).
     bool SelectLocale(std::string_view name);
@@ -82,6 +85,7 @@ private:
     std::string folder_;
     std::vector<Locale> locales_;
     int selected_ = -1;
+    int languageMatch_ = -1;
     // (locale name, table name) -> table; a table that could not be read stays as nullptr.
     std::map<std::pair<std::string, std::string>, std::shared_ptr<const StringTable>> tables_;
     std::vector<std::pair<int, LocaleChangedListener>> listeners_;

@@ -830,6 +830,45 @@ bool NavSystem::SamplePosition(const glm::vec3& point, float maxDistance, NavMes
     return true;
 }
 
+bool NavSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to, float searchDistance,
+                              std::vector<glm::vec3>& corners) {
+    constexpr int MaxPolys = 256;
+    constexpr int MaxCorners = 64;
+    Impl& w = *impl_;
+    w.EnsureSurface();
+    corners.clear();
+    if (!w.query || !(searchDistance >= 0.0f)) return false;
+    const float ext[3] = {searchDistance, searchDistance, searchDistance};
+    const float start[3] = {from.x, from.y, from.z};
+    const float end[3] = {to.x, to.y, to.z};
+    dtPolyRef startRef = 0, endRef = 0;
+    float startPoint[3], endPoint[3];
+    if (dtStatusFailed(w.query->findNearestPoly(start, ext, &w.filter, &startRef, startPoint)) || !startRef)
+        return false;
+    if (dtStatusFailed(w.query->findNearestPoly(end, ext, &w.filter, &endRef, endPoint)) || !endRef)
+        return false;
+    dtPolyRef polys[MaxPolys];
+    int polyCount = 0;
+    if (dtStatusFailed(w.query->findPath(startRef, endRef, startPoint, endPoint, &w.filter, polys, &polyCount,
+                                         MaxPolys)) ||
+        polyCount == 0)
+        return false;
+    // A partial path ends on the last polygon reached: aim at its point nearest the target.
+    float target[3] = {endPoint[0], endPoint[1], endPoint[2]};
+    if (polys[polyCount - 1] != endRef)
+        w.query->closestPointOnPoly(polys[polyCount - 1], endPoint, target, nullptr);
+    float verts[MaxCorners * 3];
+    unsigned char flags[MaxCorners];
+    dtPolyRef refs[MaxCorners];
+    int count = 0;
+    if (dtStatusFailed(w.query->findStraightPath(startPoint, target, polys, polyCount, verts, flags, refs,
+                                                 &count, MaxCorners)))
+        return false;
+    for (int i = 0; i < count; ++i)
+        corners.push_back(ToGlm(&verts[i * 3]));
+    return !corners.empty();
+}
+
 // --- debug ---
 
 std::vector<DebugTriangle> NavSystem::DebugTriangles() const {

@@ -47,6 +47,12 @@ public:
     // --- queries ---
     // The walkable point nearest to point, if one lies within maxDistance.
     bool SamplePosition(const glm::vec3& point, float maxDistance, NavMeshHit* hit);
+    // The corners of the shortest walkable path from `from` to the walkable point nearest `to` (both
+    // looked up within searchDistance), the end point included. False (corners empty) without a surface or
+    // when either end lies off it; a target that cannot be reached gives the path to the nearest reachable
+    // point.
+    bool CalculatePath(const glm::vec3& from, const glm::vec3& to, float searchDistance,
+                       std::vector<glm::vec3>& corners);
 
     // --- debug ---
     // Whether the windowed build draws DebugTriangles() over the scene.

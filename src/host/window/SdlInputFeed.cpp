@@ -10,9 +10,8 @@
 #include "host/Input.h"
 
 namespace mm {
-namespace {
 
-std::optional<Key> KeyOf(SDL_Scancode code) {
+std::optional<Key> SdlInputFeed::KeyFor(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_W:
             return Key::W;
@@ -49,6 +48,8 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
             return std::nullopt;
     }
 }
+
+namespace {
 
 std::optional<MouseButton> ButtonOf(Uint8 button) {
     switch (button) {
@@ -148,13 +149,13 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
                 Input::Back();
                 return true;
             }
-            const std::optional<Key> key = KeyOf(e.key.keysym.scancode);
+            const std::optional<Key> key = KeyFor(e.key.keysym.scancode);
             if (!key) return false;
             if (e.key.repeat == 0) Input::KeyDown(*key);
             return true;
         }
         case SDL_KEYUP: {
-            const std::optional<Key> key = KeyOf(e.key.keysym.scancode);
+            const std::optional<Key> key = KeyFor(e.key.keysym.scancode);
             if (!key) return false;
             Input::KeyUp(*key);
             return true;

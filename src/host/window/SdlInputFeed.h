@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include <SDL_events.h>
 #include <glm/vec2.hpp>
+
+#include "host/Input.h"
 
 namespace mm {
 
@@ -21,6 +24,8 @@ public:
     void Reset();
 
     static constexpr int MouseFingerId = 0;
+    // The game's key for a keyboard key; nullopt for the keys the game does not read.
+    static std::optional<Key> KeyFor(SDL_Scancode code);
 
 private:
     int AllocateFinger(std::int64_t sdlFinger);

@@ -1,0 +1,660 @@
+// The commands and values of the script language. Each command drives the game only through the input a
+// finger or a keyboard gives (Input's injected touches and keys), so a script proves what a player can do.
+
+#include <SDL_keyboard.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "boot/script/ScriptCommand.h"
+#include "boot/script/ScriptContext.h"
+#include "boot/script/ScriptPlayer.h"
+#include "data/DataManager.h"
+#include "framework/E_UiId.h"
+#include "framework/UIManager.h"
+#include "host/Engine.h"
+#include "host/GameObject.h"
+#include "host/Input.h"
+#include "host/PrefStore.h"
+#include "host/Scene.h"
+#include "host/Transform.h"
+#include "host/nav/NavSystem.h"
+#include "host/render/Camera.h"
+#include "host/render/Outline.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/UiSystem.h"
+#include "host/ui/UiTestKit.h"
+#include "host/ui/VirtualJoystick.h"
+#include "host/window/SdlInputFeed.h"
+
+namespace mm::script {
+namespace {
+
+// --- tunings ---
+
+// How long tap, hold and drag wait for their widget to appear and take touches.
+constexpr double WidgetWaitSeconds = 5.0;
+// The default limit of `wait until`.
+constexpr double DefaultUntilSeconds = 10.0;
+// Frames a drag takes to travel its distance (a quick swipe).
+constexpr int DragFrames = 6;
+// The look area of the control screen.
+constexpr const char* LookAreaName = "视角移动区域";
+// walk-to: the default distance, how often the path is planned again, the slow-down zone and the limit.
+constexpr double DefaultWithinMetres = 1.0;
+constexpr double ReplanSeconds = 0.5;
+constexpr float SlowDownMetres = 0.6f;
+constexpr float SearchMetres = 2.0f;
+constexpr double WalkTimeoutSeconds = 60.0;
+// look-at: the object counts as centred within this share of the screen's height; attempts and limits.
+constexpr float CentredShare = 0.02f;
+constexpr int LookAttempts = 24;
+// Frames at most that look-at waits after a drag for the view to come to rest.
+constexpr int SettleFrames = 60;
+constexpr float ProbePixels = 40.0f;
+constexpr float MaxLookStepPixels = 400.0f;
+constexpr const char* NoPlayer = "no player in this scene";
+
+// --- finding ---
+
+// Looks depth-first below root for an object of that name, inactive objects included.
+GameObject* FindAnyByName(GameObject* root, std::string_view name) {
+    if (root->name() == name) return root;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (GameObject* found = FindAnyByName(root->child(i), name)) return found;
+    return nullptr;
+}
+
+// "First/Child/Leaf": the first name as the engine's find-by-name finds it (an active object first, else an
+// inactive one), the rest child by child below it.
+GameObject* ResolvePath(std::string_view path, std::string& why) {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    GameObject* g = GameObject::Find(first);
+    for (Scene* scene : Engine::Get().LoadedScenes()) {
+        for (int i = 0; !g && i < scene->rootCount(); ++i)
+            g = FindAnyByName(scene->root(i), first);
+    }
+    if (!g) {
+        why = "no object named '" + std::string(first) + "' in the loaded scenes";
+        return nullptr;
+    }
+    std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    while (!rest.empty()) {
+        const std::size_t next = rest.find('/');
+        const std::string_view part = rest.substr(0, next);
+        GameObject* child = g->FindChild(part);
+        if (!child) {
+            why = "'" + g->name() + "' has no child '" + std::string(part) + "'";
+            return nullptr;
+        }
+        g = child;
+        rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
+    }
+    return g;
+}
+
+// Why a finger at the widget's centre would not reach it; empty when it would.
+std::string Unreachable(const GameObject* widget) {
+    if (!widget->activeInHierarchy()) return "'" + widget->name() + "' is not shown";
+    if (!widget->GetComponent<ui::RectTransform>()) return "'" + widget->name() + "' is not a widget";
+    ui::UiSystem& ui = ui::UiSystem::Get();
+    ui.Refresh();
+    ui::UiSystem::Hit hit;
+    if (!ui.Raycast(ui::UiTestKit::ScreenCenter(widget), hit) || !hit.object)
+        return "'" + widget->name() + "' takes no touches";
+    if (!hit.object->IsChildOf(widget))
+        return "'" + widget->name() + "' is covered by '" + hit.object->name() + "'";
+    return {};
+}
+
+// Waits until the widget at `path` exists and takes touches at its centre.
+GameObject* AwaitWidget(ScriptContext& context, const std::string& path, std::string& why) {
+    GameObject* widget = nullptr;
+    auto ready = [&] {
+        why.clear();
+        widget = ResolvePath(path, why);
+        if (widget) why = Unreachable(widget);
+        return widget && why.empty();
+    };
+    if (context.StepUntil(ready, WidgetWaitSeconds)) return widget;
+    if (!context.ended().empty()) why = context.ended();
+    why += " (waited " + NumberText(WidgetWaitSeconds) + " s)";
+    return nullptr;
+}
+
+// The first active component of type T in the loaded scenes.
+template <class T>
+T* FindActive() {
+    for (Scene* scene : Engine::Get().LoadedScenes())
+        for (int i = 0; i < scene->rootCount(); ++i)
+            for (T* c : scene->root(i)->GetComponentsInChildren<T>(false))
+                if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// --- touching ---
+
+bool Press(ScriptContext& context, int finger, glm::vec2 at) {
+    Input::TouchDown(finger, at);
+    return context.Frame();
+}
+
+bool Release(ScriptContext& context, int finger, glm::vec2 at) {
+    Input::TouchUp(finger, at);
+    return context.Frame();
+}
+
+// Moves a held finger from `from` by `offset` over DragFrames frames.
+bool Slide(ScriptContext& context, int finger, glm::vec2 from, glm::vec2 offset) {
+    for (int i = 1; i <= DragFrames; ++i) {
+        Input::TouchMove(finger, from + offset * (static_cast<float>(i) / DragFrames));
+        if (!context.Frame()) return false;
+    }
+    return true;
+}
+
+// Frames for `seconds` of game time (one at least), the held touches and keys staying down.
+bool Hold(ScriptContext& context, double seconds) {
+    Engine& engine = context.engine();
+    const double until = engine.time() + seconds;
+    if (!context.Frame()) return false;
+    // A stopped clock (time scale 0) would hold forever: real time bounds it.
+    return context.StepUntil([&] { return engine.time() >= until; }, seconds * 10.0 + 10.0);
+}
+
+// A drag on a rectangle: press at its centre, slide by offset, release.
+Outcome DragOn(ScriptContext& context, const GameObject* widget, int finger, glm::vec2 offset) {
+    const glm::vec2 start = ui::UiTestKit::ScreenCenter(widget);
+    if (!Press(context, finger, start) || !Slide(context, finger, start, offset) ||
+        !Release(context, finger, start + offset))
+        return Outcome::Failed(context.ended());
+    return Outcome::Done();
+}
+
+// A drag on the look area that turns the view by exactly `offset`: the first frame moves past the event
+// system's drag threshold, so that no pixel of the way is swallowed before the drag begins.
+Outcome LookDrag(ScriptContext& context, const GameObject* area, glm::vec2 offset) {
+    constexpr float PastThreshold = ui::EventSystem::DefaultDragThreshold + 1.0f;
+    const int finger = ScriptContext::LookFinger;
+    const glm::vec2 start = ui::UiTestKit::ScreenCenter(area);
+    if (!Press(context, finger, start)) return Outcome::Failed(context.ended());
+    const float length = glm::length(offset);
+    if (length > 1e-3f) {
+        const glm::vec2 direction = offset / length;
+        const glm::vec2 first = start + direction * std::max(PastThreshold, length / DragFrames);
+        Input::TouchMove(finger, first);
+        if (!context.Frame() || !Slide(context, finger, first, start + offset - first))
+            return Outcome::Failed(context.ended());
+    }
+    if (!Release(context, finger, start + offset)) return Outcome::Failed(context.ended());
+    return Outcome::Done();
+}
+
+Outcome Ended(ScriptContext& context) {
+    return Outcome::Failed(context.ended());
+}
+
+// --- player helpers ---
+
+glm::vec2 Flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+// The joystick vector that walks the player along `direction` (world x/z): forward is +y, right is +x.
+glm::vec2 StickFor(const ScriptPlayer& player, glm::vec2 direction) {
+    glm::vec2 forward = Flat(player.forward());
+    if (glm::length(forward) < 1e-4f || glm::length(direction) < 1e-4f) return glm::vec2(0.0f);
+    forward = glm::normalize(forward);
+    // Left-handed, y up: the right of (x, z) is (z, -x).
+    const glm::vec2 right{forward.y, -forward.x};
+    const glm::vec2 d = glm::normalize(direction);
+    return {glm::dot(d, right), glm::dot(d, forward)};
+}
+
+// The screen point of the stick's pull `v` (length up to 1), past the dead zone as the stick reads it.
+glm::vec2 StickPoint(const ui::VirtualJoystick& stick, glm::vec2 v) {
+    const ui::Rect r = stick.gameObject()->GetComponent<ui::RectTransform>()->ScreenRect();
+    const glm::vec2 radius = r.size() * 0.5f;
+    const float length = std::min(glm::length(v), 1.0f);
+    if (length < 1e-4f) return r.center();
+    const float pull = stick.deadZone() + length * (1.0f - stick.deadZone());
+    return r.center() + glm::normalize(v) * pull * radius;
+}
+
+Outcome NeedsJoystick(ui::VirtualJoystick*& stick) {
+    stick = FindActive<ui::VirtualJoystick>();
+    if (!stick) return Outcome::Failed("no joystick shown in this scene");
+    return Outcome::Done();
+}
+
+// --- commands ---
+
+Outcome WaitFrames(ScriptContext& context, const Args& args) {
+    if (!context.Frames(static_cast<long>(args.Number(0)))) return Ended(context);
+    return Outcome::Done();
+}
+
+Outcome WaitSeconds(ScriptContext& context, const Args& args) {
+    Engine& engine = context.engine();
+    const double until = engine.time() + args.Number(0);
+    if (!context.StepUntil([&] { return engine.time() >= until - 1e-9; }, args.Number(0) * 10.0 + 10.0))
+        return context.ended().empty() ? Outcome::Failed("game time stands still") : Ended(context);
+    return Outcome::Done();
+}
+
+Outcome WaitUntil(ScriptContext& context, const Args& args) {
+    const double timeout = args.Option("timeout", DefaultUntilSeconds);
+    Outcome last;
+    if (context.StepUntil([&] { return (last = Evaluate(context, *args.condition)).ok; }, timeout))
+        return last;
+    if (!context.ended().empty()) return Ended(context);
+    return Outcome::Failed("not within " + NumberText(timeout) + " s: " + last.detail);
+}
+
+Outcome Tap(ScriptContext& context, const Args& args) {
+    std::string why;
+    const GameObject* widget = AwaitWidget(context, args.Text(0), why);
+    if (!widget) return Outcome::Failed(why);
+    const glm::vec2 at = ui::UiTestKit::ScreenCenter(widget);
+    if (!Press(context, ScriptContext::TapFinger, at) || !Release(context, ScriptContext::TapFinger, at))
+        return Ended(context);
+    return Outcome::Done();
+}
+
+Outcome HoldWidget(ScriptContext& context, const Args& args) {
+    std::string why;
+    const GameObject* widget = AwaitWidget(context, args.Text(0), why);
+    if (!widget) return Outcome::Failed(why);
+    const glm::vec2 at = ui::UiTestKit::ScreenCenter(widget);
+    if (!Press(context, ScriptContext::TapFinger, at) || !Hold(context, args.Number(1)) ||
+        !Release(context, ScriptContext::TapFinger, at))
+        return Ended(context);
+    return Outcome::Done();
+}
+
+Outcome Drag(ScriptContext& context, const Args& args) {
+    std::string why;
+    const GameObject* widget = AwaitWidget(context, args.Text(0), why);
+    if (!widget) return Outcome::Failed(why);
+    return DragOn(context, widget, ScriptContext::TapFinger,
+                  {static_cast<float>(args.Number(1)), static_cast<float>(args.Number(2))});
+}
+
+Outcome Stick(ScriptContext& context, const Args& args) {
+    ui::VirtualJoystick* stick = nullptr;
+    if (Outcome found = NeedsJoystick(stick); !found.ok) return found;
+    const Handle<ui::VirtualJoystick> held(stick);
+    const glm::vec2 centre = ui::UiTestKit::ScreenCenter(stick->gameObject());
+    const glm::vec2 point =
+        StickPoint(*stick, {static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1))});
+    if (!Press(context, ScriptContext::StickFinger, centre)) return Ended(context);
+    Input::TouchMove(ScriptContext::StickFinger, point);
+    const bool held_ok = Hold(context, args.Number(2));
+    Input::TouchUp(ScriptContext::StickFinger, point);
+    if (!held_ok || !context.Frame()) return Ended(context);
+    if (!held) return Outcome::Failed("the joystick went away while held");
+    return Outcome::Done();
+}
+
+Outcome Look(ScriptContext& context, const Args& args) {
+    const GameObject* area = GameObject::Find(LookAreaName);
+    if (!area) return Outcome::Failed(std::string("no look area '") + LookAreaName + "' shown in this scene");
+    return LookDrag(context, area, {static_cast<float>(args.Number(0)), static_cast<float>(args.Number(1))});
+}
+
+Outcome KeyPress(ScriptContext& context, const Args& args) {
+    const Key key = *GameKey(args.Text(0));
+    Input::KeyDown(key);
+    const bool held = Hold(context, args.Number(1));
+    Input::KeyUp(key);
+    if (!held || !context.Frame()) return Ended(context);
+    return Outcome::Done();
+}
+
+Outcome WalkTo(ScriptContext& context, const Args& args) {
+    const std::string& name = args.Text(0);
+    const double within = args.Option("within", DefaultWithinMetres);
+    if (!ScriptPlayer::InScene()) return Outcome::Failed(NoPlayer);
+    const GameObject* target = GameObject::Find(name);
+    if (!target) return Outcome::Failed("no object named '" + name + "' shown in this scene");
+    ui::VirtualJoystick* stick = nullptr;
+    if (Outcome found = NeedsJoystick(stick); !found.ok) return found;
+    const Handle<GameObject> goal(const_cast<GameObject*>(target));
+    const Handle<ui::VirtualJoystick> held(stick);
+
+    auto distance = [&] {
+        const ScriptPlayer* p = ScriptPlayer::InScene();
+        return p && goal ? glm::length(Flat(goal->transform()->Position()) - Flat(p->position())) : 1e9f;
+    };
+    std::vector<glm::vec3> corners;
+    double plannedAt = -1e9;
+    const glm::vec2 centre = ui::UiTestKit::ScreenCenter(stick->gameObject());
+    if (!Press(context, ScriptContext::StickFinger, centre)) return Ended(context);
+    const bool arrived = context.StepUntil(
+        [&] {
+            const ScriptPlayer* p = ScriptPlayer::InScene();
+            if (!p || !goal || !held) return true;
+            const float left = distance();
+            if (left <= within) return true;
+            Engine& engine = context.engine();
+            if (engine.time() - plannedAt >= ReplanSeconds) {
+                plannedAt = engine.time();
+                NavSystem* nav = NavSystem::Find();
+                if (!nav ||
+                    !nav->CalculatePath(p->position(), goal->transform()->Position(), SearchMetres, corners))
+                    corners = {goal->transform()->Position()};
+            }
+            // The first corner not yet reached; the last is the goal itself.
+            glm::vec2 aim = Flat(goal->transform()->Position());
+            for (const glm::vec3& c : corners) {
+                if (glm::length(Flat(c) - Flat(p->position())) > 0.25f) {
+                    aim = Flat(c);
+                    break;
+                }
+            }
+            glm::vec2 v = StickFor(*p, aim - Flat(p->position()));
+            // Ease off close to the goal so the player stops inside the distance instead of overshooting.
+            const float slack = left - static_cast<float>(within);
+            if (slack < SlowDownMetres) v *= std::max(0.35f, slack / SlowDownMetres);
+            Input::TouchMove(ScriptContext::StickFinger, StickPoint(*held, v));
+            return false;
+        },
+        WalkTimeoutSeconds);
+    Input::TouchUp(ScriptContext::StickFinger, held ? StickPoint(*held, glm::vec2(0.0f)) : centre);
+    if (!context.Frame()) return Ended(context);
+    if (!ScriptPlayer::InScene()) return Outcome::Failed(NoPlayer);
+    if (!goal) return Outcome::Failed("'" + name + "' went away");
+    if (!held) return Outcome::Failed("the joystick went away while held");
+    const float left = distance();
+    if (!arrived || left > within)
+        return Outcome::Failed("still " + NumberText(std::round(left * 100.0) / 100.0) + " m from '" + name +
+                               "'");
+    return Outcome::Done(NumberText(std::round(left * 100.0) / 100.0) + " m from it");
+}
+
+Outcome LookAt(ScriptContext& context, const Args& args) {
+    const std::string& name = args.Text(0);
+    if (!ScriptPlayer::InScene()) return Outcome::Failed(NoPlayer);
+    const GameObject* found = GameObject::Find(name);
+    if (!found) return Outcome::Failed("no object named '" + name + "' shown in this scene");
+    const GameObject* area = GameObject::Find(LookAreaName);
+    if (!area) return Outcome::Failed(std::string("no look area '") + LookAreaName + "' shown in this scene");
+    const Handle<GameObject> target(const_cast<GameObject*>(found));
+    const Handle<GameObject> look(const_cast<GameObject*>(area));
+
+    // The target's offset from the screen centre in pixels; in front of the camera or not.
+    auto offset = [&](glm::vec2& out) {
+        const render::Camera* camera = render::Camera::main();
+        if (!camera || !target) return false;
+        const glm::vec2 screen = Input::screenSize();
+        const glm::vec3 p = camera->WorldToScreenPoint(target->transform()->Position(), screen);
+        out = glm::vec2(p.x, p.y) - screen * 0.5f;
+        return p.z > 0.0f;
+    };
+    // How far the target moves on screen per pixel dragged, learnt from the first drags (a drag to the left
+    // brings a target on the left toward the centre when the gain is positive).
+    glm::vec2 gain{0.0f};
+    const float tolerance = Input::screenSize().y * CentredShare;
+    for (int attempt = 0; attempt < LookAttempts; ++attempt) {
+        if (!render::Camera::main()) return Outcome::Failed("no camera in this scene");
+        if (!target) return Outcome::Failed("'" + name + "' went away");
+        if (!look) return Outcome::Failed("the look area went away");
+        glm::vec2 before;
+        const bool ahead = offset(before);
+        if (ahead && std::abs(before.x) <= tolerance && std::abs(before.y) <= tolerance)
+            return Outcome::Done("centred after " + std::to_string(attempt) + " drags");
+        glm::vec2 drag;
+        if (!ahead) {
+            drag = {MaxLookStepPixels, 0.0f};  // behind the camera: turn until it comes round
+        } else {
+            for (int axis = 0; axis < 2; ++axis) {
+                if (std::abs(gain[axis]) < 1e-3f)
+                    drag[axis] =
+                        std::abs(before[axis]) > tolerance ? std::copysign(ProbePixels, -before[axis]) : 0.0f;
+                else
+                    drag[axis] =
+                        std::clamp(-before[axis] / gain[axis], -MaxLookStepPixels, MaxLookStepPixels);
+            }
+        }
+        if (Outcome dragged = LookDrag(context, look.Get(), drag); !dragged.ok) return dragged;
+        // The view eases towards where the drag aimed it over a few frames: measure once it has settled.
+        glm::vec2 settling;
+        glm::vec2 previous{1e9f};
+        for (int frame = 0; frame < SettleFrames && offset(settling); ++frame) {
+            if (glm::length(settling - previous) < 0.5f) break;
+            previous = settling;
+            if (!context.Frame()) return Ended(context);
+        }
+        glm::vec2 after;
+        if (ahead && offset(after)) {
+            for (int axis = 0; axis < 2; ++axis)
+                if (std::abs(drag[axis]) > 1.0f && std::abs(after[axis] - before[axis]) > 0.5f)
+                    gain[axis] = (after[axis] - before[axis]) / drag[axis];
+        }
+    }
+    glm::vec2 last;
+    offset(last);
+    return Outcome::Failed("'" + name + "' still " + NumberText(std::round(glm::length(last))) +
+                           " px from the screen centre");
+}
+
+Outcome Expect(ScriptContext& context, const Args& args) {
+    return Evaluate(context, *args.condition);
+}
+
+Outcome Print(ScriptContext& context, const Args& args) {
+    const ValueRead& read = *args.value;
+    // A value that cannot be read is news, not a failure: print checks nothing.
+    const Reading r = read.spec->read(context, read.args);
+    return Outcome::Done(read.source + (r.ok ? " = " + r.value : ": " + r.value));
+}
+
+Outcome Screenshot(ScriptContext& context, const Args& args) {
+    if (!context.host().windowed()) return Outcome::Done("skipped: a headless run draws nothing");
+    std::string why;
+    if (!context.host().Screenshot(args.Text(0), why)) return Outcome::Failed(why);
+    return Outcome::Done("wrote " + args.Text(0));
+}
+
+Outcome Quit(ScriptContext&, const Args&) {
+    Outcome o = Outcome::Done("the script ends here");
+    o.quit = true;
+    return o;
+}
+
+// --- values ---
+
+std::string FloatText(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+Reading Money(ScriptContext&, const Args&) {
+    return Reading::Of(FloatText(DataManager::GetCurrentMoney()));
+}
+
+Reading Pref(ScriptContext&, const Args& args) {
+    const PrefStore& prefs = PrefStore::Main();
+    const std::string& key = args.Text(0);
+    const std::optional<PrefKind> kind = prefs.KindOf(key);
+    if (!kind) return Reading::Missing("no saved key '" + key + "'");
+    switch (*kind) {
+        case PrefKind::Int:
+            return Reading::Of(std::to_string(prefs.GetInt(key)));
+        case PrefKind::Float:
+            return Reading::Of(FloatText(prefs.GetFloat(key)));
+        case PrefKind::String:
+            break;
+    }
+    return Reading::Of(prefs.GetString(key));
+}
+
+Reading State(ScriptContext&, const Args&) {
+    const ScriptPlayer* player = ScriptPlayer::InScene();
+    if (!player) return Reading::Missing(NoPlayer);
+    return Reading::Of(player->state());
+}
+
+Reading Screen(ScriptContext&, const Args& args) {
+    const std::string& name = args.Text(0);
+    constexpr int HighestId = 64;
+    for (int i = 0; i <= HighestId; ++i) {
+        const E_UiId id = static_cast<E_UiId>(i);
+        if (UiIdName(id) != name) continue;
+        const UIManager* screens = UIManager::Instance();
+        return Reading::Of(screens && screens->IsShown(id) ? "shown" : "hidden");
+    }
+    return Reading::Missing("no screen id '" + name + "' in E_UiId");
+}
+
+Reading TextAt(ScriptContext&, const Args& args) {
+    std::string why;
+    const GameObject* widget = ResolvePath(args.Text(0), why);
+    if (!widget) return Reading::Missing(why);
+    return Reading::Of(ui::UiTestKit::TextOf(widget));
+}
+
+int CountMatching(const GameObject* g, std::string_view pattern) {
+    if (!g->activeInHierarchy()) return 0;
+    int n = MatchesPattern(pattern, g->name()) ? 1 : 0;
+    for (int i = 0; i < g->childCount(); ++i)
+        n += CountMatching(g->child(i), pattern);
+    return n;
+}
+
+Reading Count(ScriptContext&, const Args& args) {
+    int n = 0;
+    for (Scene* scene : Engine::Get().LoadedScenes())
+        for (int i = 0; i < scene->rootCount(); ++i)
+            n += CountMatching(scene->root(i), args.Text(0));
+    return Reading::Of(std::to_string(n));
+}
+
+Reading LogText(ScriptContext& context, const Args&) {
+    std::string all;
+    for (const std::string& line : context.logLines()) {
+        all += line;
+        all += '\n';
+    }
+    return Reading::Of(std::move(all));
+}
+
+Reading Frame(ScriptContext& context, const Args&) {
+    return Reading::Of(std::to_string(context.engine().frameCount()));
+}
+
+Reading Time(ScriptContext& context, const Args&) {
+    return Reading::Of(NumberText(std::round(context.engine().time() * 1000.0) / 1000.0));
+}
+
+Reading SceneName(ScriptContext& context, const Args&) {
+    return Reading::Of(context.engine().activeScene().name());
+}
+
+Reading Distance(ScriptContext&, const Args& args) {
+    const ScriptPlayer* player = ScriptPlayer::InScene();
+    if (!player) return Reading::Missing(NoPlayer);
+    const GameObject* target = GameObject::Find(args.Text(0));
+    if (!target) return Reading::Missing("no object named '" + args.Text(0) + "' shown in this scene");
+    const float d = glm::length(Flat(target->transform()->Position()) - Flat(player->position()));
+    return Reading::Of(NumberText(std::round(d * 100.0) / 100.0));
+}
+
+// The outline of the object (or of the first one below it): on, off, or none when it has none.
+Reading OutlineOf(ScriptContext&, const Args& args) {
+    const GameObject* target = GameObject::Find(args.Text(0));
+    if (!target) return Reading::Missing("no object named '" + args.Text(0) + "' shown in this scene");
+    const render::Outline* outline = target->GetComponentInChildren<render::Outline>(true);
+    if (!outline) return Reading::Of("none");
+    return Reading::Of(outline->isOn() ? "on" : "off");
+}
+
+constexpr CommandSpec CommandTable[] = {
+    {"wait frames", "N", "run N frames", WaitFrames},
+    {"wait seconds", "S", "run until S seconds of game time have passed", WaitSeconds},
+    {"wait until", "CONDITION [timeout S]",
+     "run until the condition holds (10 s of real game frames at most)", WaitUntil},
+    {"tap", "PATH", "press and release the widget at PATH", Tap},
+    {"hold", "PATH S", "press the widget at PATH for S seconds", HoldWidget},
+    {"drag", "PATH DX DY", "press the widget at PATH and drag it DX, DY pixels (y up)", Drag},
+    {"stick", "X Y S", "hold the joystick at X, Y (right, forward) for S seconds", Stick},
+    {"look", "DX DY", "drag DX, DY pixels on the look area", Look},
+    {"key", "NAME S", "hold the key NAME for S seconds", KeyPress},
+    {"walk-to", "OBJECT [within D]", "walk with the joystick until within D metres of OBJECT (default 1)",
+     WalkTo},
+    {"look-at", "OBJECT", "drag the look area until OBJECT is under the screen centre", LookAt},
+    {"expect", "CONDITION", "fail unless the condition holds now", Expect},
+    {"print", "EXPR", "print a value", Print},
+    {"screenshot", "FILE", "write the window as a PNG (skipped headless)", Screenshot},
+    {"quit", "", "end the script and the run here", Quit},
+};
+
+constexpr ValueSpec ValueTable[] = {
+    {"money", "", "the player's money", CompareOp::Equal, Money},
+    {"pref", "KEY", "a saved value (int, float or text)", CompareOp::Equal, Pref},
+    {"state", "", "the player's state (空手, 手拿容器, 收银, 结算)", CompareOp::Equal, State},
+    {"screen", "ID", "shown or hidden: the screen of that E_UiId name", CompareOp::Equal, Screen},
+    {"text", "PATH", "the text on the widget at PATH or the first text below it", CompareOp::Equal, TextAt},
+    {"count", "PATTERN", "how many shown objects have a name matching PATTERN (* and ?)", CompareOp::Equal,
+     Count},
+    {"log", "", "every log line of the run (compared with contains unless told)", CompareOp::Contains,
+     LogText},
+    {"frame", "", "the frame count", CompareOp::Equal, Frame},
+    {"time", "", "seconds of game time since start", CompareOp::Equal, Time},
+    {"scene", "", "the name of the active scene", CompareOp::Equal, SceneName},
+    {"distance", "OBJECT", "metres on the floor from the player to OBJECT", CompareOp::Equal, Distance},
+    {"outline", "OBJECT", "on, off or none: the highlight drawn round OBJECT", CompareOp::Equal, OutlineOf},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> Commands() {
+    return CommandTable;
+}
+
+std::span<const ValueSpec> Values() {
+    return ValueTable;
+}
+
+Outcome Evaluate(ScriptContext& context, const Condition& condition) {
+    const Reading r = condition.read.spec->read(context, condition.read.args);
+    if (!r.ok) return Outcome::Failed(r.value);
+    const bool held = CompareValues(r.value, condition.op, condition.expected);
+    // The whole log is long: say only whether the text was in it.
+    const std::string seen = condition.read.spec->read == LogText
+                                 ? std::string(held ? "the log has it" : "no log line has it")
+                                 : condition.read.source + " is " + (r.value.empty() ? "\"\"" : r.value);
+    return held ? Outcome::Done(seen) : Outcome::Failed(seen);
+}
+
+namespace {
+
+// SDL's names of the keys the game reads.
+constexpr const char* GameKeySdlNames[] = {"W",     "A",      "S",      "D", "Up", "Down", "Left", "Right",
+                                           "Space", "Escape", "Return", "E", "Q",  "F",    "Tab"};
+
+}  // namespace
+
+std::optional<Key> GameKey(std::string_view sdlName) {
+    const std::string name(sdlName);
+    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    if (code == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return SdlInputFeed::KeyFor(code);
+}
+
+std::string GameKeyNames() {
+    std::string names;
+    for (const char* n : GameKeySdlNames)
+        names += (names.empty() ? "" : ", ") + std::string(n);
+    return names;
+}
+
+}  // namespace mm::script

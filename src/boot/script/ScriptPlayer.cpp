@@ -1,0 +1,29 @@
+#include "boot/script/ScriptPlayer.h"
+
+#include <optional>
+
+namespace mm::script {
+namespace {
+
+std::optional<ScriptPlayer>& Hooks() {
+    static std::optional<ScriptPlayer> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void ScriptPlayer::Set(ScriptPlayer hooks) {
+    Hooks() = std::move(hooks);
+}
+
+void ScriptPlayer::Clear() {
+    Hooks().reset();
+}
+
+const ScriptPlayer* ScriptPlayer::InScene() {
+    const std::optional<ScriptPlayer>& h = Hooks();
+    if (!h || !h->present || !h->position || !h->forward || !h->state) return nullptr;
+    return h->present() ? &*h : nullptr;
+}
+
+}  // namespace mm::script

@@ -1,0 +1,47 @@
+#pragma once
+// The price label of a shelf layer: the product's image ("Logo") and selling price ("Text"). It follows
+// price changes of its product; handling it opens the price-setting screen.
+
+#include <functional>
+#include <string>
+
+#include "shopfloor/BaseItem.h"
+
+namespace mm {
+
+class GoodsLabel : public BaseItem {
+public:
+    static constexpr const char* LogoName = "Logo";
+    static constexpr const char* TextName = "Text";
+    static constexpr const char* Tag = "GoodsLabel";
+    static constexpr const char* NameKey = "item.setValueLabel";
+    static constexpr const char* HighlightClip = "LabelHightLight";
+
+    // Item id whose price is shown; -1 for none.
+    int onShowGoodsID = -1;
+
+    // Shows the product: its image (when given) and the price text.
+    void SetLabel(int goodsID, const std::string& s_prices, const std::string& logo);
+    // The price text shown now.
+    std::string PriceText() const;
+
+    // A price change: the label of that product stores it again and shows the stored price.
+    void OnUpdateProductPrice(int id, float price);
+    // Opens the price screen for the label's product (refused during the tutorial's early steps).
+    void OpenPriceScreen();
+
+    // The tutorial's last step before price setting: until it is over labels refuse.
+    static constexpr int LastRefusingStep = 7;
+
+    // The default handling, then the price screen.
+    void OnHandleByPlayer(PBehaviour* player) override;
+    // A label has no mesh to outline (it is a card of widgets): only its gaze collider is set up.
+    void HightInit(Transform* meshTransform) override;
+    // The gaze finds the label by a collider the size of its card.
+    void EyelineColliderInit(bool isTrigger) override;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace mm
