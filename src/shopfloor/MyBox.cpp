@@ -16,6 +16,8 @@
 #include "host/physics/RigidBody.h"
 #include "host/tween/Tween.h"
 #include "shopfloor/PBehaviour.h"
+#include "shopfloor/ProductItem.h"
+#include "shopfloor/RackLayout.h"
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/SortItem.h"
 #include "shopfloor/TrashCan.h"
@@ -71,11 +73,11 @@ GameObject* MyBox::Holder() const {
     return grid ? grid->gameObject() : nullptr;
 }
 
-E_GoodsType MyBox::ItemType() const {
+StorageType MyBox::ItemType() const {
     const GameObject* holder = Holder();
-    E_GoodsType type = E_GoodsType::Null;
-    if (holder && holder->childCount() > 0 && thisID >= 0) ItemData::ReadType(thisID, type);
-    return type;
+    const ProductItem* first =
+        holder && holder->childCount() > 0 ? holder->child(0)->GetComponent<ProductItem>() : nullptr;
+    return first ? first->type : StorageType::无;
 }
 
 PBehaviour* MyBox::Player() const {
@@ -111,7 +113,7 @@ void MyBox::EyelineColliderInit(bool /*isTrigger*/) {}
 
 void MyBox::SetTargetStorage(RackLayout* layer) {
     targetStorage = layer;
-    if (layer && shelf.canIn) shelf.canIn(layer, thisID, ItemType());
+    if (layer) layer->CanIn(thisID, ItemType());
 }
 
 void MyBox::SetTargetTrashCan(TrashCan* trashCan) {
@@ -198,19 +200,18 @@ void MyBox::UpGoods() {
         ShowTip("tips.纸箱未打开");
         return;
     }
-    if (!shelf.count || !shelf.goodsId || !shelf.setGoodsId || !shelf.canIn || !shelf.receiveGoods) return;
-    if (shelf.count(layer) <= 0) {
-        shelf.setGoodsId(layer, -1);
-    } else if (const int held = shelf.goodsId(layer); held != -1 && held != thisID) {
+    if (layer->GoodsCount() <= 0) {
+        layer->GoodsType();  // an empty layer forgets what it held
+    } else if (const int held = layer->GoodsType(); held != -1 && held != thisID) {
         ShowTip("tips.手持与目标货架现有不相符");
         return;
     }
-    if (!shelf.canIn(layer, thisID, ItemType())) {
+    if (!layer->CanIn(thisID, ItemType())) {
         ShowTip("tips.货架类型不符");
         return;
     }
     GameObject* goods = holder->child(holder->childCount() - 1);
-    if (!shelf.receiveGoods(layer, goods)) {
+    if (!layer->ReceiveGoods(goods)) {
         ShowTip("tips.层已满");
         GameTool::Log("失败");
         return;
