@@ -24,14 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int Boxes = 24;
+// Enough boxes that their rebuild (0.3 s of game time each) lasts several of the store's one-second flushes
+// of wall time even in a fast headless run.
+constexpr int Boxes = 90;
 constexpr int Kills = 20;
 constexpr const char* StoreFile = "prefs.sqlite";
 
 CaseData Record(int i) {
     // Fruit in crates, the rest in cartons, each box with its own count.
     const bool fruit = i % 3 == 0;
-    return {fruit ? 1 : 2, fruit ? 0 : 7, 1 + i, fruit ? 3.0f : 4.0f};
+    return {fruit ? 1 : 2, fruit ? 0 : 7, 1 + i % 12, fruit ? 3.0f : 4.0f};
 }
 
 // Runs the program headless on dir; kills it after `killAfter` (or lets it end when negative). Answers the
@@ -90,7 +92,7 @@ TEST(BoxKillTest, TwentyKillsDuringTheRebuildLoseNoBoxAndNoGoods) {
     }
     // How long a start with its whole rebuild takes here, to spread the kills over it.
     const auto start = std::chrono::steady_clock::now();
-    const long fullRun = 60L * 12;  // loading, then 24 boxes at 0.3 s, then a flush
+    const long fullRun = 60L * 32;  // loading, then 90 boxes at 0.3 s, then a flush
     ASSERT_EQ(RunGame(dir, fullRun, std::chrono::milliseconds(-1)), 0);
     const auto span = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_EQ(Saved(dir).size(), static_cast<std::size_t>(Boxes));
