@@ -122,11 +122,11 @@ void MyBox::SetTargetTrashCan(TrashCan* trashCan) {
 
 // --- taking, putting down, throwing ---
 
-void MyBox::SetModelCollider(bool on) {
-    RigidBody* body = boxRig.Get();
-    GameObject* model = body ? body->gameObject()->FindChild(ModelChildName) : nullptr;
-    if (!model) return;
-    if (auto* collider = model->GetComponent<BoxCollider>()) collider->SetEnabled(on);
+// The box's own collider ("模型") and its goods' colliders: off while carried, so that the box in the hand
+// pushes nothing (the player included).
+void MyBox::SetColliders(bool on) {
+    for (BoxCollider* collider : gameObject()->GetComponentsInChildren<BoxCollider>(true))
+        collider->SetEnabled(on);
 }
 
 void MyBox::BeTake() {
@@ -141,7 +141,7 @@ void MyBox::BeTake() {
             if (MyBox* box = self.Get()) box->onHandFlag = true;
         });
     if (RigidBody* body = boxRig.Get()) body->SetKinematic(true);
-    SetModelCollider(false);
+    SetColliders(false);
     GameTool::Log(myName + "被拿起来了");
 }
 
@@ -149,7 +149,7 @@ void MyBox::BePutDown() {
     if (!onHandFlag) return;
     GameTool::Log(myName + "被放下");
     if (RigidBody* body = boxRig.Get()) body->SetKinematic(false);
-    SetModelCollider(true);
+    SetColliders(true);
     PlayEffect(PutDownSound);
     if (PBehaviour* p = Player()) p->OnDropTheBox(this);
     onHandFlag = false;
@@ -211,7 +211,10 @@ void MyBox::UpGoods() {
         return;
     }
     GameObject* goods = holder->child(holder->childCount() - 1);
+    // Goods on a shelf are solid again (they left the box in the hand).
+    if (auto* collider = goods->GetComponent<BoxCollider>()) collider->SetEnabled(true);
     if (!layer->ReceiveGoods(goods)) {
+        if (auto* collider = goods->GetComponent<BoxCollider>()) collider->SetEnabled(!onHandFlag);
         ShowTip("tips.层已满");
         GameTool::Log("失败");
         return;

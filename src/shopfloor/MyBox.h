@@ -100,7 +100,7 @@ public:
 
 private:
     void OnClearAllEmptyBox();
-    void SetModelCollider(bool on);
+    void SetColliders(bool on);
     void ShowTip(const char* key) const;
     PBehaviour* Player() const;
 };
