@@ -16,6 +16,7 @@
 #include "shopfloor/RackLayout.h"
 #include "shopfloor/RackManager.h"
 #include "shopfloor/SortItem.h"
+#include "host/render/MeshRenderer.h"
 #include "shopfloor/TrashCan.h"
 
 namespace mm {
@@ -232,6 +233,29 @@ TEST_F(MyBoxTest, TheClearAllServiceThrowsEveryBoxAwayFullOrNot) {
     EXPECT_TRUE(Boxes().empty());
     EXPECT_TRUE(SavedBoxes().empty());
     EXPECT_NEAR(DataManager::GetCurrentMoney() - money, 0.2f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace mm
+
+namespace mm {
+namespace {
+
+TEST_F(MyBoxTest, AnOpenedCartonShowsItsGoodsInsideIt) {
+    MyBox* box = Deliver({Cola})[0];
+    Take(box);
+    box->SwitchBox();
+    StepSeconds(0.7);
+    GameObject* holder = box->Holder();
+    ASSERT_TRUE(holder->activeInHierarchy());
+    ASSERT_EQ(holder->childCount(), 24);
+    const glm::vec3 centre = box->transform()->Position();
+    for (int i = 0; i < holder->childCount(); ++i) {
+        GameObject* goods = holder->child(i);
+        const auto* can = goods->GetComponentsInChildren<render::MeshRenderer>()[1];
+        EXPECT_TRUE(can->isActiveAndEnabled()) << i;
+        EXPECT_LT(glm::length(goods->transform()->Position() - centre), 0.45f) << i;
+    }
 }
 
 }  // namespace
