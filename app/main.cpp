@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowPlacement.h"
 #include "boot/GameBoot.h"
 #include "boot/script/ScriptParser.h"
 #include "boot/script/ScriptRunner.h"
@@ -27,6 +28,8 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
+#include "host/ShutdownSignals.h"
+#include "host/StartupStatus.h"
 #include "host/Version.h"
 #include "host/audio/AudioSystem.h"
 #include "host/render/DebugOverlay.h"
@@ -56,6 +59,8 @@ struct Options {
     std::string screenshot;
     std::optional<long long> atFrame;
     std::string script;
+    std::optional<glm::ivec2> window;
+    bool fullscreen = false;
     bool demoScene = false;
     bool debugDraw = false;
 };
@@ -79,6 +84,9 @@ void PrintHelp() {
         "                        before it are stepped at a fixed 1/60 s with the simulated clock, so the\n"
         "                        picture repeats\n"
         "  --at-frame N          the frame the screenshot is taken of (default 1)\n"
+        "  --window WxH          the window's size in points, e.g. 720x1280 (default 1280x720, or the size\n"
+        "                        and place the window had when last closed; both kept in the data folder)\n"
+        "  --fullscreen          fill the screen\n"
         "  --demo-scene          show the renderer's demo scene instead of the game\n"
         "  --debug-draw          draw the colliders' edges and the walkable surface over the scene\n"
         "  --version             print the version\n"
@@ -94,7 +102,9 @@ void PrintHelp() {
         "  MINIMART_FONT         a font file to draw text with instead of Noto Sans CJK\n"
         "  MINIMART_GL=core      ask for desktop OpenGL 3.3 at once instead of OpenGL ES 3.0\n"
         "  MINIMART_MSAA=N       multisampling, 1 to 16 (default 4; 1 in play on a software renderer)\n"
-        "  MINIMART_QUIET=1      only warnings and errors on stderr (the log file keeps everything)");
+        "  MINIMART_QUIET=1      only warnings and errors on stderr (the log file keeps everything)\n"
+        "  SDL_VIDEODRIVER       SDL's video driver; offscreen or dummy count as no display unless named "
+        "here");
 }
 
 // A whole decimal number from 0 up to what the type holds; a sign, blanks or an overflow refuse it.
@@ -188,6 +198,8 @@ public:
 
     bool StepFrame() override {
         if (engine_.QuitRequested()) return false;
+        // A failed start-up (the catalogue or a table cannot be read) ends a headless run at once.
+        if (!window_ && mm::StartupStatus::Failed()) return false;
         if (opt_.frames && framesRun_ >= *opt_.frames) return false;
         if (!window_) {
             engine_.Step(FixedStep);
@@ -196,7 +208,7 @@ public:
         }
         window_->PumpEvents();
         if (window_->quitRequested()) return false;
-        if (window_->TakeWentToBackground()) mm::PrefStore::Main().Flush();
+        if (window_->TakeWentToBackground()) mm::PrefStore::Get().Flush();
         const SteadyClock::time_point now = SteadyClock::now();
         const float real = std::min(std::chrono::duration<float>(now - last_).count(), MaxRealStep);
         last_ = now;
@@ -289,6 +301,7 @@ int Play(Run& run, const std::optional<mm::script::Script>& script, const Option
 
 int main(int argc, char** argv) {
     ProgramStart();
+    mm::ShutdownSignals::Install();  // SIGTERM, SIGINT, SIGHUP: the frame loop ends, the store is flushed
     Options opt;
     std::vector<std::string> args(argv + 1, argv + argc);
     auto refuse = [](const std::string& why) {
@@ -343,6 +356,14 @@ int main(int argc, char** argv) {
         } else if (a == "--script") {
             opt.script = value("--script");
             if (opt.script.empty()) return refuse("--script needs a file name");
+        } else if (a == "--window") {
+            const char* text = value("--window");
+            opt.window = ParseWindowSize(text);
+            if (!opt.window)
+                return refuse(std::string("--window needs WIDTHxHEIGHT, each side from 320 to 8192, not '") +
+                              text + "'");
+        } else if (a == "--fullscreen") {
+            opt.fullscreen = true;
         } else if (a == "--demo-scene") {
             opt.demoScene = true;
         } else if (a == "--debug-draw") {
@@ -356,6 +377,9 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && opt.headless)
         return refuse(
             "--screenshot needs the window; drop --headless (xvfb-run gives a window without a screen)");
+    if ((opt.window || opt.fullscreen) && opt.headless)
+        return refuse(std::string(opt.window ? "--window" : "--fullscreen") +
+                      " needs the window; drop --headless");
     if (opt.atFrame && opt.screenshot.empty()) return refuse("--at-frame goes with --screenshot");
     if (!opt.screenshot.empty() && opt.frames && opt.atFrame.value_or(DefaultScreenshotFrame) > *opt.frames)
         return refuse("--at-frame " + std::to_string(opt.atFrame.value_or(DefaultScreenshotFrame)) +
@@ -387,7 +411,7 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
     mm::Log::OpenFile(dataFolder);
-    if (!mm::PrefStore::Main().Open(dataFolder + "/prefs.sqlite")) {
+    if (!mm::PrefStore::Get().Open(dataFolder + "/prefs.sqlite")) {
         std::fprintf(
             stderr,
             "minimart: cannot open the saved game %s/prefs.sqlite; stopping so that nothing is lost\n",
@@ -409,13 +433,26 @@ int main(int argc, char** argv) {
     {
         mm::Engine engine;
         std::unique_ptr<mm::Window> window;
+        // A plain windowed run opens where and as large as the window was last; a screenshot gets the size
+        // asked.
+        const bool rememberPlace = opt.screenshot.empty();
+        const std::optional<WindowPlacement> place =
+            rememberPlace ? WindowPlacement::Load(dataFolder) : std::nullopt;
         if (!opt.headless) {
-            window = mm::Window::Open(mm::WindowOptions{});
+            mm::WindowOptions options;
+            const glm::ivec2 size = opt.window ? *opt.window
+                                    : place    ? place->size
+                                               : glm::ivec2(options.width, options.height);
+            options.width = size.x;
+            options.height = size.y;
+            if (place) options.position = place->position;
+            options.fullscreen = opt.fullscreen;
+            window = mm::Window::Open(options);
             if (!window) {
                 if (!opt.screenshot.empty()) {
                     std::fprintf(stderr, "minimart: cannot open a window (%s); %s was not written\n",
                                  mm::Window::lastError().c_str(), opt.screenshot.c_str());
-                    mm::PrefStore::Main().Close();
+                    mm::PrefStore::Get().Close();
                     return ExitFailed;
                 }
                 std::printf("minimart: cannot open a window: %s; running headless instead.\n",
@@ -428,7 +465,7 @@ int main(int argc, char** argv) {
             mm::AudioSystem::Get().OpenDevice();
             renderer = std::make_unique<mm::render::Renderer>();
             if (!renderer->Init(window->isGles(), Samples(*window, !opt.screenshot.empty()))) {
-                mm::PrefStore::Main().Close();
+                mm::PrefStore::Get().Close();
                 return ExitFailed;
             }
         }
@@ -441,6 +478,8 @@ int main(int argc, char** argv) {
         StartContent(engine, opt);
         exitCode = Play(run, script, opt, engine);
         framesRun = run.framesRun();
+        if (window && rememberPlace && !window->fullscreen())
+            WindowPlacement{window->position(), window->windowSize()}.Save(dataFolder);
         if (renderer) {
             const mm::render::RenderStats& s = renderer->stats();
             std::printf(
@@ -449,9 +488,15 @@ int main(int argc, char** argv) {
                 s.drawCalls, s.instances, s.culled, s.uiQuads, renderer->texts().rasterizations(), framesRun);
         }
     }
-    mm::PrefStore::Main().Close();
+    mm::PrefStore::Get().Close();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("minimart: ran %lld frames %s in %.3f s wall time\n", framesRun,
                 windowed ? "windowed" : "headless", wall);
+
+    // A failed start-up (the catalogue or a table cannot be read) ends the run with 1 and the reason.
+    if (mm::StartupStatus::Failed()) {
+        std::fprintf(stderr, "minimart: start-up failed: %s\n", mm::StartupStatus::Reason().c_str());
+        return ExitFailed;
+    }
     return exitCode;
 }

@@ -147,7 +147,7 @@ BENCHMARK(BM_ShopFrame_AgentsAvoidingEachOther)->Unit(benchmark::kMicrosecond);
 // The physics step alone with the 50 resting boxes.
 void BM_PhysicsStep_RestingBoxes(benchmark::State& state) {
     Shop shop(Shop::Agents::None);
-    mm::PhysicsSystem& physics = mm::PhysicsSystem::Instance();
+    mm::PhysicsSystem& physics = mm::PhysicsSystem::Get();
     for (auto _ : state)
         physics.FixedStep(Frame);
     Report(state, shop);
@@ -160,7 +160,7 @@ void BM_CarveOffAndOn(benchmark::State& state) {
     mm::NavMeshObstacle* rack = nullptr;
     for (int i = 0; i < shop.engine.activeScene().rootCount() && !rack; ++i)
         rack = shop.engine.activeScene().root(i)->GetComponent<mm::NavMeshObstacle>();
-    mm::NavSystem& nav = mm::NavSystem::Instance();
+    mm::NavSystem& nav = mm::NavSystem::Get();
     for (auto _ : state) {
         rack->SetEnabled(false);
         nav.Update();
@@ -174,7 +174,7 @@ BENCHMARK(BM_CarveOffAndOn)->Unit(benchmark::kMicrosecond);
 // Baking the shop's walkable surface from scratch.
 void BM_BakeShopSurface(benchmark::State& state) {
     Shop shop(Shop::Agents::None);
-    mm::NavSystem& nav = mm::NavSystem::Instance();
+    mm::NavSystem& nav = mm::NavSystem::Get();
     for (auto _ : state)
         benchmark::DoNotOptimize(nav.Bake());
 }

@@ -157,7 +157,7 @@ BENCHMARK(BM_RenderQueueBuild2000Objects)->Unit(benchmark::kMicrosecond);
 
 // Asking for 50 texts that were already rasterised: lookups only.
 void BM_RenderTextCacheUnchangedTexts(benchmark::State& state) {
-    if (!FontLibrary::Instance().Ensure()) {
+    if (!FontLibrary::Get().Ensure()) {
         state.SkipWithError("no font");
         return;
     }

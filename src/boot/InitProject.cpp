@@ -31,7 +31,7 @@ void InitProject::Awake() {
 }
 
 void InitProject::Start() {
-    l10n::LocalizationSystem& localisation = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& localisation = l10n::LocalizationSystem::Get();
     if (!localisation.AvailableLocales().empty()) {
         Boot();
         return;

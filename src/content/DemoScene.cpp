@@ -57,7 +57,7 @@ constexpr glm::vec4 Ink{0.20f, 0.16f, 0.14f, 1.0f};
 
 // A tiled floor: four warm tiles with grout, a little variation between them.
 void RegisterFloorTexture() {
-    render::TextureLibrary& lib = render::TextureLibrary::Instance();
+    render::TextureLibrary& lib = render::TextureLibrary::Get();
     if (lib.Contains(FloorTexture)) return;
     constexpr int N = FloorTexturePixels;
     constexpr int Tile = N / 2;

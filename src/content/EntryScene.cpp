@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/FitToWidth.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "framework/AssetsManager.h"
@@ -99,6 +100,11 @@ EntryWidgets BuildScreen(GameObject* screen) {
     w.start = UiKit::AddButton(screen, EntryScene::StartButtonName, "ui.开始.开始游戏", pal::Teal, pal::Paper,
                                StartButtonSize);
     UiKit::PlaceCentered(w.start->gameObject(), middle, StartButtonAt, StartButtonSize);
+
+    // A portrait or narrow window is narrower than the title and the card: they shrink to fit it.
+    for (GameObject* wide :
+         {shadow->gameObject(), title->gameObject(), panelShadow->gameObject(), panel->gameObject()})
+        wide->AddComponent<FitToWidth>();
     return w;
 }
 
@@ -119,7 +125,7 @@ void EntryScene::Build(Scene& /*scene*/) {
 
     // The entry screen speaks the language the game will start in: the saved one, else the player's.
     if (const std::string start = LocalizationManager::StartLocaleName(); !start.empty())
-        l10n::LocalizationSystem::Main().SelectLocale(start);
+        l10n::LocalizationSystem::Get().SelectLocale(start);
 
     // Objects whose components read their fields at creation are built switched off, given their fields and
     // then switched on, as a scene file would hand them over.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/FitToWidth.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
 #include "framework/LoadingUI.h"
@@ -54,6 +55,9 @@ void LoadingScene::Build(Scene& /*scene*/) {
     track->rectTransform()->Place({0.5f, 0.3f}, {0.0f, 0.0f}, BarSize);
     ui::Image* bar = UiKit::AddFillBar(track->gameObject(), ProgressBarName, pal::Orange, BarSize.y * 0.5f);
     bar->rectTransform()->FillParent();
+    // A portrait or narrow window is narrower than the bar: it shrinks to fit with its margins.
+    track->gameObject()->AddComponent<FitToWidth>();
+    caption->gameObject()->AddComponent<FitToWidth>();
 
     ui::Text* version = UiKit::AddText(screen, LoadingUI::VersionTextName, "", 34.0f, pal::SoftInk,
                                        ui::TextAnchor::LowerRight);

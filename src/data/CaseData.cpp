@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonRead.h"
 #include "framework/GameTool.h"
+#include "host/BoundedJson.h"
+#include "host/Log.h"
 
 namespace mm {
 namespace {
@@ -52,11 +55,7 @@ bool ReadInt(const Json& object, const char* member, int& value) {
 bool ReadFloat(const Json& object, const char* member, float& value) {
     const auto it = object.find(member);
     if (it == object.end()) return true;
-    if (!it->is_number()) return false;
-    const double d = it->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    value = static_cast<float>(d);
-    return true;
+    return JsonRead::AsFloat(*it, value);
 }
 
 }  // namespace
@@ -77,9 +76,10 @@ std::string CaseData::ToJson() const {
 }
 
 std::optional<CaseData> CaseData::FromJson(std::string_view text) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        GameTool::LogError("数据管理：箱子数据不是JSON对象：" + std::string(text));
+    Json json;
+    std::string error;
+    if (!BoundedJson::Parse(text, json, error) || !json.is_object()) {
+        GameTool::LogError("数据管理：箱子数据不是JSON对象：" + Log::Quote(text));
         return std::nullopt;
     }
     CaseData data;
@@ -87,7 +87,7 @@ std::optional<CaseData> CaseData::FromJson(std::string_view text) {
     intact = ReadInt(json, "type", data.type) && intact;
     intact = ReadInt(json, "count", data.count) && intact;
     intact = ReadFloat(json, "price", data.price) && intact;
-    if (!intact) GameTool::LogError("数据管理：箱子数据的成员类型错误，使用默认值：" + std::string(text));
+    if (!intact) GameTool::LogError("数据管理：箱子数据的成员类型错误，使用默认值：" + Log::Quote(text));
     return data;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/ItemData.h"
 #include "framework/GameTool.h"
+#include "host/StartupStatus.h"
 
 namespace mm {
 
@@ -29,10 +30,14 @@ void DataController::LoadItemTable() {
     GameTool::LogDivider(LogDividerLength);
     GameTool::Log("Data控制：读取物品配置表");
     ExcelData::LoadExcelFormCSV(ItemCfgName, dicItem);
+    if (dicItem.empty())
+        StartupStatus::Fail("the item table " + std::string(ItemCfgName) + " cannot be read");
 }
 
 void DataController::LoadLicenceTable() {
     ExcelData::LoadExcelFormCSV(LicenceCfgName, dicLicence);
+    if (dicLicence.empty())
+        StartupStatus::Fail("the licence table " + std::string(LicenceCfgName) + " cannot be read");
 }
 
 void DataController::FinishLoading() {

@@ -16,6 +16,7 @@
 #include "framework/InforData.h"
 #include "framework/LocalizationManager.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "host/PrefStore.h"
 #include "platform/AnalyticsVocabulary.h"
 #include "platform/TavroSdk.h"
@@ -68,6 +69,25 @@ void Track(const char* eventName, const KVItems& items) {
     TavroSdk::Instance().Track(eventName, items);
 }
 
+// A saved amount of money: a value that is not finite or beyond the game's range is damaged; it is logged
+// and replaced by the default, so that it is reported once.
+float ReadMoney(const char* key, float defaultValue) {
+    const float money = GameTool::GetFloat(key, defaultValue);
+    if (std::isfinite(money) && std::fabs(money) <= DataManager::MaxMoney) return money;
+    GameTool::LogError("数据管理：存档的金额 " + std::string(key) + " = " + FloatText(money) +
+                       " 无效，使用默认值 " + FloatText(defaultValue));
+    GameTool::SetFloat(key, defaultValue);
+    return defaultValue;
+}
+
+// A selling price the game could have stored for goods of this purchase price.
+bool PriceInRange(float price, float purchasePrice) {
+    if (!std::isfinite(price) || price < 0.0f) return false;
+    const float cap =
+        purchasePrice > 0.0f ? purchasePrice * DataManager::MaxPriceOverPurchase : DataManager::MaxMoney;
+    return price <= std::min(cap, DataManager::MaxMoney);
+}
+
 std::string CaseKey(int index) {
     return DataManager::CaseDataPrefix + std::to_string(index);
 }
@@ -77,7 +97,7 @@ std::string CaseKey(int index) {
 // --- money ---
 
 float DataManager::GetCurrentMoney() {
-    return GameTool::GetFloat(CurrentMoneyKey, DefaultMoney);
+    return ReadMoney(CurrentMoneyKey, DefaultMoney);
 }
 
 void DataManager::AddMoney(float money, std::string_view sceneType, std::string_view msg) {
@@ -86,7 +106,8 @@ void DataManager::AddMoney(float money, std::string_view sceneType, std::string_
         GameTool::LogError("数据管理：无效的金额变化【" + std::string(sceneType) + "】");
         return;
     }
-    GameTool::SetFloat(CurrentMoneyKey, GetCurrentMoney() + money);
+    // Kept within the range a saved balance may have, so that a rich shop is never read back as damaged.
+    GameTool::SetFloat(CurrentMoneyKey, std::clamp(GetCurrentMoney() + money, -MaxMoney, MaxMoney));
 
     KVItems items{{a::key::currency_action, std::string(money > 0.0f ? a::value::get : a::value::use)},
                   {a::key::currency_num, RoundHalfEven(static_cast<double>(money) * 100.0) / 100.0}};
@@ -97,7 +118,7 @@ void DataManager::AddMoney(float money, std::string_view sceneType, std::string_
     Track(a::event::Currency, items);
 
     if (money > 0.0f) {
-        GameTool::SetFloat(IncomeKey, Income() + money);
+        GameTool::SetFloat(IncomeKey, std::clamp(Income() + money, -MaxMoney, MaxMoney));
         TaskTriggerReporter::Report(E_TaskTriggerId::Profit,
                                     ClampToInt(std::ceil(static_cast<double>(money))));
     } else {
@@ -108,9 +129,9 @@ void DataManager::AddMoney(float money, std::string_view sceneType, std::string_
             FirstTimeBuy = false;
         }
         if (sceneType == ProductScene) {
-            GameTool::SetFloat(CostByProductKey, ItemCost() + money);
+            GameTool::SetFloat(CostByProductKey, std::clamp(ItemCost() + money, -MaxMoney, MaxMoney));
         } else {
-            GameTool::SetFloat(CostByOtherKey, OtherCost() + money);
+            GameTool::SetFloat(CostByOtherKey, std::clamp(OtherCost() + money, -MaxMoney, MaxMoney));
         }
         TaskTriggerReporter::Report(E_TaskTriggerId::MoneyCost,
                                     ClampToInt(RoundHalfEven(-static_cast<double>(money))));
@@ -253,13 +274,13 @@ void DataManager::AddCustomersNum() {
     GameTool::SetInt(NumCustomersKey, CustomersNum() + 1);
 }
 float DataManager::Income() {
-    return GameTool::GetFloat(IncomeKey, 0.0f);
+    return ReadMoney(IncomeKey, 0.0f);
 }
 float DataManager::ItemCost() {
-    return GameTool::GetFloat(CostByProductKey, 0.0f);
+    return ReadMoney(CostByProductKey, 0.0f);
 }
 float DataManager::OtherCost() {
-    return GameTool::GetFloat(CostByOtherKey, 0.0f);
+    return ReadMoney(CostByOtherKey, 0.0f);
 }
 int DataManager::CustomersNum() {
     return GameTool::GetInt(NumCustomersKey, 0);
@@ -286,12 +307,12 @@ void DataManager::SetProductPrice(int productId, float price) {
 
 float DataManager::GetProductPrice(int productId, float defaultPrice) {
     const std::string key = ProductPricePrefix + std::to_string(productId);
-    const std::optional<PrefKind> kind = PrefStore::Main().KindOf(key);
+    const std::optional<PrefKind> kind = PrefStore::Get().KindOf(key);
     if (kind) {
         std::string text;
         if (*kind == PrefKind::Float) {
             const float price = GameTool::GetFloat(key, defaultPrice);
-            if (std::isfinite(price)) return price;
+            if (PriceInRange(price, defaultPrice)) return price;
             text = FloatText(price);
         } else if (*kind == PrefKind::String) {
             // Older saves kept the price as text, some with a decimal comma.
@@ -299,15 +320,15 @@ float DataManager::GetProductPrice(int productId, float defaultPrice) {
             std::string normalised = text;
             std::replace(normalised.begin(), normalised.end(), ',', '.');
             float parsed = 0.0f;
-            if (InvariantNumber::TryParseFloat(normalised, parsed)) {
+            if (InvariantNumber::TryParseFloat(normalised, parsed) && PriceInRange(parsed, defaultPrice)) {
                 SetProductPrice(productId, parsed);
                 return parsed;
             }
         } else {
             text = std::to_string(GameTool::GetInt(key, 0));
         }
-        GameTool::LogWarning("无法解析商品ID " + std::to_string(productId) + " 的旧价格 '" + text +
-                             "'，使用默认值 " + FloatText(defaultPrice));
+        GameTool::LogWarning("无法解析商品ID " + std::to_string(productId) + " 的旧价格 '" +
+                             Log::Quote(text) + "'，使用默认值 " + FloatText(defaultPrice));
     }
     SetProductPrice(productId, defaultPrice);
     return defaultPrice;
@@ -389,7 +410,7 @@ int64_t DataManager::ReadUnixTime(const char* key, int64_t fallback) {
     const std::string text = GameTool::GetString(key, "");
     int64_t value = fallback;
     if (!UnixTimeText::TryParse(text, value)) {
-        GameTool::LogError("数据管理：无法解析时间 " + std::string(key) + " = '" + text + "'");
+        GameTool::LogError("数据管理：无法解析时间 " + std::string(key) + " = '" + Log::Quote(text) + "'");
         return fallback;
     }
     return value;

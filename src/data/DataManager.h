@@ -45,11 +45,18 @@ public:
     static constexpr int MinCaseScanIndex = 98;
     // More saved boxes than this are taken for damage.
     static constexpr int MaxSavedCases = 10000;
+    // A saved amount of money (the balance, a day total) beyond ±this is taken for damage; the balance is
+    // kept within it.
+    static constexpr float MaxMoney = 1e9f;
+    // A saved selling price above this many times the table's purchase price is taken for damage: the price
+    // screen reaches 4.25 times with its default setting, and a remote setting may widen it.
+    static constexpr float MaxPriceOverPurchase = 100.0f;
 
     // Set by the clock when this start of the game is the first of a new day; cleared by the first spending.
     static inline bool FirstTimeBuy = false;
 
     // --- money ---
+    // The balance; a saved value that is not finite or beyond ±MaxMoney is logged and reset to the default.
     static float GetCurrentMoney();
     // money may be negative (spending); sceneType names the source, msg is a free text for analytics.
     static void AddMoney(float money, std::string_view sceneType, std::string_view msg);
@@ -90,8 +97,8 @@ public:
     // --- product prices ---
     // Stores the price rounded to two decimals (price × 100 in single precision, halves to even).
     static void SetProductPrice(int productId, float price);
-    // The stored price; a price saved as text by older versions is converted; otherwise the default is
-    // stored and returned.
+    // The stored price; a price saved as text by older versions is converted; otherwise (also for a price
+    // that is not finite, negative or above the cap) the default is stored and returned.
     static float GetProductPrice(int productId, float defaultPrice);
 
     // --- saved boxes ---

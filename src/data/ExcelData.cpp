@@ -8,6 +8,7 @@
 
 #include "framework/GameTool.h"
 #include "host/DataPaths.h"
+#include "host/Log.h"
 
 namespace mm {
 namespace {
@@ -203,7 +204,7 @@ bool ExcelData::Parse(std::string_view text, ExcelTable& table, const MessageSin
             auto [cell, inserted] = cells.try_emplace(std::string(id));
             if (!inserted) {
                 sink(LogLevel::Warning,
-                     "重复的ID '" + std::string(id) + "' 在字段 '" + keys[j] + "' 中，覆盖旧值");
+                     "重复的ID '" + Log::Quote(id) + "' 在字段 '" + Log::Quote(keys[j]) + "' 中，覆盖旧值");
             }
             cell->second = std::move(value);
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include "host/TextTrim.h"
 
 namespace mm {
 namespace {
@@ -18,11 +19,7 @@ bool IsDigit(char c) {
 }
 
 std::string_view TrimNumberSpace(std::string_view text) {
-    while (!text.empty() && IsNumberSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsNumberSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return TrimWhere(text, IsNumberSpace);
 }
 
 // Splits off an optional leading sign; answers true for a minus.
@@ -71,11 +68,21 @@ bool InvariantNumber::TryParseFloat(std::string_view text, float& value) {
     text = TrimNumberSpace(text);
     const bool negative = TakeSign(text);
     if (!IsDecimalForm(text)) return false;
-    double magnitude = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
-    if (ec != std::errc() || end != text.data() + text.size()) return false;
-    if (!std::isfinite(magnitude) || magnitude > std::numeric_limits<float>::max()) return false;
-    value = static_cast<float>(negative ? -magnitude : magnitude);
+    const char* const last = text.data() + text.size();
+    // Rounded straight to a float, so that the text the float writer makes of any float (the largest,
+    // "3.4028235e+38", included: above FLT_MAX as written, FLT_MAX once rounded) reads back as that float.
+    float magnitude = 0.0f;
+    std::from_chars_result result = std::from_chars(text.data(), last, magnitude);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond the float range one way or the other: through a double, a value too small for a float
+        // reads as the nearest float (zero), one too large is refused below.
+        double wide = 0.0;
+        result = std::from_chars(text.data(), last, wide);
+        magnitude = static_cast<float>(wide);
+    }
+    if (result.ec != std::errc() || result.ptr != last) return false;
+    if (!std::isfinite(magnitude)) return false;
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 

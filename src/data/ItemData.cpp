@@ -4,6 +4,7 @@
 #include "data/ExcelData.h"
 #include "data/InvariantNumber.h"
 #include "framework/GameTool.h"
+#include "host/Log.h"
 
 namespace mm {
 
@@ -30,7 +31,8 @@ int ItemData::ReadInt(int id, std::string_view keyWord, int defaultValue) {
     int value = 0;
     if (InvariantNumber::TryParseInt(text, value)) return value;
     GameTool::LogError("无法将物品ID " + std::to_string(id) + " 的字段 '" + std::string(keyWord) +
-                       "' 的值 '" + text + "' 转换为整数，使用默认值 " + std::to_string(defaultValue));
+                       "' 的值 '" + Log::Quote(text) + "' 转换为整数，使用默认值 " +
+                       std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -43,7 +45,7 @@ float ItemData::ReadFloat(int id, std::string_view keyWord, float defaultValue) 
     float value = 0.0f;
     if (InvariantNumber::TryParseFloat(text, value)) return value;
     GameTool::LogError("无法将物品ID " + std::to_string(id) + " 的字段 '" + std::string(keyWord) +
-                       "' 的值 '" + text + "' 转换为浮点数，使用默认值 " +
+                       "' 的值 '" + Log::Quote(text) + "' 转换为浮点数，使用默认值 " +
                        InvariantNumber::FormatFloat(defaultValue));
     return defaultValue;
 }
@@ -56,7 +58,7 @@ bool ItemData::ReadType(int id, E_GoodsType& goodsType) {
     const std::string text = ReadInfo(id, E_ItemKeyWord::type);
     if (TryParseGoodsType(text, goodsType)) return true;
     goodsType = E_GoodsType::Null;
-    GameTool::LogError("意外的商品类型：'" + text + "' 对应物品ID " + std::to_string(id) +
+    GameTool::LogError("意外的商品类型：'" + Log::Quote(text) + "' 对应物品ID " + std::to_string(id) +
                        "，该物品类型未在游戏中定义");
     return false;
 }

@@ -33,7 +33,7 @@ std::string ReadEntry(std::string_view entry, std::string_view follow,
 }
 
 void OnSelectedLocaleChanged(const l10n::Locale& locale) {
-    auto table = l10n::LocalizationSystem::Main().GetTable(ItemNameTable, locale.name);
+    auto table = l10n::LocalizationSystem::Get().GetTable(ItemNameTable, locale.name);
     if (!table) {
         GameTool::LogError("异步设置ItemNameTable失败");
         return;
@@ -66,7 +66,7 @@ std::optional<l10n::LocaleTextCallbackMap> ItemData::dic_OnLocaleChanged;
 
 void ItemData::InitItem() {
     if (ScriptStringTable && dic_OnLocaleChanged && localeListenerId != NotListening) return;
-    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Get();
     auto table = system.GetTable(ItemNameTable);
     if (!table) return;
     ScriptStringTable = std::move(table);
@@ -88,7 +88,7 @@ std::string ItemData::ReadLocalizationString(std::string_view key,
 
 void ItemData::RemoveMessageListener() {
     if (localeListenerId != NotListening) {
-        l10n::LocalizationSystem::Main().RemoveSelectedLocaleChangedListener(localeListenerId);
+        l10n::LocalizationSystem::Get().RemoveSelectedLocaleChangedListener(localeListenerId);
         localeListenerId = NotListening;
     }
     if (dic_OnLocaleChanged) dic_OnLocaleChanged->clear();

@@ -1,5 +1,7 @@
 #include "data/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -33,10 +35,10 @@ bool JsonRead::AsInt(const Json& v, int& value) {
 
 bool JsonRead::AsFloat(const Json& v, float& value) {
     if (!v.is_number()) return false;
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    value = static_cast<float>(d);
+    // The range is checked after rounding: the largest float is written as a decimal just above FLT_MAX.
+    const float rounded = static_cast<float>(v.get<double>());
+    if (!std::isfinite(rounded)) return false;
+    value = rounded;
     return true;
 }
 

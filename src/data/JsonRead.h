@@ -1,11 +1,11 @@
 #pragma once
 // Member reads of saved JSON records that never throw: a missing member leaves the value as it is and
 // counts as read; a member of the wrong kind (or a number out of range) leaves it too and answers false,
-// so that the caller can log it.
+// so that the caller can log it. Texts are parsed with host/BoundedJson.h (size and nesting limits).
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace mm {
 
@@ -15,7 +15,7 @@ public:
 
     // Integers, and floating-point numbers without a fractional part, that fit an int.
     static bool Int(const Json& object, const char* member, int& value);
-    // Finite numbers within the float range.
+    // Finite numbers that round to a finite float (the largest float's text included).
     static bool Float(const Json& object, const char* member, float& value);
     static bool Bool(const Json& object, const char* member, bool& value);
     static bool String(const Json& object, const char* member, std::string& value);

@@ -1,5 +1,7 @@
 #include "data/OldDataController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,8 @@
 #include "data/InvariantNumber.h"
 #include "data/JsonRead.h"
 #include "framework/GameTool.h"
+#include "host/BoundedJson.h"
+#include "host/Log.h"
 #include "host/Transform.h"
 
 namespace mm {
@@ -49,7 +53,7 @@ void Error(const std::string& text) {
 }
 
 void WrongKind(const char* member, const std::string& text) {
-    Error("旧货架数据的成员\"" + std::string(member) + "\"类型不对，使用默认值：" + text);
+    Error("旧货架数据的成员\"" + std::string(member) + "\"类型不对，使用默认值：" + Log::Quote(text));
 }
 
 // The last index of the old entries: the larger of 99 and the saved count.
@@ -71,9 +75,10 @@ bool HasOldData(int lastIndex) {
 
 // Members missing from the JSON keep their defaults; members of the wrong kind are logged and keep them too.
 std::optional<StorageData> ParseStorageData(const std::string& text) {
-    const Json json = Json::parse(text, nullptr, false);
-    if (!json.is_object()) {
-        Error("旧货架数据不是JSON对象，已跳过：" + text);
+    Json json;
+    std::string error;
+    if (!BoundedJson::Parse(text, json, error) || !json.is_object()) {
+        Error("旧货架数据不是JSON对象，已跳过：" + Log::Quote(text));
         return std::nullopt;
     }
     StorageData data;
@@ -119,17 +124,18 @@ std::optional<std::pair<RackItemData, std::string>> Convert(const StorageData& o
     float x = 0.0f;
     float z = 0.0f;
     if (!ParsePos(old.pos, x, z)) {
-        Error("旧货架【" + old.name + "】的位置【" + old.pos + "】无法解析，已跳过");
+        Error("旧货架【" + Log::Quote(old.name) + "】的位置【" + Log::Quote(old.pos) + "】无法解析，已跳过");
         return std::nullopt;
     }
     float angle = 0.0f;
     if (!InvariantNumber::TryParseFloat(old.rot, angle)) {
-        Error("旧货架【" + old.name + "】的旋转【" + old.rot + "】无法解析，已跳过");
+        Error("旧货架【" + Log::Quote(old.name) + "】的旋转【" + Log::Quote(old.rot) + "】无法解析，已跳过");
         return std::nullopt;
     }
     const glm::vec3 position(x, 0.0f, z);
-    Warn("旧货架名称：" + old.name + ",类别：" + std::to_string(old.type) + ",位置：" +
-         FormatVector(position) + ",旋转：" + old.rot + ",可用：" + GameTool::BoolText(old.canUsed));
+    Warn("旧货架名称：" + Log::Quote(old.name) + ",类别：" + std::to_string(old.type) + ",位置：" +
+         FormatVector(position) + ",旋转：" + Log::Quote(old.rot) + ",可用：" +
+         GameTool::BoolText(old.canUsed));
 
     std::vector<RackLayoutData> layers;
     std::string contents = "内容物品：";
@@ -147,7 +153,7 @@ std::optional<std::pair<RackItemData, std::string>> Convert(const StorageData& o
     }
     constexpr int KindCount = static_cast<int>(std::size(OldDataController::OldRackModelNames));
     if (old.type < 0 || old.type >= KindCount) {
-        Error("旧货架【" + old.name + "】的类别【" + std::to_string(old.type) + "】未知，已跳过");
+        Error("旧货架【" + Log::Quote(old.name) + "】的类别【" + std::to_string(old.type) + "】未知，已跳过");
         return std::nullopt;
     }
 
@@ -171,7 +177,7 @@ void ConvertOldRacks() {
         for (int i = 0; i <= lastIndex; ++i) {
             const std::string text = GameTool::GetString(EntryKey(i));
             if (text.empty()) continue;
-            Error("（旧货架数据）" + text);
+            Error("（旧货架数据）" + Log::Quote(text));
             if (std::optional<StorageData> old = ParseStorageData(text)) parsed.push_back(std::move(*old));
         }
         Warn("从Json中解析到" + std::to_string(parsed.size()) + "个旧货架");

@@ -1,10 +1,14 @@
 #include "data/RackItemData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 
 #include "data/JsonRead.h"
 #include "framework/GameTool.h"
+#include "host/BoundedJson.h"
+#include "host/Log.h"
 #include "host/Transform.h"
 
 namespace mm {
@@ -39,7 +43,7 @@ bool ReadFloats(const Json& object, const char* member, std::array<float, N>& ou
 
 void WrongKind(const char* member, const Json& json) {
     GameTool::LogError(std::string(LogPrefix) + "成员\"" + member + "\"的类型不对，使用默认值：" +
-                       json.dump(-1, ' ', false, Json::error_handler_t::replace));
+                       Log::Quote(json.dump(-1, ' ', false, Json::error_handler_t::replace)));
 }
 
 }  // namespace
@@ -66,9 +70,10 @@ std::string RackItemData::ToJson() const {
 }
 
 std::optional<RackItemData> RackItemData::FromJson(std::string_view text) {
-    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (!json.is_object()) {
-        GameTool::LogError(std::string(LogPrefix) + "不是JSON对象：" + std::string(text));
+    Json json;
+    std::string error;
+    if (!BoundedJson::Parse(text, json, error) || !json.is_object()) {
+        GameTool::LogError(std::string(LogPrefix) + "不是JSON对象：" + Log::Quote(text));
         return std::nullopt;
     }
     RackItemData data;

@@ -16,6 +16,7 @@
 #include "framework/UIManager.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
+#include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/render/Light.h"
 #include "platform/AnalyticsVocabulary.h"
@@ -61,12 +62,20 @@ void TimeMangaer::Awake() {
 
 void TimeMangaer::LoadFirstStart() {
     const int64_t now = GameTool::GetCurrentUnixTimestamp();
-    int64_t last = now;
+    // The first start ever (no saved entry time) is a new day; so is a start whose saved time cannot be read.
+    // Otherwise only a start on another calendar day is: a restart within the same second as the previous
+    // start is a restart on the same day, not a first one.
+    bool newDay = true;
     if (GameTool::HasKey(LastEnterTimeKey)) {
         const std::string text = GameTool::GetString(LastEnterTimeKey, "");
-        if (!UnixTimeText::TryParse(text, last)) {
-            GameTool::LogError("时间管理：无法解析上次进入游戏的时间 '" + text + "'，按本次进入处理");
-            last = now;
+        int64_t last = now;
+        if (UnixTimeText::TryParse(text, last)) {
+            const std::tm before = Clock().LocalTime(last);
+            const std::tm today = Clock().LocalTime(now);
+            newDay = before.tm_year != today.tm_year || before.tm_yday != today.tm_yday;
+        } else {
+            GameTool::LogError("时间管理：无法解析上次进入游戏的时间 '" + Log::Quote(text) +
+                               "'，按本次进入处理");
         }
     }
     playDays = GameTool::GetInt(PlayDaysKey, -1);
@@ -76,12 +85,6 @@ void TimeMangaer::LoadFirstStart() {
     }
     enterTime = now;
 
-    bool newDay = last == now;
-    if (!newDay) {
-        const std::tm before = Clock().LocalTime(last);
-        const std::tm today = Clock().LocalTime(now);
-        newDay = before.tm_year != today.tm_year || before.tm_yday != today.tm_yday;
-    }
     firstTimeEnterGameToday = newDay;
     DataManager::FirstTimeBuy = newDay;
     if (newDay) {
@@ -95,7 +98,7 @@ void TimeMangaer::LoadFirstStart() {
 void TimeMangaer::LoadClock() {
     float saved = 0.0f;
     if (GameTool::HasKey(GameTimeKey)) {
-        if (PrefStore::Main().KindOf(GameTimeKey) != PrefKind::Float) {
+        if (PrefStore::Get().KindOf(GameTimeKey) != PrefKind::Float) {
             GameTool::LogError("时间管理：游戏时间存档不是小数，从第一天开始");
         } else {
             saved = GameTool::GetFloat(GameTimeKey, 0.0f);
@@ -118,7 +121,7 @@ void TimeMangaer::LoadClock() {
         oneDayStart = start;
         oneDayEnd = end;
     } else {
-        GameTool::LogError("时间管理：无法解析营业状态 '" + state + "'，等待开门");
+        GameTool::LogError("时间管理：无法解析营业状态 '" + Log::Quote(state) + "'，等待开门");
     }
     isPause = false;
 }

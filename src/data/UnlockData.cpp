@@ -9,6 +9,7 @@
 #include "framework/E_MessageType.h"
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
+#include "host/Log.h"
 
 namespace mm {
 namespace {
@@ -80,7 +81,7 @@ void UnlockData::LoadData() {
         *families[i] = NoLicence;
         if (i >= parts.size()) {
             GameTool::LogError("许可证：存档缺少第" + std::to_string(i + 1) +
-                               "个许可证类型ID，按无许可证读取：" + text);
+                               "个许可证类型ID，按无许可证读取：" + Log::Quote(text));
             continue;
         }
         int id = NoLicence;
@@ -90,7 +91,8 @@ void UnlockData::LoadData() {
         }
         *families[i] = id;
     }
-    if (parts.size() > EntriesPart + 1) GameTool::LogError("许可证：存档中多余的内容被忽略：" + text);
+    if (parts.size() > EntriesPart + 1)
+        GameTool::LogError("许可证：存档中多余的内容被忽略：" + Log::Quote(text));
 
     const std::string entries = parts.size() > EntriesPart ? parts[EntriesPart] : std::string();
     if (entries.size() >= MinEntriesLength) {
@@ -223,7 +225,7 @@ int UnlockData::ReadInt(int id, std::string_view keyWord) {
     int value = 0;
     if (InvariantNumber::TryParseInt(text, value)) return value;
     GameTool::LogError("无法将许可证ID " + std::to_string(id) + " 的字段 '" + std::string(keyWord) +
-                       "' 的值 '" + text + "' 转换为整数，使用默认值 0");
+                       "' 的值 '" + Log::Quote(text) + "' 转换为整数，使用默认值 0");
     return 0;
 }
 
@@ -237,7 +239,7 @@ float UnlockData::ReadFloat(int id, std::string_view keyWord) {
     float value = 0.0f;
     if (InvariantNumber::TryParseFloat(text, value)) return value;
     GameTool::LogError("无法将许可证ID " + std::to_string(id) + " 的字段 '" + std::string(keyWord) +
-                       "' 的值 '" + text + "' 转换为浮点数，使用默认值 0");
+                       "' 的值 '" + Log::Quote(text) + "' 转换为浮点数，使用默认值 0");
     return 0.0f;
 }
 

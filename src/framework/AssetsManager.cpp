@@ -6,6 +6,7 @@
 #include "framework/GameTool.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
+#include "host/StartupStatus.h"
 #include "host/assets/AssetService.h"
 
 namespace mm {
@@ -161,10 +162,17 @@ AssetHandle<std::shared_ptr<Asset>> AssetsManager::LoadAllAssets() {
     const Handle<AssetsManager> self(this);
     load->OnCompleted([self, started](const AssetOperation<std::shared_ptr<Asset>>& done) {
         AssetsManager* manager = self.Get();
-        if (!manager || !done.Succeeded()) return;
+        if (!manager) return;
+        if (!done.Succeeded()) {
+            StartupStatus::Fail("the asset catalogue " + std::string(AllAssets_SO::AssetName) +
+                                " cannot be loaded");
+            return;
+        }
         auto catalogue = std::dynamic_pointer_cast<AllAssets_SO>(done.Result());
         if (!catalogue) {
             GameTool::LogError("AllAssets不是资源目录");
+            StartupStatus::Fail("the asset catalogue " + std::string(AllAssets_SO::AssetName) +
+                                " is no catalogue");
             return;
         }
         manager->allAssets_ = std::move(catalogue);

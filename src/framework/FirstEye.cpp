@@ -22,7 +22,7 @@ void FirstEye::Start() {
     };
     if (ui::Button* start = btn_Start.Get()) startListener_ = start->onClick.AddListener(enter);
 
-    l10n::LocalizationSystem& localisation = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& localisation = l10n::LocalizationSystem::Get();
     if (localisation.AvailableLocales().empty()) {
         localisation.WhenInitialized(enter);
         return;

@@ -8,6 +8,7 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/TextTrim.h"
 
 namespace mm {
 namespace {
@@ -33,34 +34,34 @@ Transform* SearchLevelThenSubtrees(const GameObject* parent, std::string_view na
 // --- preference store ---
 
 bool GameTool::HasKey(std::string_view key) {
-    return PrefStore::Main().HasKey(key);
+    return PrefStore::Get().HasKey(key);
 }
 int GameTool::GetInt(std::string_view key, int defaultValue) {
-    return PrefStore::Main().GetInt(key, defaultValue);
+    return PrefStore::Get().GetInt(key, defaultValue);
 }
 float GameTool::GetFloat(std::string_view key, float defaultValue) {
-    return PrefStore::Main().GetFloat(key, defaultValue);
+    return PrefStore::Get().GetFloat(key, defaultValue);
 }
 std::string GameTool::GetString(std::string_view key, std::string_view defaultValue) {
-    return PrefStore::Main().GetString(key, defaultValue);
+    return PrefStore::Get().GetString(key, defaultValue);
 }
 void GameTool::SetInt(std::string_view key, int value) {
-    PrefStore::Main().SetInt(key, value);
+    PrefStore::Get().SetInt(key, value);
 }
 void GameTool::SetFloat(std::string_view key, float value) {
-    PrefStore::Main().SetFloat(key, value);
+    PrefStore::Get().SetFloat(key, value);
 }
 void GameTool::SetString(std::string_view key, std::string_view value) {
-    PrefStore::Main().SetString(key, value);
+    PrefStore::Get().SetString(key, value);
 }
 void GameTool::DeleteKey(std::string_view key) {
-    PrefStore::Main().DeleteKey(key);
+    PrefStore::Get().DeleteKey(key);
 }
 void GameTool::DeleteAll() {
-    PrefStore::Main().DeleteAll();
+    PrefStore::Get().DeleteAll();
 }
 void GameTool::Save() {
-    PrefStore::Main().Flush();
+    PrefStore::Get().Flush();
 }
 
 bool GameTool::CheckIntKey(std::string_view key, int& data) {
@@ -82,11 +83,8 @@ bool GameTool::CheckStringKey(std::string_view key, std::string& data) {
 }
 
 bool GameTool::TryParseBool(std::string_view text, bool& value) {
-    auto notSpace = [](unsigned char ch) { return !std::isspace(ch); };
-    const auto b = std::find_if(text.begin(), text.end(), notSpace);
-    const auto e = std::find_if(text.rbegin(), text.rend(), notSpace).base();
-    if (b >= e) return false;
-    std::string t(b, e);
+    std::string t(TrimAsciiSpace(text));
+    if (t.empty()) return false;
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (t == "true") {
         value = true;
@@ -105,7 +103,7 @@ bool GameTool::CheckBoolKey(std::string_view key, bool& data, bool defaultValue)
         data = defaultValue;
         return false;
     }
-    if (PrefStore::Main().KindOf(key) == PrefKind::String) {
+    if (PrefStore::Get().KindOf(key) == PrefKind::String) {
         bool parsed = false;
         if (TryParseBool(GetString(key), parsed)) {
             data = parsed;

@@ -6,7 +6,7 @@
 namespace mm {
 
 void LocalizationManager::LoadData() {
-    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Get();
     onUseLocaleIndex = DefaultLocaleIndex;
     allLocales = system.AvailableLocales();
     for (const l10n::Locale& locale : allLocales)
@@ -36,7 +36,7 @@ void LocalizationManager::LoadData() {
 }
 
 std::string LocalizationManager::StartLocaleName() {
-    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Main();
+    l10n::LocalizationSystem& system = l10n::LocalizationSystem::Get();
     const std::vector<l10n::Locale>& locales = system.AvailableLocales();
     if (locales.empty()) return {};
     // A new player (nothing saved) starts in the language of the system when we ship it: a Chinese
@@ -62,13 +62,13 @@ void LocalizationManager::LastLocale() {
 void LocalizationManager::SelectAndSave(int index) {
     onUseLocaleIndex = index;
     const std::string& name = allLocales[index].name;
-    l10n::LocalizationSystem::Main().SelectLocale(name);
+    l10n::LocalizationSystem::Get().SelectLocale(name);
     GameTool::SetString(UseLanguageNameKey, name);
 }
 
 std::optional<std::string> LocalizationManager::GetString(std::string_view table, std::string_view key,
                                                           std::span<const l10n::TextArg> args) {
-    return l10n::LocalizationSystem::Main().GetLocalizedString(table, key, args);
+    return l10n::LocalizationSystem::Get().GetLocalizedString(table, key, args);
 }
 
 std::optional<std::string> LocalizationManager::GetGameString(std::string_view key,

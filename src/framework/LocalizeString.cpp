@@ -48,14 +48,14 @@ void LocalizeString::Awake() {
 }
 
 void LocalizeString::OnEnable() {
-    localeListener_ = l10n::LocalizationSystem::Main().AddSelectedLocaleChangedListener(
+    localeListener_ = l10n::LocalizationSystem::Get().AddSelectedLocaleChangedListener(
         [this](const l10n::Locale&) { RefreshString(); });
     // The locale may have changed while the label was switched off.
     RefreshString();
 }
 
 void LocalizeString::OnDisable() {
-    l10n::LocalizationSystem::Main().RemoveSelectedLocaleChangedListener(localeListener_);
+    l10n::LocalizationSystem::Get().RemoveSelectedLocaleChangedListener(localeListener_);
     localeListener_ = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/GameTool.h"
 #include "framework/LocalizationManager.h"
 #include "host/GameObject.h"
+#include "host/StartupStatus.h"
 #include "host/ui/Image.h"
 #include "host/ui/Text.h"
 #include "platform/TavroSdk.h"
@@ -112,6 +113,7 @@ void TavroInit::DownloadSuccess() {
 void TavroInit::DownloadError() {
     // Nothing is retried: the gate stays closed and the player is asked to start the game again.
     SetStatusText(FetchFailedKey, FetchFailedText);
+    StartupStatus::Fail("the game's assets cannot be fetched");
 }
 
 // --- status ---

@@ -7,6 +7,7 @@
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/ShutdownSignals.h"
 
 namespace mm {
 namespace {
@@ -65,6 +66,10 @@ double Engine::realtimeSinceStartup() const {
 }
 
 // --- frame ---
+
+bool Engine::QuitRequested() const {
+    return quitRequested_ || ShutdownSignals::Requested();
+}
 
 void Engine::Step(float dt) {
     if (dt < 0.0f) dt = 0.0f;
@@ -125,7 +130,7 @@ void Engine::Step(float dt) {
     ProcessSceneLoads();
     ProcessDestroys();
     CompactUpdateList();
-    PrefStore::Main().Tick();
+    PrefStore::Get().Tick();
     for (std::size_t i = 0; i < frameListeners_.size(); ++i)
         frameListeners_[i]();
 }

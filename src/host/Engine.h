@@ -67,7 +67,8 @@ public:
     // Runs one frame of dt seconds (unscaled).
     void Step(float dt);
     void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
+    // Asked for by the game, or by a shutdown signal (host/ShutdownSignals.h).
+    bool QuitRequested() const;
 
     // --- time ---
     float deltaTime() const;  // scaled; the fixed step inside FixedUpdate

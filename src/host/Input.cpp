@@ -47,7 +47,7 @@ int M(MouseButton b) {
 
 }  // namespace
 
-Input& Input::Instance() {
+Input& Input::Get() {
     return Engine::Get().GetSystem<Input>(-100);
 }
 

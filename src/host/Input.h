@@ -63,7 +63,7 @@ public:
 
     // Turns the fed events into this frame's state; runs before Update.
     void PreUpdate() override;
-    static Input& Instance();
+    static Input& Get();
 };
 
 }  // namespace mm

@@ -98,6 +98,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     s.inListener = false;
 }
 
+std::string Log::Quote(std::string_view value) {
+    std::size_t chars = 0;
+    std::size_t end = 0;
+    for (; end < value.size(); ++end) {
+        // A character starts at every byte that is not a UTF-8 continuation byte.
+        if ((static_cast<unsigned char>(value[end]) & 0xC0) != 0x80 && chars++ == MaxQuotedChars) break;
+    }
+    if (end >= value.size()) return std::string(value);
+    return std::string(value.substr(0, end)) + "…(" + std::to_string(value.size()) + " bytes in all)";
+}
+
 void Log::OpenFile(const std::string& folder) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

@@ -2,6 +2,7 @@
 // The program log: three levels, to stderr and to minimart.log in the data folder (rotated at a few MB),
 // with listeners that follow the stream (error forwarding, the debug console).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,12 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+
+    // --- quoting ---
+    // A saved or table value as a log line quotes it: cut after MaxQuotedChars characters (never inside a
+    // UTF-8 sequence) and marked with its full size, so that one huge value cannot flood the log.
+    static std::string Quote(std::string_view value);
+    static constexpr std::size_t MaxQuotedChars = 200;
 
     // --- sinks ---
     // Opens (appending) the log file in the given folder; an earlier file is closed. Empty closes it.

@@ -14,8 +14,10 @@
 #include "data/TimeMangaer.h"
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
+#include "host/BoundedJson.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
+#include "host/Log.h"
 #include "platform/AnalyticsVocabulary.h"
 #include "platform/TavroSdk.h"
 
@@ -41,9 +43,9 @@ int ClampToInt(int64_t value) {
 
 std::string ReadFile(const fs::path& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
     std::ostringstream text;
-    text << in.rdbuf();
+    if (in) text << in.rdbuf();
+    ok = in.is_open() && !in.bad();
     return text.str();
 }
 
@@ -84,6 +86,7 @@ void TaskManager::Initialize() {
 void TaskManager::ResetForTests() {
     taskDictionary.clear();
     taskIndex.clear();
+    keptProgress.clear();
     loaded = false;
     hasClaimedDailyReward = false;
     resetPending = false;
@@ -101,7 +104,9 @@ void TaskManager::LoadOrInitializeTasks() {
 
     taskDictionary.clear();
     taskIndex.clear();
-    for (TaskData& definition : LoadDefinitions()) {
+    keptProgress.clear();
+    bool definitionsComplete = true;
+    for (TaskData& definition : LoadDefinitions(definitionsComplete)) {
         if (TaskData* existing = Find(definition.taskId)) {
             // A later definition with the same id replaces the earlier one in its place.
             *existing = std::move(definition);
@@ -127,7 +132,7 @@ void TaskManager::LoadOrInitializeTasks() {
             task->isRewardClaimed = false;
         }
     }
-    CheckAndSyncData(saved ? *saved : std::unordered_map<int, SavedTaskProgress>{});
+    CheckAndSyncData(saved ? *saved : std::unordered_map<int, SavedTaskProgress>{}, definitionsComplete);
     for (const auto& task : taskDictionary)
         CalculateTaskValues(*task);
 
@@ -152,8 +157,10 @@ std::optional<std::unordered_map<int, TaskManager::SavedTaskProgress>> TaskManag
         GameTool::LogError("加载任务进度时发生错误: " + message);
         return std::nullopt;
     };
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return fail("不是有效的JSON: " + text);
+    Json json;
+    std::string error;
+    if (!BoundedJson::Parse(text, json, error))
+        return fail("不是有效的JSON (" + error + "): " + Log::Quote(text));
     if (!json.is_array()) return fail("不是JSON数组");
 
     std::unordered_map<int, SavedTaskProgress> progress;
@@ -163,7 +170,8 @@ std::optional<std::unordered_map<int, TaskManager::SavedTaskProgress>> TaskManag
         if (!entry.is_object() || !ReadIntMember(entry, "taskId", record.taskId) ||
             !ReadIntMember(entry, "currentCount", record.currentCount) || claimed == entry.end() ||
             !claimed->is_boolean() || !ReadIntMember(entry, "level", record.level))
-            return fail("记录不完整: " + entry.dump());
+            return fail("记录不完整: " +
+                        Log::Quote(entry.dump(-1, ' ', false, Json::error_handler_t::replace)));
         record.isRewardClaimed = claimed->get<bool>();
         if (progress.contains(record.taskId)) return fail("重复的任务ID " + std::to_string(record.taskId));
         if (record.level < TaskData::FirstLevel || record.currentCount < 0) {
@@ -176,27 +184,46 @@ std::optional<std::unordered_map<int, TaskManager::SavedTaskProgress>> TaskManag
     return progress;
 }
 
-std::vector<TaskData> TaskManager::LoadDefinitions() {
+std::vector<TaskData> TaskManager::LoadDefinitions(bool& complete) {
     std::vector<TaskData> definitions;
+    complete = true;
     const fs::path folder = fs::path(DataPaths::AssetFolder()) / MissionDataFolder;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         GameTool::LogError("任务管理：找不到任务数据文件夹 " + folder.string());
+        complete = false;
         return definitions;
     }
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && entry.path().extension() == DefinitionExtension)
+    fs::directory_iterator it(folder, ec);
+    if (ec) complete = false;
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        if (entry.path().extension() != DefinitionExtension) continue;
+        std::error_code kindError;
+        if (entry.is_regular_file(kindError)) {
             files.push_back(entry.path());
+        } else {
+            // A definition that is there but is no readable file (a dangling link, a folder) is a damaged
+            // one.
+            complete = false;
+            GameTool::LogError("任务管理：任务数据无法读取 " + entry.path().filename().string());
+        }
+    }
+    if (ec) {
+        GameTool::LogError("任务管理：无法列出任务数据文件夹 " + folder.string() + ": " + ec.message());
+        complete = false;
     }
     std::sort(files.begin(), files.end());
 
     for (const fs::path& file : files) {
         bool readable = false;
         const std::string text = ReadFile(file, readable);
-        const Json json = readable ? Json::parse(text, nullptr, false) : Json(Json::value_t::discarded);
-        if (json.is_discarded()) {
-            GameTool::LogError("任务管理：任务数据无法读取 " + file.filename().string());
+        Json json;
+        std::string error = "cannot read the file";
+        if (!readable || !BoundedJson::Parse(text, json, error)) {
+            GameTool::LogError("任务管理：任务数据无法读取 " + file.filename().string() + " (" + error + ")");
+            complete = false;
             continue;
         }
         const std::vector<Json> entries =
@@ -206,14 +233,17 @@ std::vector<TaskData> TaskManager::LoadDefinitions() {
             if (std::optional<TaskData> task = TaskData::FromJson(entry, error)) {
                 definitions.push_back(std::move(*task));
             } else {
-                GameTool::LogError("任务管理：任务数据无效 " + file.filename().string() + ": " + error);
+                GameTool::LogError("任务管理：任务数据无效 " + file.filename().string() + ": " +
+                                   Log::Quote(error));
+                complete = false;
             }
         }
     }
     return definitions;
 }
 
-void TaskManager::CheckAndSyncData(const std::unordered_map<int, SavedTaskProgress>& saved) {
+void TaskManager::CheckAndSyncData(const std::unordered_map<int, SavedTaskProgress>& saved,
+                                   bool definitionsComplete) {
     for (const auto& task : taskDictionary) {
         if (saved.contains(task->taskId)) continue;
         GameTool::Log("添加新任务 " + task->description + "(" + std::to_string(task->taskId) + ")");
@@ -223,8 +253,18 @@ void TaskManager::CheckAndSyncData(const std::unordered_map<int, SavedTaskProgre
     }
     for (const auto& [id, progress] : saved) {
         if (taskIndex.contains(id)) continue;
+        if (!definitionsComplete) {
+            // The install is damaged: the definition may be in the file that could not be read, so the
+            // progress is kept (and saved again) until a start that reads every definition.
+            GameTool::LogError("任务管理：任务 ID " + std::to_string(id) + " 的定义无法读取，保留其进度数据");
+            keptProgress.push_back(progress);
+            continue;
+        }
         GameTool::LogWarning("任务 ID " + std::to_string(id) + " 不再存在，移除其进度数据.");
     }
+    // In the order of the saved list's ids, so that the save does not change from one start to the next.
+    std::sort(keptProgress.begin(), keptProgress.end(),
+              [](const SavedTaskProgress& a, const SavedTaskProgress& b) { return a.taskId < b.taskId; });
 }
 
 void TaskManager::SaveProgress() {
@@ -236,6 +276,14 @@ void TaskManager::SaveProgress() {
         record["currentCount"] = task->currentCount;
         record["isRewardClaimed"] = task->isRewardClaimed;
         record["level"] = task->level;
+        list.push_back(std::move(record));
+    }
+    for (const SavedTaskProgress& kept : keptProgress) {
+        OrderedJson record;
+        record["taskId"] = kept.taskId;
+        record["currentCount"] = kept.currentCount;
+        record["isRewardClaimed"] = kept.isRewardClaimed;
+        record["level"] = kept.level;
         list.push_back(std::move(record));
     }
     GameTool::SetString(AllTaskProcessKey, list.dump());

@@ -89,8 +89,11 @@ public:
 private:
     static void LoadOrInitializeTasks();
     static std::optional<std::unordered_map<int, SavedTaskProgress>> LoadSavedProgress();
-    static std::vector<TaskData> LoadDefinitions();
-    static void CheckAndSyncData(const std::unordered_map<int, SavedTaskProgress>& saved);
+    // The definitions in the mission data folder; complete turns false when a definition file is there but
+    // cannot be read or holds an invalid entry (a damaged install).
+    static std::vector<TaskData> LoadDefinitions(bool& complete);
+    static void CheckAndSyncData(const std::unordered_map<int, SavedTaskProgress>& saved,
+                                 bool definitionsComplete);
     static void SaveProgress();
     static void DistributeRewards(const std::vector<Reward>& rewards, TaskType taskType);
     static TaskData* Find(int taskId);
@@ -110,6 +113,8 @@ private:
     // Task id -> task, in load order.
     static inline std::vector<std::unique_ptr<TaskData>> taskDictionary;
     static inline std::unordered_map<int, TaskData*> taskIndex;
+    // Saved progress of tasks whose definition could not be read this start; saved again unchanged.
+    static inline std::vector<SavedTaskProgress> keptProgress;
     static inline bool loaded = false;
     static inline bool hasClaimedDailyReward = false;
     static inline int dailyClaimSubscription = 0;

@@ -54,7 +54,7 @@ protected:
         fs::create_directories(dataDir);
         DataPaths::SetDataFolder(dataDir.string());
         ResetGameState();
-        l10n::LocalizationSystem::Main().Initialize((RepositoryAssets() / "Localization").string(), "en");
+        l10n::LocalizationSystem::Get().Initialize((RepositoryAssets() / "Localization").string(), "en");
         sdk = &TavroTestSdk::Install();
         logId = Log::AddListener([this](LogLevel level, std::string_view text) {
             lines.push_back({level, std::string(text)});

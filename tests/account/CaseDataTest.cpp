@@ -141,7 +141,7 @@ TEST_F(CaseListTest, DamagedSavedBoxesAreSkippedAndTheRestIsRead) {
 }
 
 TEST_F(CaseListTest, OnlyBoxesOfThisRunAreUpdatedAndDeletionsFlush) {
-    PrefStore::Main().Open((dataDir / "prefs.sqlite").string());
+    PrefStore::Get().Open((dataDir / "prefs.sqlite").string());
     // A key that was neither written nor read in this run is left alone.
     GameTool::SetString("CaseData_0", R"({"count":1})");
     DataManager::UpdateCaseData(0, {2, 2, 2, 2.0f});
@@ -150,14 +150,14 @@ TEST_F(CaseListTest, OnlyBoxesOfThisRunAreUpdatedAndDeletionsFlush) {
     DataManager::SaveCaseDataList({{1, 1, 1, 1.0f}, {1, 2, 2, 2.0f}});
     DataManager::UpdateCaseData(1, {2, 9, 3, 4.5f});
     EXPECT_EQ(GameTool::GetString("CaseData_1"), R"({"boxType":2,"type":9,"count":3,"price":4.5})");
-    EXPECT_EQ(PrefStore::Main().PendingChanges(), 0u);
+    EXPECT_EQ(PrefStore::Get().PendingChanges(), 0u);
     DataManager::UpdateCaseData(5, {2, 9, 3, 4.5f});
     EXPECT_FALSE(GameTool::HasKey("CaseData_5"));
 
     GameTool::SetInt("unrelated", 1);
     DataManager::DeleteCaseData(0);
     EXPECT_FALSE(GameTool::HasKey("CaseData_0"));
-    EXPECT_EQ(PrefStore::Main().PendingChanges(), 0u);
+    EXPECT_EQ(PrefStore::Get().PendingChanges(), 0u);
     // An updated box that was deleted is not written back.
     DataManager::UpdateCaseData(0, {2, 9, 3, 4.5f});
     EXPECT_FALSE(GameTool::HasKey("CaseData_0"));

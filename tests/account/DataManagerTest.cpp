@@ -318,7 +318,7 @@ TEST_F(DataManagerTest, PricesAreStoredWithTwoDecimalsHalvesToEven) {
     };
     for (const auto& [given, stored] : cases) {
         DataManager::SetProductPrice(7, given);
-        EXPECT_EQ(PrefStore::Main().KindOf("ProductPrice_7"), PrefKind::Float) << given;
+        EXPECT_EQ(PrefStore::Get().KindOf("ProductPrice_7"), PrefKind::Float) << given;
         EXPECT_EQ(GameTool::GetFloat("ProductPrice_7"), stored) << given;
     }
     // A price that is no number is not stored.
@@ -357,7 +357,7 @@ TEST_F(DataManagerTest, SavedPricesOfEveryKindAreReadOrReplacedByTheDefault) {
         c.store();
         lines.clear();
         EXPECT_EQ(DataManager::GetProductPrice(1, 3.0f), c.expectedResult);
-        EXPECT_EQ(PrefStore::Main().KindOf("ProductPrice_1"), PrefKind::Float);
+        EXPECT_EQ(PrefStore::Get().KindOf("ProductPrice_1"), PrefKind::Float);
         EXPECT_EQ(GameTool::GetFloat("ProductPrice_1"), c.expectedStored);
         EXPECT_EQ(Logged("无法解析商品ID 1 的旧价格", LogLevel::Warning), c.warns);
     }

@@ -71,14 +71,20 @@ TEST_F(TimeMangaerTest, ANewCalendarDayIsCountedOncePerLocalDate) {
         {"the next day", noon, noon - 86400, 5, true},
         {"twenty minutes after midnight", LocalUnix(2026, 12, 24, 0, 10, 0),
          LocalUnix(2026, 12, 23, 23, 50, 0), 5, true},
-        {"the same second", noon, noon, 5, true},
+        // A restart within the second of the previous start is a restart on the same day.
+        {"the same second", noon, noon, 4, false},
         {"a year later on the same date", noon, noon - 365 * 86400, 5, true},
+        {"the first start ever (no saved start time)", noon, std::nullopt, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine->clock().SetNow(static_cast<double>(c.now));
         GameTool::SetInt(TimeMangaer::PlayDaysKey, 4);
-        GameTool::SetString(TimeMangaer::LastEnterTimeKey, std::to_string(*c.last));
+        if (c.last) {
+            GameTool::SetString(TimeMangaer::LastEnterTimeKey, std::to_string(*c.last));
+        } else {
+            GameTool::DeleteKey(TimeMangaer::LastEnterTimeKey);
+        }
         CreateHost();
         EXPECT_EQ(Clock().PlayDays(), c.expectedDays);
         EXPECT_EQ(Clock().FirstTimeEnterGameToday(), c.newDay);

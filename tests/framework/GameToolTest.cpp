@@ -33,7 +33,7 @@ TEST_F(GameToolTest, CheckBoolKeyReadsBooleanTextOrWritesTheDefault) {
         {"an int", std::nullopt, true, true, false, true, "True"},
     };
     for (const Case& c : cases) {
-        PrefStore::Main().DeleteAll();
+        PrefStore::Get().DeleteAll();
         if (c.stored) GameTool::SetString("K", *c.stored);
         if (c.stillInt) GameTool::SetInt("K", 1);
         bool data = !c.expectedData;

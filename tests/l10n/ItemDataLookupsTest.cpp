@@ -25,7 +25,7 @@ protected:
                    "key,value\nitem_0,苹果\nitem_1,牛奶\nitem.trashcan,垃圾桶\nitem.state.empty,空\n");
         StartLocalization();
     }
-    static void Select(const char* name) { LocalizationSystem::Main().SelectLocale(name); }
+    static void Select(const char* name) { LocalizationSystem::Get().SelectLocale(name); }
 };
 
 TEST_F(ItemDataLookupsTest, ReadsBeforeTheTableIsLoadedLogAndYieldNothing) {

@@ -87,7 +87,7 @@ protected:
     }
     // Starts the service over on the fixture folder; the start-up locale is the first.
     void StartLocalization() const {
-        l10n::LocalizationSystem::Main().Initialize(folder.string(), std::string());
+        l10n::LocalizationSystem::Get().Initialize(folder.string(), std::string());
     }
 
     std::filesystem::path folder;

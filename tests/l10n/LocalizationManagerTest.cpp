@@ -24,7 +24,7 @@ protected:
         host->AddComponent<LocalizationManager>();
         return LocalizationManager::Instance();
     }
-    static std::string Selected() { return LocalizationSystem::Main().SelectedLocale()->name; }
+    static std::string Selected() { return LocalizationSystem::Get().SelectedLocale()->name; }
     static std::string Saved() { return GameTool::GetString(LocalizationManager::UseLanguageNameKey); }
 };
 
@@ -44,7 +44,7 @@ TEST_F(LocalizationManagerTest, ANewPlayerGetsTheThirdLocaleAndItIsSaved) {
 
 TEST_F(LocalizationManagerTest, WithFewerThanThreeLocalesANewPlayerGetsTheFirst) {
     LocalizationManager* manager = StartManager({"A", "B"});
-    LocalizationSystem::Main().SelectLocale("B");
+    LocalizationSystem::Get().SelectLocale("B");
     manager->LoadData();
     EXPECT_EQ(manager->onUseLocaleIndex, 0);
     EXPECT_EQ(Selected(), "A");
@@ -103,7 +103,7 @@ TEST_F(LocalizationManagerTest, WithoutLocalesNothingIsSelectedOrSaved) {
 }
 
 TEST_F(LocalizationManagerTest, TheGamesOwnLocalesStartANewPlayerInEnglish) {
-    LocalizationSystem::Main().Initialize("", std::string());
+    LocalizationSystem::Get().Initialize("", std::string());
     GameObject::Create(SingletonHostName)->AddComponent<LocalizationManager>();
     LocalizationManager* manager = LocalizationManager::Instance();
     manager->LoadData();

@@ -16,7 +16,7 @@ using test::LogCapture;
 
 class LocalizationSystemTest : public test::L10nFixture {
 protected:
-    LocalizationSystem& system = LocalizationSystem::Main();
+    LocalizationSystem& system = LocalizationSystem::Get();
 };
 
 std::vector<std::string> NamesOf(const std::vector<l10n::Locale>& locales) {

@@ -34,7 +34,7 @@ protected:
         localized = label->AddComponent<LocalizeString>();
         localized->SetOnTextChanged([this](const std::string& t) { heard.push_back(t); });
     }
-    static void Select(const char* name) { LocalizationSystem::Main().SelectLocale(name); }
+    static void Select(const char* name) { LocalizationSystem::Get().SelectLocale(name); }
 
     GameObject* label = nullptr;
     ui::Text* text = nullptr;
@@ -94,9 +94,9 @@ TEST_F(LocalizeStringTest, ASwitchedOffLabelCatchesUpWhenSwitchedOnAgain) {
 
 TEST_F(LocalizeStringTest, ADestroyedLabelNoLongerListens) {
     localized->SetEntry(GameStringTable, "ui.txt.数量");
-    const std::size_t before = LocalizationSystem::Main().ListenerCount();
+    const std::size_t before = LocalizationSystem::Get().ListenerCount();
     GameObject::DestroyImmediate(label);
-    EXPECT_EQ(LocalizationSystem::Main().ListenerCount(), before - 1);
+    EXPECT_EQ(LocalizationSystem::Get().ListenerCount(), before - 1);
     Select("zh-Hans");  // must not reach the destroyed label
 }
 

@@ -116,13 +116,13 @@ std::multiset<std::string> Placeholders(const std::string& text) {
 class StringTableCoverageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        LocalizationSystem::Main().Initialize("", std::string());
-        for (const auto& locale : LocalizationSystem::Main().AvailableLocales())
+        LocalizationSystem::Get().Initialize("", std::string());
+        for (const auto& locale : LocalizationSystem::Get().AvailableLocales())
             locales.push_back(locale.name);
         keyList = ReadKeyList();
     }
     std::shared_ptr<const StringTable> Table(const std::string& table, const std::string& locale) {
-        return LocalizationSystem::Main().GetTable(table, locale);
+        return LocalizationSystem::Get().GetTable(table, locale);
     }
     // Fails for every locale in which `table` has no text for `key`.
     void ExpectEverywhere(const std::string& table, const std::string& key, const std::string& why) {
@@ -164,7 +164,11 @@ TEST_F(StringTableCoverageTest, EveryItemAndLicenceHasANameInEveryLocale) {
 }
 
 TEST_F(StringTableCoverageTest, EveryTaskDescriptionHasATextInEveryLocale) {
-    for (const auto& key : TaskDescriptions())
+    // The game ships its task definitions; finding none means the check would prove nothing.
+    ASSERT_TRUE(fs::is_directory(AssetDir / "MissionData")) << "no task definitions under " << AssetDir;
+    const std::set<std::string> descriptions = TaskDescriptions();
+    ASSERT_FALSE(descriptions.empty()) << "no \"description\" in the task definitions under MissionData";
+    for (const auto& key : descriptions)
         ExpectEverywhere(ItemNameTable, key, "MissionData");
 }
 

@@ -128,7 +128,7 @@ TEST_F(OldDataControllerTest, EveryOldKindMapsToItsModel) {
 
 TEST_F(OldDataControllerTest, TheAbandonedKeyIsRemovedWithOrWithoutOldRacks) {
     for (const bool withRacks : {false, true}) {
-        PrefStore::Main().DeleteAll();
+        PrefStore::Get().DeleteAll();
         GameTool::SetInt("CurrentShopLevel", 3);
         if (withRacks) SaveOld(0, R"({"type":1,"pos":"0,0","rot":"0"})");
         OldDataController::StartHandleOldData();
@@ -196,7 +196,7 @@ TEST_F(OldDataControllerTest, DamagedRecordsAreSkippedAndTheOthersLoad) {
     const std::string good =
         R"({"type":3,"name":"good","pos":"2,2","rot":"45","racks":[{"type":7,"count":3}]})";
     for (const Case& c : cases) {
-        PrefStore::Main().DeleteAll();
+        PrefStore::Get().DeleteAll();
         errors.clear();
         SaveOld(0, c.json);
         SaveOld(1, good);

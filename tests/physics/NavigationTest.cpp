@@ -24,7 +24,7 @@ protected:
         floor_ = MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 14});
         floor_->AddComponent<NavSurfaceSource>();
     }
-    NavSystem& Nav() { return NavSystem::Instance(); }
+    NavSystem& Nav() { return NavSystem::Get(); }
 
     NavMeshAgent* MakeAgent(const std::string& name, const glm::vec3& pos) {
         GameObject* g = GameObject::Create(name);
@@ -274,6 +274,33 @@ TEST_F(NavigationTest, DebugTrianglesCoverTheSurface) {
         area += 0.5f * glm::length(glm::cross(t.b - t.a, t.c - t.a));
     // The floor less its border: the ledge cell (0.1 m) and the agent radius (0.3 m) on every side.
     EXPECT_NEAR(area, (20.0f - 0.8f) * (14.0f - 0.8f), 1.0f);
+}
+
+TEST_F(NavigationTest, CalculatePathGoesAroundACarvedWallAndEndsAtTheTarget) {
+    // A wall across the floor from its left edge (x = -10) to x = 6, leaving a gap on the right.
+    MakeObstacle("Wall", {-2.0f, 1.0f, 0.0f}, {16.0f, 2.0f, 0.4f});
+    Step(2);
+    std::vector<glm::vec3> corners;
+    const glm::vec3 from{-2.0f, 0.0f, -4.0f}, to{-2.0f, 0.0f, 4.0f};
+    ASSERT_TRUE(Nav().CalculatePath(from, to, 1.0f, corners));
+    ASSERT_GE(corners.size(), 3u) << "straight through the wall would be two corners";
+    EXPECT_NEAR(glm::length(corners.back() - to), 0.0f, 0.2f);
+    float length = 0.0f;
+    for (std::size_t i = 1; i < corners.size(); ++i)
+        length += glm::length(corners[i] - corners[i - 1]);
+    EXPECT_GT(length, glm::length(to - from) + 4.0f) << "the way round the wall's end";
+    // Every corner lies on the floor and the path never crosses the wall's line inside the wall.
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        const glm::vec3 a = corners[i - 1], b = corners[i];
+        if ((a.z < 0.0f) == (b.z < 0.0f)) continue;
+        const float x = a.x + (b.x - a.x) * (0.0f - a.z) / (b.z - a.z);
+        EXPECT_GT(x, 6.0f) << "crossed the wall at x = " << x;
+    }
+
+    // Without a surface near either end there is no path.
+    EXPECT_FALSE(Nav().CalculatePath({0, 5.0f, 0}, to, 1.0f, corners));
+    EXPECT_TRUE(corners.empty());
+    EXPECT_FALSE(Nav().CalculatePath(from, {30.0f, 0.0f, 0.0f}, 1.0f, corners));
 }
 
 }  // namespace

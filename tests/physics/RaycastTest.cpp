@@ -102,7 +102,7 @@ TEST_F(RaycastTest, TriggersAreSeenUnlessTheQueryOrTheWorldSaysOtherwise) {
     EXPECT_EQ(hit.gameObject->name(), "Zone");
     ASSERT_TRUE(Physics::Raycast(ray, &hit, Physics::Infinity, Physics::AllLayers, QueryTriggers::Ignore));
     EXPECT_EQ(hit.gameObject->name(), "Wall");
-    PhysicsSystem::Instance().SetQueriesHitTriggers(false);
+    PhysicsSystem::Get().SetQueriesHitTriggers(false);
     ASSERT_TRUE(Physics::Raycast(ray, &hit));
     EXPECT_EQ(hit.gameObject->name(), "Wall");
     ASSERT_TRUE(Physics::Raycast(ray, &hit, Physics::Infinity, Physics::AllLayers, QueryTriggers::Collide));

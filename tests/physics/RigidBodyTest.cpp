@@ -235,7 +235,7 @@ TEST_F(RigidBodyTest, DebugLinesOutlineEveryColliderInTheColourOfItsKind) {
     Body(moving)->SetUseGravity(false);
     MakeBox("Zone", {9, 0, 0}, {2, 2, 2})->GetComponent<BoxCollider>()->SetTrigger(true);
     Step();
-    const std::vector<DebugLine> lines = PhysicsSystem::Instance().DebugLines();
+    const std::vector<DebugLine> lines = PhysicsSystem::Get().DebugLines();
     ASSERT_EQ(lines.size(), 4u * 12u);
     // Each box's twelve edges come together; its edges are its size long.
     std::vector<glm::vec4> colours;

@@ -12,7 +12,7 @@ namespace {
 class TextCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!FontLibrary::Instance().Ensure())
+        if (!FontLibrary::Get().Ensure())
             GTEST_SKIP() << "no font for Noto Sans CJK SC (fonts-noto-cjk)";
     }
     static TextRequest Request(std::string text, int size = 32) {

@@ -22,11 +22,11 @@ TEST(TextureLibrary, RefusesKeysThatLeaveTheAssetsFolder) {
                           {"UI\\..\\x", false},    {"C:/x", false},      {"a/..b/c", true}};
     for (const Case& c : cases)
         EXPECT_EQ(TextureLibrary::IsSafeAssetKey(c.key), c.safe) << c.key;
-    EXPECT_EQ(TextureLibrary::Instance().Find("../outside"), nullptr);
+    EXPECT_EQ(TextureLibrary::Get().Find("../outside"), nullptr);
 }
 
 TEST(TextureLibrary, MakesTheBuiltinSpritesAndLoadsPngsFromTheAssetsFolder) {
-    TextureLibrary& lib = TextureLibrary::Instance();
+    TextureLibrary& lib = TextureLibrary::Get();
     for (const char* key : {"Builtin/White", "Builtin/Circle", "Builtin/Ring", "Builtin/RoundedPanel",
                             "Builtin/SoftShadow", "Builtin/VerticalFade", "Builtin/BlobShadow"}) {
         const TextureEntry* e = lib.Find(key);
@@ -56,7 +56,7 @@ TEST(TextureLibrary, MakesTheBuiltinSpritesAndLoadsPngsFromTheAssetsFolder) {
 }
 
 TEST(TextureLibrary, ReplacingATextureBumpsItsVersion) {
-    TextureLibrary& lib = TextureLibrary::Instance();
+    TextureLibrary& lib = TextureLibrary::Get();
     lib.Register("Test/Generated", Bitmap(2, 2));
     const std::uint32_t v1 = lib.Find("Test/Generated")->version;
     lib.Register("Test/Generated", SpriteFactory::Circle(8));

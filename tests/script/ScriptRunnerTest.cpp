@@ -98,8 +98,8 @@ protected:
         Panel("Sheet", nullptr, {380, 80}, {300, 200});
         GameObject* hidden = Panel("Hidden", nullptr, {700, 100}, {100, 100});
         hidden->SetActive(false);
-        PrefStore::Main().SetFloat("GameTime", 225.0f);
-        PrefStore::Main().SetString("USE_LANGUAGE_NAME", "en");
+        PrefStore::Get().SetFloat("GameTime", 225.0f);
+        PrefStore::Get().SetString("USE_LANGUAGE_NAME", "en");
         script::ScriptPlayer::Clear();
     }
     void TearDown() override {
@@ -226,7 +226,7 @@ TEST_F(ScriptRunnerTest, ChecksCompareValuesAndAFailedCheckStopsTheRunAtItsLine)
 
 TEST_F(ScriptRunnerTest, WaitUntilStepsUntilTheConditionHoldsOrTimesOut) {
     engine->AddFrameListener([&] {
-        if (engine->frameCount() == 90) PrefStore::Main().SetInt("Ready", 1);
+        if (engine->frameCount() == 90) PrefStore::Get().SetInt("Ready", 1);
         if (engine->frameCount() == 95) Log::Info("货物物流：到达");
     });
     EXPECT_EQ(Run("wait until pref Ready = 1\nexpect frame = 90\nwait until log \"货物物流\" timeout 1\n"

@@ -62,7 +62,7 @@ protected:
         fs::create_directories(dataDir);
         DataPaths::SetDataFolder(dataDir.string());
         ResetGameState();
-        l10n::LocalizationSystem::Main().Initialize((fs::path(MINIMART_ASSET_DIR) / "Localization").string(),
+        l10n::LocalizationSystem::Get().Initialize((fs::path(MINIMART_ASSET_DIR) / "Localization").string(),
                                                     "en");
         sdk = &TavroTestSdk::Install();
         logId = Log::AddListener([this](LogLevel level, std::string_view text) {

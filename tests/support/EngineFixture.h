@@ -17,9 +17,9 @@ inline constexpr double FixedUnixTime = 1798027200.0;
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        PrefStore::Main().Close();
-        PrefStore::Main().DeleteAll();
-        PrefStore::Main().Open("");
+        PrefStore::Get().Close();
+        PrefStore::Get().DeleteAll();
+        PrefStore::Get().Open("");
         engine = std::make_unique<Engine>();
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);

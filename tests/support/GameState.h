@@ -10,6 +10,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
 #include "framework/SceneController.h"
+#include "host/StartupStatus.h"
 #include "progression/TaskManager.h"
 
 namespace mm::test {
@@ -25,6 +26,7 @@ inline void ResetGameState() {
     SceneController::Instance().sceneNameAsync.clear();
     SceneController::Instance().handlerAsync = nullptr;
     GameTool::needDebugLogShow = false;
+    StartupStatus::ResetForTests();
 }
 
 }  // namespace mm::test

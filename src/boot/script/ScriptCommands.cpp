@@ -482,7 +482,7 @@ Reading Money(ScriptContext&, const Args&) {
 }
 
 Reading Pref(ScriptContext&, const Args& args) {
-    const PrefStore& prefs = PrefStore::Main();
+    const PrefStore& prefs = PrefStore::Get();
     const std::string& key = args.Text(0);
     const std::optional<PrefKind> kind = prefs.KindOf(key);
     if (!kind) return Reading::Missing("no saved key '" + key + "'");
@@ -581,7 +581,7 @@ constexpr CommandSpec CommandTable[] = {
     {"wait frames", "N", "run N frames", WaitFrames},
     {"wait seconds", "S", "run until S seconds of game time have passed", WaitSeconds},
     {"wait until", "CONDITION [timeout S]",
-     "run until the condition holds (10 s of real game frames at most)", WaitUntil},
+     "run until the condition holds (for S seconds at most, 10 by default)", WaitUntil},
     {"tap", "PATH", "press and release the widget at PATH", Tap},
     {"hold", "PATH S", "press the widget at PATH for S seconds", HoldWidget},
     {"drag", "PATH DX DY", "press the widget at PATH and drag it DX, DY pixels (y up)", Drag},

@@ -29,7 +29,7 @@ public:
 
     // The service the game uses. It initialises itself from the default folder on first use unless
     // Initialize was called before.
-    static LocalizationSystem& Main();
+    static LocalizationSystem& Get();
 
     // --- initialisation ---
     // Starts over from `folder` (empty: <assets>/Localization): reads the locale list, forgets the loaded

@@ -109,7 +109,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
 // --- lifecycle ---
 
 void NavMeshAgent::OnEnable() {
-    NavSystem::Instance().Add(this);
+    NavSystem::Get().Add(this);
 }
 
 void NavMeshAgent::OnDisable() {

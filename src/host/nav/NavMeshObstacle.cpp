@@ -50,7 +50,7 @@ void NavMeshObstacle::Awake() {
 }
 
 void NavMeshObstacle::OnEnable() {
-    NavSystem::Instance().Add(this);
+    NavSystem::Get().Add(this);
 }
 
 void NavMeshObstacle::OnDisable() {

@@ -29,7 +29,7 @@ Obb NavSurfaceSource::WorldBox() const {
 }
 
 void NavSurfaceSource::OnEnable() {
-    NavSystem::Instance().Add(this);
+    NavSystem::Get().Add(this);
 }
 
 void NavSurfaceSource::OnDisable() {

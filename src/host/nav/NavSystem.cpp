@@ -761,7 +761,7 @@ NavSystem::~NavSystem() {
     }
 }
 
-NavSystem& NavSystem::Instance() {
+NavSystem& NavSystem::Get() {
     return Engine::Get().GetSystem<NavSystem>(Order);
 }
 

@@ -29,7 +29,7 @@ public:
     ~NavSystem() override;
 
     // The running engine's navigation, created on first use.
-    static NavSystem& Instance();
+    static NavSystem& Get();
     // The running engine's navigation if it exists.
     static NavSystem* Find();
 

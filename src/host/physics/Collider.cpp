@@ -25,7 +25,7 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
-    PhysicsSystem::Instance().Add(this);
+    PhysicsSystem::Get().Add(this);
 }
 
 void Collider::OnDisable() {

@@ -6,7 +6,7 @@ namespace mm {
 
 bool Physics::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance, std::uint32_t mask,
                       QueryTriggers triggers) {
-    return PhysicsSystem::Instance().Raycast(ray, hit, maxDistance, mask, triggers);
+    return PhysicsSystem::Get().Raycast(ray, hit, maxDistance, mask, triggers);
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* hit, float maxDistance,
@@ -16,12 +16,12 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, Rayca
 
 int Physics::RaycastNonAlloc(const Ray& ray, RaycastHit* hits, int maxHits, float maxDistance,
                              std::uint32_t mask, QueryTriggers triggers) {
-    return PhysicsSystem::Instance().RaycastAll(ray, hits, maxHits, maxDistance, mask, triggers);
+    return PhysicsSystem::Get().RaycastAll(ray, hits, maxHits, maxDistance, mask, triggers);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t mask,
                                             QueryTriggers triggers) {
-    PhysicsSystem& physics = PhysicsSystem::Instance();
+    PhysicsSystem& physics = PhysicsSystem::Get();
     std::vector<RaycastHit> hits(static_cast<std::size_t>(std::max(physics.colliderCount(), 0)));
     const int n =
         physics.RaycastAll(ray, hits.data(), static_cast<int>(hits.size()), maxDistance, mask, triggers);
@@ -32,27 +32,27 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, s
 std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                            const glm::quat& rotation, std::uint32_t mask,
                                            QueryTriggers triggers) {
-    return PhysicsSystem::Instance().OverlapBox(center, halfExtents, rotation, mask, triggers);
+    return PhysicsSystem::Get().OverlapBox(center, halfExtents, rotation, mask, triggers);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-    PhysicsSystem::Instance().IgnoreLayerCollision(layerA, layerB, ignore);
+    PhysicsSystem::Get().IgnoreLayerCollision(layerA, layerB, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
-    return PhysicsSystem::Instance().GetIgnoreLayerCollision(layerA, layerB);
+    return PhysicsSystem::Get().GetIgnoreLayerCollision(layerA, layerB);
 }
 
 glm::vec3 Physics::gravity() {
-    return PhysicsSystem::Instance().gravity();
+    return PhysicsSystem::Get().gravity();
 }
 
 void Physics::SetGravity(const glm::vec3& g) {
-    PhysicsSystem::Instance().SetGravity(g);
+    PhysicsSystem::Get().SetGravity(g);
 }
 
 void Physics::SyncTransforms() {
-    PhysicsSystem::Instance().SyncTransforms();
+    PhysicsSystem::Get().SyncTransforms();
 }
 
 }  // namespace mm

@@ -849,7 +849,7 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>(*this)) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem& PhysicsSystem::Instance() {
+PhysicsSystem& PhysicsSystem::Get() {
     return Engine::Get().GetSystem<PhysicsSystem>(Order);
 }
 

@@ -31,7 +31,7 @@ public:
     ~PhysicsSystem() override;
 
     // The running engine's physics, created on first use.
-    static PhysicsSystem& Instance();
+    static PhysicsSystem& Get();
     // The running engine's physics if it exists (nullptr otherwise, also when no engine runs).
     static PhysicsSystem* Find();
 

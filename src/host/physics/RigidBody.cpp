@@ -131,7 +131,7 @@ void RigidBody::WakeUp() {
 // --- lifecycle ---
 
 void RigidBody::OnEnable() {
-    PhysicsSystem::Instance().Add(this);
+    PhysicsSystem::Get().Add(this);
 }
 
 void RigidBody::OnDisable() {

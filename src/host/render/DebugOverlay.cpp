@@ -59,8 +59,8 @@ void AddTriangle(MeshParts& m, const glm::vec3& a, const glm::vec3& b, const glm
 }  // namespace
 
 DebugOverlay* DebugOverlay::Enable() {
-    PhysicsSystem::Instance().SetDebugDraw(true);
-    NavSystem::Instance().SetDebugDraw(true);
+    PhysicsSystem::Get().SetDebugDraw(true);
+    NavSystem::Get().SetDebugDraw(true);
     GameObject* g = GameObject::Create("DebugOverlay");
     GameObject::DontDestroyOnLoad(g);
     return g->AddComponent<DebugOverlay>();
@@ -88,14 +88,14 @@ GameObject* DebugOverlay::Layer(const ColourKey& key, bool surface) {
 
 void DebugOverlay::Rebuild() {
     std::map<std::pair<ColourKey, bool>, MeshParts> parts;
-    PhysicsSystem& physics = PhysicsSystem::Instance();
+    PhysicsSystem& physics = PhysicsSystem::Get();
     if (physics.debugDraw()) {
         for (const DebugLine& l : physics.DebugLines()) {
             const ColourKey key{Quantise(l.colour.r), Quantise(l.colour.g), Quantise(l.colour.b), 255};
             AddLine(parts[{key, false}], l.from, l.to);
         }
     }
-    NavSystem& nav = NavSystem::Instance();
+    NavSystem& nav = NavSystem::Get();
     if (nav.debugDraw()) {
         for (const DebugTriangle& t : nav.DebugTriangles()) {
             // The surface is see-through so that the floor beneath stays readable.

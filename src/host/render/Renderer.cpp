@@ -85,7 +85,7 @@ bool Renderer::Init(bool gles, int samples) {
         return false;
     }
     texts_.SetReleaseHook([](TextImage& image) { GpuTextures::ReleaseText(image); });
-    if (FontLibrary::Instance().Ensure()) {
+    if (FontLibrary::Get().Ensure()) {
         TextLayout::InstallMeasurer();
         measurerInstalled_ = true;
     }

@@ -9,7 +9,7 @@
 
 namespace mm::render {
 
-TextureLibrary& TextureLibrary::Instance() {
+TextureLibrary& TextureLibrary::Get() {
     static TextureLibrary library;
     return library;
 }

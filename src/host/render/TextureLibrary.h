@@ -28,7 +28,7 @@ struct TextureEntry {
 
 class TextureLibrary {
 public:
-    static TextureLibrary& Instance();
+    static TextureLibrary& Get();
 
     // Registers (or replaces) a texture made in code.
     void Register(const std::string& key, Bitmap bitmap, glm::vec4 border = glm::vec4(0.0f),

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +50,21 @@ void SetContextAttributes(bool gles) {
     // Single-sampled frames are drawn straight into the window and need its depth buffer.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+// True when a window of that size at that corner would show at least a grip's worth on some display (a
+// remembered place on a screen that has since gone is not used).
+bool OnSomeDisplay(const std::optional<glm::ivec2>& corner, glm::ivec2 size) {
+    constexpr int Grip = 64;
+    if (!corner) return false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        const SDL_Rect window{corner->x, corner->y, size.x, std::min(size.y, Grip)};
+        SDL_Rect common;
+        if (SDL_IntersectRect(&bounds, &window, &common) && common.w >= Grip) return true;
+    }
+    return false;
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -105,14 +121,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     std::unique_ptr<Window> w(new Window());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const glm::ivec2 at = OnSomeDisplay(options.position, {options.width, options.height})
+                              ? *options.position
+                              : glm::ivec2(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     // MINIMART_GL=core skips OpenGL ES (to try the desktop path on a machine that offers both).
     const char* profile = std::getenv("MINIMART_GL");
     const bool esAllowed = !(profile && std::strcmp(profile, "core") == 0);
     for (const bool gles : {true, false}) {
         if (gles && !esAllowed) continue;
         SetContextAttributes(gles);
-        w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      options.width, options.height, flags);
+        w->window_ =
+            SDL_CreateWindow(options.title.c_str(), at.x, at.y, options.width, options.height, flags);
         if (!w->window_) {
             Fail(std::string("cannot create the window: ") + SDL_GetError());
             continue;
@@ -173,6 +193,16 @@ glm::ivec2 Window::windowSize() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     return {w, h};
+}
+
+glm::ivec2 Window::position() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return {x, y};
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 int Window::refreshRate() const {

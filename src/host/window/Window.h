@@ -6,6 +6,7 @@
 // the desktop context straight away.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -23,6 +24,10 @@ struct WindowOptions {
     bool vsync = true;
     // Opens the window hidden (off-screen rendering for screenshots and benchmarks).
     bool hidden = false;
+    // The top-left corner on the desktop, in window points; centred when unset or off every display.
+    std::optional<glm::ivec2> position;
+    // Fills the desktop of its display (the size then only matters when leaving full screen).
+    bool fullscreen = false;
 };
 
 class Window {
@@ -41,6 +46,9 @@ public:
     glm::ivec2 pixelSize() const;
     // Size in window points (mouse coordinates).
     glm::ivec2 windowSize() const;
+    // The top-left corner on the desktop, in window points.
+    glm::ivec2 position() const;
+    bool fullscreen() const;
 
     // --- context ---
     bool isGles() const { return gles_; }

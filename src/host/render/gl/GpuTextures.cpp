@@ -38,7 +38,7 @@ GLuint GpuTextures::White() {
 GLuint GpuTextures::Get(const std::string& key, const TextureEntry** entryOut) {
     if (entryOut) *entryOut = nullptr;
     if (key.empty()) return White();
-    const TextureEntry* entry = TextureLibrary::Instance().Find(key);
+    const TextureEntry* entry = TextureLibrary::Get().Find(key);
     if (!entry || entry->bitmap.empty()) return White();
     if (entryOut) *entryOut = entry;
     Uploaded& u = textures_[key];

@@ -10,7 +10,7 @@
 
 namespace mm::render {
 
-FontLibrary& FontLibrary::Instance() {
+FontLibrary& FontLibrary::Get() {
     static FontLibrary library;
     return library;
 }

@@ -14,7 +14,7 @@ namespace mm::render {
 
 class FontLibrary {
 public:
-    static FontLibrary& Instance();
+    static FontLibrary& Get();
     ~FontLibrary();
 
     // Uses this font file (and face index inside a collection) for every style instead of the lookup.

@@ -55,7 +55,7 @@ const TextImage* TextCache::Get(const TextRequest& request) {
 }
 
 std::unique_ptr<TextImage> TextCache::Rasterize(const TextRequest& request) {
-    FontLibrary& fonts = FontLibrary::Instance();
+    FontLibrary& fonts = FontLibrary::Get();
     TextLines lines = TextLayout::Break(request.text, request.style, request.wrapEms);
     if (lines.lines.empty()) return nullptr;
     if (request.maxLines > 0 && static_cast<int>(lines.lines.size()) > request.maxLines) {

@@ -164,7 +164,7 @@ bool TextLayout::IsWide(char32_t c) {
 
 TextLines TextLayout::Break(std::string_view text, ui::FontStyle style, float wrapEms) {
     TextLines out;
-    TTF_Font* font = FontLibrary::Instance().Get(style, ReferencePixelSize);
+    TTF_Font* font = FontLibrary::Get().Get(style, ReferencePixelSize);
     if (!font) return out;
     const float wrapPx = wrapEms > 0.0f ? wrapEms * ReferencePixelSize : 0.0f;
     std::size_t start = 0;
