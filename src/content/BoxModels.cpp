@@ -91,11 +91,10 @@ GameObject* BoxModels::BuildCarton(GameObject* parent) {
     GameObject* root = Root(CartonName, parent, s);
     GameObject* model = root->FindChild(ModelChildName);
     // Floor and four walls, so the goods show inside once the lid is open.
-    ModelKit::Box("Floor", model, {0.0f, t * 0.5f, 0.0f}, {s.x, t, s.z}, Shade(pal::Cardboard, 0.75f),
-                  kit.matte);
+    ModelKit::Box("Floor", model, {0.0f, t * 0.5f, 0.0f}, {s.x, t, s.z}, Shade(pal::Cardboard, 0.75f), kit.matte);
     for (const float side : {-1.0f, 1.0f}) {
-        ModelKit::Box("Side", model, {side * (s.x - t) * 0.5f, s.y * 0.5f, 0.0f}, {t, s.y, s.z},
-                      pal::Cardboard, kit.matte);
+        ModelKit::Box("Side", model, {side * (s.x - t) * 0.5f, s.y * 0.5f, 0.0f}, {t, s.y, s.z}, pal::Cardboard,
+                      kit.matte);
         ModelKit::Box("End", model, {0.0f, s.y * 0.5f, side * (s.z - t) * 0.5f}, {s.x - 2.0f * t, s.y, t},
                       pal::Cardboard, kit.matte);
         // Tape down the ends, a printed label and a hand hole on each end.
@@ -103,8 +102,8 @@ GameObject* BoxModels::BuildCarton(GameObject* parent) {
                       pal::Tape, kit.satin);
         ModelKit::Box("HandHole", model, {0.0f, s.y - 0.09f, side * (s.z * 0.5f + 0.0015f)},
                       {0.11f, 0.03f, 0.002f}, Shade(pal::Cardboard, 0.45f), kit.matte);
-        ModelKit::Box("Label", model, {side * (s.x * 0.5f + 0.001f), s.y * 0.45f, 0.06f},
-                      {0.002f, 0.09f, 0.13f}, pal::Paper, kit.matte);
+        ModelKit::Box("Label", model, {side * (s.x * 0.5f + 0.001f), s.y * 0.45f, 0.06f}, {0.002f, 0.09f, 0.13f},
+                      pal::Paper, kit.matte);
         ModelKit::Box("Arrow", model, {side * (s.x * 0.5f + 0.0015f), s.y * 0.45f, -0.11f},
                       {0.002f, 0.08f, 0.03f}, pal::TomatoRed, kit.matte);
     }
@@ -136,8 +135,8 @@ GameObject* BoxModels::BuildCrate(GameObject* parent) {
     // Floor boards across x.
     for (int i = 0; i < 5; ++i) {
         const float z = -s.z * 0.5f + s.z * (0.1f + 0.2f * static_cast<float>(i));
-        ModelKit::Box("Board", model, {0.0f, t * 0.5f, z}, {s.x - 0.01f, t, s.z * 0.17f},
-                      i % 2 ? light : dark, kit.matte);
+        ModelKit::Box("Board", model, {0.0f, t * 0.5f, z}, {s.x - 0.01f, t, s.z * 0.17f}, i % 2 ? light : dark,
+                      kit.matte);
     }
     // Two slats a side with a gap between them, the upper ones with a hand grip on the ends.
     const float slatHeight = s.y * 0.36f;
@@ -145,30 +144,27 @@ GameObject* BoxModels::BuildCrate(GameObject* parent) {
         for (int row = 0; row < 2; ++row) {
             const float y = row == 0 ? slatHeight * 0.5f + t : s.y - slatHeight * 0.5f;
             const vec4 tone = row == 0 ? dark : light;
-            ModelKit::Box("Slat", model, {0.0f, y, side * (s.z - t) * 0.5f},
-                          {s.x - 2.0f * PostSize, slatHeight, t}, tone, kit.matte);
-            ModelKit::Box("Slat", model, {side * (s.x - t) * 0.5f, y, 0.0f},
-                          {t, slatHeight, s.z - 2.0f * PostSize}, tone, kit.matte);
+            ModelKit::Box("Slat", model, {0.0f, y, side * (s.z - t) * 0.5f}, {s.x - 2.0f * PostSize, slatHeight, t},
+                          tone, kit.matte);
+            ModelKit::Box("Slat", model, {side * (s.x - t) * 0.5f, y, 0.0f}, {t, slatHeight, s.z - 2.0f * PostSize},
+                          tone, kit.matte);
         }
         ModelKit::Box("Grip", model, {side * (s.x * 0.5f + 0.0015f), s.y - slatHeight * 0.5f, 0.0f},
                       {0.002f, slatHeight * 0.35f, 0.12f}, pal::DarkWood, kit.matte);
         for (const float other : {-1.0f, 1.0f})
-            ModelKit::Box("Post", model,
-                          {side * (s.x - PostSize) * 0.5f, s.y * 0.5f, other * (s.z - PostSize) * 0.5f},
+            ModelKit::Box("Post", model, {side * (s.x - PostSize) * 0.5f, s.y * 0.5f, other * (s.z - PostSize) * 0.5f},
                           {PostSize, s.y, PostSize}, pal::DarkWood, kit.satin);
     }
-    ModelKit::Box("Stamp", model, {0.0f, s.y - slatHeight * 0.5f, -(s.z * 0.5f + 0.001f)},
-                  {0.14f, 0.05f, 0.002f}, pal::TomatoRed, kit.matte);
+    ModelKit::Box("Stamp", model, {0.0f, s.y - slatHeight * 0.5f, -(s.z * 0.5f + 0.001f)}, {0.14f, 0.05f, 0.002f},
+                  pal::TomatoRed, kit.matte);
     ModelKit::Shadow(model, vec3(0.0f), {s.x + 0.16f, s.z + 0.16f}, 0.35f);
     Holder(root, t);
     return root;
 }
 
 void BoxModels::Register() {
-    ContentRegistry::RegisterPrefab(AssetKey(CrateName),
-                                    [](GameObject* parent) { return BuildCrate(parent); });
-    ContentRegistry::RegisterPrefab(AssetKey(CartonName),
-                                    [](GameObject* parent) { return BuildCarton(parent); });
+    ContentRegistry::RegisterPrefab(AssetKey(CrateName), [](GameObject* parent) { return BuildCrate(parent); });
+    ContentRegistry::RegisterPrefab(AssetKey(CartonName), [](GameObject* parent) { return BuildCarton(parent); });
 }
 
 }  // namespace mm::content

@@ -71,8 +71,7 @@ struct Parts {
     }
     // See-through wrapping film or a clear bag.
     GameObject* Film(const char* name, const vec3& at, const vec3& scale, float alpha) const {
-        return Make(name, PrimitiveType::Box, kit.glass, at, scale, vec4(vec3(pal::Frost), alpha),
-                    vec3(0.0f));
+        return Make(name, PrimitiveType::Box, kit.glass, at, scale, vec4(vec3(pal::Frost), alpha), vec3(0.0f));
     }
 };
 
@@ -93,16 +92,12 @@ void Banana(const Parts& p) {
     for (int i = 0; i < 3; ++i) {
         const float z = -0.024f + 0.024f * static_cast<float>(i);
         const float y = 0.016f + (i == 1 ? 0.012f : 0.0f);
-        p.Pill("Finger", {-0.026f, y + 0.008f, z}, {0.026f, 0.03f, 0.024f}, pal::BananaYellow,
-               {0.0f, 0.0f, 76.0f});
-        p.Pill("Finger", {0.0f, y + 0.002f, z}, {0.026f, 0.02f, 0.024f}, pal::BananaYellow,
-               {0.0f, 0.0f, 90.0f});
-        p.Pill("Finger", {0.026f, y + 0.008f, z}, {0.026f, 0.03f, 0.024f}, pal::BananaYellow,
-               {0.0f, 0.0f, 104.0f});
+        p.Pill("Finger", {-0.026f, y + 0.008f, z}, {0.026f, 0.03f, 0.024f}, pal::BananaYellow, {0.0f, 0.0f, 76.0f});
+        p.Pill("Finger", {0.0f, y + 0.002f, z}, {0.026f, 0.02f, 0.024f}, pal::BananaYellow, {0.0f, 0.0f, 90.0f});
+        p.Pill("Finger", {0.026f, y + 0.008f, z}, {0.026f, 0.03f, 0.024f}, pal::BananaYellow, {0.0f, 0.0f, 104.0f});
         p.Cube("Tip", {-0.056f, y + 0.018f, z}, {0.008f, 0.01f, 0.01f}, pal::DarkWood, {0.0f, 0.0f, 20.0f});
     }
-    p.Cube("Crown", {0.058f, 0.034f, 0.0f}, {0.012f, 0.022f, 0.05f}, Shade(pal::Olive, 0.8f),
-           {0.0f, 0.0f, -20.0f});
+    p.Cube("Crown", {0.058f, 0.034f, 0.0f}, {0.012f, 0.022f, 0.05f}, Shade(pal::Olive, 0.8f), {0.0f, 0.0f, -20.0f});
 }
 
 void Tomato(const Parts& p) {
@@ -114,8 +109,7 @@ void Tomato(const Parts& p) {
 
 void Carrot(const Parts& p) {
     // Lying along x: the root's tip points to -x, the leaves to +x.
-    p.Cone("Root", {-0.012f, 0.0225f, 0.0f}, {0.045f, 0.146f, 0.045f}, pal::CarrotOrange,
-           {0.0f, 0.0f, 90.0f});
+    p.Cone("Root", {-0.012f, 0.0225f, 0.0f}, {0.045f, 0.146f, 0.045f}, pal::CarrotOrange, {0.0f, 0.0f, 90.0f});
     p.Tube("Top", {0.062f, 0.0225f, 0.0f}, {0.04f, 0.006f, 0.04f}, Shade(pal::CarrotOrange, 0.85f),
            {0.0f, 0.0f, 90.0f});
     for (const float tilt : {-25.0f, 0.0f, 25.0f})
@@ -126,8 +120,7 @@ void Carrot(const Parts& p) {
 void Potato(const Parts& p) {
     p.Ball("Tuber", {-0.012f, 0.029f, 0.0f}, {0.066f, 0.056f, 0.066f}, pal::PotatoSkin);
     p.Ball("Tuber", {0.018f, 0.027f, 0.004f}, {0.052f, 0.05f, 0.056f}, pal::PotatoSkin);
-    for (const vec3 eye :
-         {vec3(-0.02f, 0.055f, 0.01f), vec3(0.014f, 0.05f, -0.012f), vec3(0.03f, 0.04f, 0.02f)})
+    for (const vec3 eye : {vec3(-0.02f, 0.055f, 0.01f), vec3(0.014f, 0.05f, -0.012f), vec3(0.03f, 0.04f, 0.02f)})
         p.Ball("Eye", eye, vec3(0.008f), Shade(pal::PotatoSkin, 0.6f));
 }
 
@@ -164,7 +157,7 @@ void Grapes(const Parts& p) {
         const float y = 0.018f + 0.026f * static_cast<float>(ring);
         for (int k = 0; k < perRing[static_cast<std::size_t>(ring)]; ++k) {
             const float a = glm::radians(360.0f * static_cast<float>(k) /
-                                             static_cast<float>(perRing[static_cast<std::size_t>(ring)]) +
+                                         static_cast<float>(perRing[static_cast<std::size_t>(ring)]) +
                                          20.0f * static_cast<float>(ring));
             p.Shiny("Berry", {radius * std::sin(a), y, radius * std::cos(a)}, vec3(0.032f), pal::GrapePurple);
         }
@@ -226,8 +219,7 @@ void PotatoChips(const Parts& p) {
     p.Cube("Crimp", {0.0f, 0.008f, 0.0f}, {0.118f, 0.014f, 0.016f}, Shade(pal::Mustard, 0.85f));
     p.Cube("Brand", {0.0f, 0.125f, 0.026f}, {0.08f, 0.028f, 0.012f}, pal::TomatoRed, {0.0f, 0.0f, -6.0f});
     p.Ball("Chip", {-0.012f, 0.07f, 0.03f}, {0.04f, 0.03f, 0.008f}, pal::BananaYellow, {0.0f, 0.0f, 20.0f});
-    p.Ball("Chip", {0.016f, 0.064f, 0.03f}, {0.036f, 0.028f, 0.008f}, pal::BananaYellow,
-           {0.0f, 0.0f, -25.0f});
+    p.Ball("Chip", {0.016f, 0.064f, 0.03f}, {0.036f, 0.028f, 0.008f}, pal::BananaYellow, {0.0f, 0.0f, -25.0f});
 }
 
 void Cola(const Parts& p) {
@@ -251,10 +243,8 @@ void ChocolateBar(const Parts& p) {
     p.Metal("Foil", {-0.038f, 0.009f, 0.0f}, {0.01f, 0.016f, 0.05f}, pal::Frost, {90.0f, 0.0f, 0.0f});
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 2; ++k)
-            p.Cube(
-                "Piece",
-                {-0.056f + 0.013f * static_cast<float>(i), 0.009f, -0.012f + 0.024f * static_cast<float>(k)},
-                {0.012f, 0.017f, 0.022f}, pal::Chocolate);
+            p.Cube("Piece", {-0.056f + 0.013f * static_cast<float>(i), 0.009f, -0.012f + 0.024f * static_cast<float>(k)},
+                   {0.012f, 0.017f, 0.022f}, pal::Chocolate);
 }
 
 void Rice(const Parts& p) {
@@ -276,8 +266,7 @@ void BreakfastCereal(const Parts& p) {
     p.Cube("Carton", {0.0f, 0.12f, 0.0f}, {0.13f, 0.24f, 0.06f}, pal::Orange);
     p.Cube("Brand", {0.0f, 0.2f, 0.0f}, {0.131f, 0.04f, 0.061f}, pal::TomatoRed);
     p.Ball("Bowl", {0.0f, 0.07f, 0.031f}, {0.08f, 0.04f, 0.008f}, pal::White);
-    for (const vec3 at :
-         {vec3(-0.02f, 0.088f, 0.034f), vec3(0.0f, 0.092f, 0.034f), vec3(0.02f, 0.087f, 0.034f)})
+    for (const vec3 at : {vec3(-0.02f, 0.088f, 0.034f), vec3(0.0f, 0.092f, 0.034f), vec3(0.02f, 0.087f, 0.034f)})
         p.Ball("Flake", at, {0.02f, 0.016f, 0.004f}, pal::BananaYellow);
 }
 
@@ -286,8 +275,7 @@ void CoffeeBeans(const Parts& p) {
     p.Cube("Fold", {0.0f, 0.168f, 0.0f}, {0.112f, 0.02f, 0.03f}, pal::Ink);
     p.Paper("Label", {0.0f, 0.085f, 0.0f}, {0.072f, 0.06f, 0.077f}, pal::Cream);
     for (const float x : {-0.014f, 0.014f})
-        p.Ball("Bean", {x, 0.085f, 0.039f}, {0.018f, 0.026f, 0.006f}, pal::Chocolate,
-               {0.0f, 0.0f, x * 900.0f});
+        p.Ball("Bean", {x, 0.085f, 0.039f}, {0.018f, 0.026f, 0.006f}, pal::Chocolate, {0.0f, 0.0f, x * 900.0f});
 }
 
 void OliveOil(const Parts& p) {
@@ -348,15 +336,14 @@ void Eggs(const Parts& p) {
         const float z = i < 3 ? -0.024f : 0.024f;
         p.Shiny("Egg", {x, 0.04f, z}, {0.036f, 0.044f, 0.036f}, pal::Peach);
     }
-    p.Paper("Lid", {0.0f, 0.034f, -0.055f}, {0.13f, 0.05f, 0.006f}, Shade(pal::Sand, 0.92f),
-            {-20.0f, 0.0f, 0.0f});
+    p.Paper("Lid", {0.0f, 0.034f, -0.055f}, {0.13f, 0.05f, 0.006f}, Shade(pal::Sand, 0.92f), {-20.0f, 0.0f, 0.0f});
 }
 
 void Cheese(const Parts& p) {
     p.Tube("Wheel", {0.0f, 0.032f, 0.0f}, {0.13f, 0.064f, 0.13f}, Shade(pal::Cheese, 0.9f));
     p.Tube("Top", {0.0f, 0.0635f, 0.0f}, {0.124f, 0.002f, 0.124f}, pal::Cheese);
-    for (const vec3 at : {vec3(-0.03f, 0.064f, 0.01f), vec3(0.025f, 0.064f, -0.025f),
-                          vec3(0.02f, 0.064f, 0.03f), vec3(-0.01f, 0.064f, -0.035f)})
+    for (const vec3 at : {vec3(-0.03f, 0.064f, 0.01f), vec3(0.025f, 0.064f, -0.025f), vec3(0.02f, 0.064f, 0.03f),
+                          vec3(-0.01f, 0.064f, -0.035f)})
         p.Tube("Hole", at, {0.018f, 0.003f, 0.018f}, Shade(pal::Cheese, 0.72f));
     p.Paper("Tag", {0.0f, 0.032f, 0.066f}, {0.04f, 0.024f, 0.003f}, pal::TomatoRed);
 }
@@ -409,8 +396,7 @@ void BeefSteak(const Parts& p) {
     Tray(p, 0.18f, 0.13f);
     p.Ball("Fat", {0.0f, 0.026f, 0.0f}, {0.15f, 0.026f, 0.104f}, pal::Cream, {0.0f, -10.0f, 0.0f});
     p.Ball("Steak", {-0.004f, 0.03f, 0.0f}, {0.138f, 0.03f, 0.092f}, pal::RawMeat, {0.0f, -10.0f, 0.0f});
-    for (const vec3 at :
-         {vec3(-0.03f, 0.045f, 0.01f), vec3(0.02f, 0.045f, -0.015f), vec3(0.01f, 0.045f, 0.02f)})
+    for (const vec3 at : {vec3(-0.03f, 0.045f, 0.01f), vec3(0.02f, 0.045f, -0.015f), vec3(0.01f, 0.045f, 0.02f)})
         p.Cube("Marbling", at, {0.02f, 0.002f, 0.004f}, pal::Ham, {0.0f, at.x * 1500.0f, 0.0f});
     p.Film("Film", {0.0f, 0.032f, 0.0f}, {0.178f, 0.034f, 0.128f}, 0.25f);
     p.Paper("Sticker", {0.055f, 0.05f, 0.035f}, {0.04f, 0.002f, 0.03f}, pal::TomatoRed);
@@ -437,8 +423,7 @@ void FlatBag(const Parts& p, const vec3& size, const vec4& color) {
 void FrozenDumplings(const Parts& p) {
     FlatBag(p, {0.13f, 0.04f, 0.1f}, pal::Frost);
     p.Cube("Label", {-0.035f, 0.0405f, 0.0f}, {0.03f, 0.002f, 0.1f}, pal::TomatoRed);
-    for (const vec3 at :
-         {vec3(0.0f, 0.044f, -0.022f), vec3(0.03f, 0.044f, 0.0f), vec3(0.0f, 0.044f, 0.024f)}) {
+    for (const vec3 at : {vec3(0.0f, 0.044f, -0.022f), vec3(0.03f, 0.044f, 0.0f), vec3(0.0f, 0.044f, 0.024f)}) {
         p.Ball("Dumpling", at, {0.034f, 0.018f, 0.026f}, pal::Cream);
         p.Cube("Pleat", at + vec3(0.0f, 0.008f, 0.0f), {0.024f, 0.004f, 0.004f}, Shade(pal::Cream, 0.85f));
     }
@@ -449,8 +434,7 @@ void FrozenPeas(const Parts& p) {
     p.Cube("Frost", {0.0f, 0.0365f, -0.04f}, {0.1f, 0.002f, 0.022f}, pal::Frost);
     for (int i = 0; i < 7; ++i) {
         const float a = glm::radians(51.4f * static_cast<float>(i));
-        p.Ball("Pea", {0.026f * std::sin(a), 0.04f, 0.012f + 0.026f * std::cos(a)}, vec3(0.018f),
-               pal::CabbageGreen);
+        p.Ball("Pea", {0.026f * std::sin(a), 0.04f, 0.012f + 0.026f * std::cos(a)}, vec3(0.018f), pal::CabbageGreen);
     }
 }
 
@@ -468,8 +452,8 @@ void FrozenPizza(const Parts& p) {
     p.Cube("Box", {0.0f, 0.012f, 0.0f}, {0.13f, 0.024f, 0.13f}, pal::Sky);
     p.Tube("Pizza", {0.0f, 0.0255f, 0.0f}, {0.104f, 0.003f, 0.104f}, pal::Mustard);
     p.Tube("Sauce", {0.0f, 0.0265f, 0.0f}, {0.09f, 0.003f, 0.09f}, pal::TomatoRed);
-    for (const vec3 at : {vec3(-0.022f, 0.028f, 0.015f), vec3(0.024f, 0.028f, 0.012f),
-                          vec3(0.0f, 0.028f, -0.026f), vec3(0.005f, 0.028f, 0.01f)})
+    for (const vec3 at : {vec3(-0.022f, 0.028f, 0.015f), vec3(0.024f, 0.028f, 0.012f), vec3(0.0f, 0.028f, -0.026f),
+                          vec3(0.005f, 0.028f, 0.01f)})
         p.Tube("Topping", at, {0.018f, 0.003f, 0.018f}, pal::Brick);
     p.Cube("Banner", {0.0f, 0.0245f, 0.055f}, {0.13f, 0.002f, 0.02f}, pal::TomatoRed);
 }
@@ -506,16 +490,14 @@ void FrozenShrimp(const Parts& p) {
     p.Cube("Box", {0.0f, 0.017f, 0.0f}, {0.14f, 0.034f, 0.12f}, pal::White);
     p.Cube("Band", {0.0f, 0.0345f, -0.036f}, {0.14f, 0.002f, 0.034f}, pal::IceBlue);
     for (int i = 0; i < 3; ++i)
-        Prawn(p, {-0.042f + 0.042f * static_cast<float>(i), 0.04f, 0.012f}, 0.05f,
-              20.0f * static_cast<float>(i));
+        Prawn(p, {-0.042f + 0.042f * static_cast<float>(i), 0.04f, 0.012f}, 0.05f, 20.0f * static_cast<float>(i));
 }
 
 void FrozenKingPrawns(const Parts& p) {
     // Big prawns seen through a clear frosted bag, a red label across one end.
     for (int i = 0; i < 4; ++i)
-        Prawn(p,
-              {-0.045f + 0.05f * static_cast<float>(i % 2) + 0.02f, 0.022f,
-               -0.028f + 0.056f * static_cast<float>(i / 2)},
+        Prawn(p, {-0.045f + 0.05f * static_cast<float>(i % 2) + 0.02f, 0.022f,
+                  -0.028f + 0.056f * static_cast<float>(i / 2)},
               0.06f, 90.0f * static_cast<float>(i));
     p.Film("Bag", {0.0f, 0.024f, 0.0f}, {0.168f, 0.046f, 0.128f}, 0.38f);
     for (const float x : {-0.084f, 0.084f})
@@ -623,8 +605,7 @@ GameObject* ProductModels::Build(std::string_view prefab, GameObject* parent) {
 void ProductModels::Register() {
     for (const Product& p : Products()) {
         const std::string name = p.name;
-        ContentRegistry::RegisterPrefab(AssetKey(name),
-                                        [name](GameObject* parent) { return Build(name, parent); });
+        ContentRegistry::RegisterPrefab(AssetKey(name), [name](GameObject* parent) { return Build(name, parent); });
     }
 }
 

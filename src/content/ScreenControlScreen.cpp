@@ -36,20 +36,19 @@ GameObject* Group(GameObject* parent, const std::string& name) {
 }
 
 // A round button: a soft shadow, a coloured disc that takes the touch, and a bold label.
-GameObject* RoundButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
-                        float size, const glm::vec4& color, const std::string& labelKey, float labelSize) {
+GameObject* RoundButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, float size,
+                        const glm::vec4& color, const std::string& labelKey, float labelSize) {
     ui::Image* shadow = UiKit::AddImage(parent, name + ".Shadow", ShadowTone, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(shadow->gameObject(), anchor, at + glm::vec2(0.0f, -6.0f), glm::vec2(size + 14.0f));
     ui::Image* face = UiKit::AddImage(parent, name, color, 0.0f, "Builtin/Circle");
     face->SetRaycastTarget(true);
     UiKit::PlaceCentered(face->gameObject(), anchor, at, glm::vec2(size));
-    ui::Image* rim =
-        UiKit::AddImage(face->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 0.0f, "Builtin/Ring");
+    ui::Image* rim = UiKit::AddImage(face->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 0.0f,
+                                     "Builtin/Ring");
     rim->rectTransform()->FillParent();
     if (!labelKey.empty()) {
-        ui::Text* label =
-            UiKit::AddLocalizedText(face->gameObject(), "Label", labelKey, labelSize, pal::Paper,
-                                    ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+        ui::Text* label = UiKit::AddLocalizedText(face->gameObject(), "Label", labelKey, labelSize, pal::Paper,
+                                                  ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
         label->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
         label->rectTransform()->FillParent();
     }
@@ -78,15 +77,14 @@ void BuildStick(GameObject* content) {
                          glm::vec2(ScreenControlScreen::StickSize));
     ui::Image* rim = UiKit::AddImage(base->gameObject(), "Rim", StickRim, 0.0f, "Builtin/Ring");
     rim->rectTransform()->FillParent();
-    ui::Image* handleShadow =
-        UiKit::AddImage(base->gameObject(), "Handle.Shadow", ShadowTone, 0.0f, "Builtin/Circle");
+    ui::Image* handleShadow = UiKit::AddImage(base->gameObject(), "Handle.Shadow", ShadowTone, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(handleShadow->gameObject(), {0.5f, 0.5f}, {0.0f, -5.0f},
                          glm::vec2(ScreenControlScreen::StickHandleSize + 10.0f));
     ui::Image* handle = UiKit::AddImage(base->gameObject(), "Handle", pal::Teal, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(handle->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                          glm::vec2(ScreenControlScreen::StickHandleSize));
-    ui::Image* shine =
-        UiKit::AddImage(handle->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f, "Builtin/Ring");
+    ui::Image* shine = UiKit::AddImage(handle->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f,
+                                       "Builtin/Ring");
     shine->rectTransform()->FillParent();
     auto* stick = base->gameObject()->AddComponent<ui::VirtualJoystick>();
     stick->SetDeadZone(0.1f);
@@ -105,8 +103,8 @@ void BuildLookArea(GameObject* content) {
     area->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
     ui::Image* hint = UiKit::AddImage(area->gameObject(), "Hint", glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 40.0f);
     hint->rectTransform()->FillParent();
-    ui::Image* rim =
-        UiKit::AddImage(hint->gameObject(), "Edge", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 0.0f, "Builtin/Ring");
+    ui::Image* rim = UiKit::AddImage(hint->gameObject(), "Edge", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 0.0f,
+                                     "Builtin/Ring");
     UiKit::PlaceCentered(rim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(220.0f));
     hint->gameObject()->SetActive(false);
 }
@@ -114,15 +112,13 @@ void BuildLookArea(GameObject* content) {
 void BuildCrosshair(GameObject* content) {
     ui::Image* aim = UiKit::AddImage(content, S::AimAreaName, Clear);
     aim->SetRaycastTarget(true);
-    UiKit::PlaceCentered(aim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                         glm::vec2(ScreenControlScreen::AimAreaSize));
+    UiKit::PlaceCentered(aim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(ScreenControlScreen::AimAreaSize));
     AddButton(aim->gameObject())->SetTransition(ui::Transition::None);
     ui::Image* edge = UiKit::AddImage(content, S::CrosshairName, CrosshairEdge, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(edge->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                          glm::vec2(ScreenControlScreen::CrosshairSize + 6.0f));
     ui::Image* dot = UiKit::AddImage(edge->gameObject(), "Dot", pal::Paper, 0.0f, "Builtin/Circle");
-    UiKit::PlaceCentered(dot->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                         glm::vec2(ScreenControlScreen::CrosshairSize));
+    UiKit::PlaceCentered(dot->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(ScreenControlScreen::CrosshairSize));
 }
 
 // The info card under the crosshair: the item's icon (first child, shown only with an icon), its name and
@@ -141,8 +137,8 @@ void BuildInfo(GameObject* content) {
     logoImage->rectTransform()->FillParent();
     logoImage->SetPreserveAspect(true);
     logo->SetActive(false);
-    ui::Text* name =
-        UiKit::AddText(info, "Name", "", 44.0f, pal::Ink, ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    ui::Text* name = UiKit::AddText(info, "Name", "", 44.0f, pal::Ink, ui::TextAnchor::MiddleCenter,
+                                    ui::FontStyle::Bold);
     name->rectTransform()->FillParent();
     name->rectTransform()->SetOffsetMin({24.0f, 40.0f});
     name->rectTransform()->SetOffsetMax({-24.0f, -10.0f});
@@ -172,8 +168,7 @@ void BuildFunction(GameObject* content) {
     for (int i = 0; i < 2; ++i) {
         GameObject* icon = GameObject::Create("Icon." + std::to_string(i), button);
         icon->AddComponent<ui::RectTransform>()->FillParent();
-        ui::Image* ring =
-            UiKit::AddImage(icon, "Ring", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), 0.0f, "Builtin/Ring");
+        ui::Image* ring = UiKit::AddImage(icon, "Ring", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), 0.0f, "Builtin/Ring");
         UiKit::PlaceCentered(ring->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(200.0f));
         ui::Text* label = UiKit::AddLocalizedText(icon, "Label", icons[i], FunctionLabelSize, pal::Paper,
                                                   ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
@@ -188,28 +183,25 @@ void BuildFunction(GameObject* content) {
     ring->SetFillMethod(ui::FillMethod::Radial360);
     ring->SetFillOrigin(static_cast<int>(ui::FillOrigin::RadialTop));
     ring->SetFillAmount(0.0f);
-    UiKit::PlaceCentered(ring->gameObject(), anchor, at,
-                         glm::vec2(ScreenControlScreen::FunctionSize + 34.0f));
+    UiKit::PlaceCentered(ring->gameObject(), anchor, at, glm::vec2(ScreenControlScreen::FunctionSize + 34.0f));
 }
 
 void BuildSmallButtons(GameObject* content) {
     const glm::vec2 anchor{1.0f, 0.0f};
-    AddButton(RoundButton(content, S::JumpName, anchor, {-560.0f, 175.0f},
-                          ScreenControlScreen::SmallButtonSize, pal::DeepTeal, "ui.操作.跳跃", LabelSize));
+    AddButton(RoundButton(content, S::JumpName, anchor, {-560.0f, 175.0f}, ScreenControlScreen::SmallButtonSize,
+                          pal::DeepTeal, "ui.操作.跳跃", LabelSize));
 
     GameObject* boxPanel = Group(content, S::BoxPanelName);
-    GameObject* lid =
-        RoundButton(boxPanel, S::BoxSwitchName, anchor, {-560.0f, 390.0f},
-                    ScreenControlScreen::SmallButtonSize, pal::Orange, "ui.操作.开箱", LabelSize);
+    GameObject* lid = RoundButton(boxPanel, S::BoxSwitchName, anchor, {-560.0f, 390.0f},
+                                  ScreenControlScreen::SmallButtonSize, pal::Orange, "ui.操作.开箱", LabelSize);
     AddButton(lid);
     TutorialHand(lid, S::TutorialHandName, {-30.0f, 70.0f});
     GameObject* placeMode = GameObject::Create(S::BoxPlaceModeName, boxPanel);
     UiKit::PlaceCentered(placeMode, anchor, {-790.0f, 175.0f}, {120.0f, 120.0f});
     placeMode->AddComponent<ui::Toggle>();
 
-    GameObject* shop =
-        RoundButton(content, S::ShopName, {1.0f, 0.5f}, {-130.0f, 200.0f},
-                    ScreenControlScreen::SmallButtonSize, pal::TomatoRed, "ui.操作.商店", LabelSize);
+    GameObject* shop = RoundButton(content, S::ShopName, {1.0f, 0.5f}, {-130.0f, 200.0f},
+                                   ScreenControlScreen::SmallButtonSize, pal::TomatoRed, "ui.操作.商店", LabelSize);
     AddButton(shop);
     TutorialHand(shop, S::ShopTutorialHandName, {-30.0f, 70.0f});
 }
@@ -238,8 +230,7 @@ void BuildPlacement(GameObject* content) {
     for (const Side side : {Side{S::TurnLeftName, "ui.操作.左转", -330.0f, pal::Teal},
                             Side{S::TurnRightName, "ui.操作.右转", 330.0f, pal::Teal},
                             Side{S::CancelPlaceName, "ui.操作.取消", 610.0f, pal::TomatoRed}}) {
-        ui::Button* b =
-            UiKit::AddButton(panel, side.name, side.key, side.color, pal::Paper, {240.0f, 100.0f});
+        ui::Button* b = UiKit::AddButton(panel, side.name, side.key, side.color, pal::Paper, {240.0f, 100.0f});
         UiKit::PlaceCentered(b->gameObject(), {0.5f, 0.5f}, {side.x, 0.0f}, {240.0f, 100.0f});
     }
     panel->SetActive(false);
@@ -247,18 +238,15 @@ void BuildPlacement(GameObject* content) {
 
 // The sell controls exist in the layout but are never offered (selling a rack is not in the game).
 void BuildSell(GameObject* content) {
-    ui::Button* sell =
-        UiKit::AddButton(content, S::SellName, "ui.操作.卖出", pal::TomatoRed, pal::Paper, {220.0f, 90.0f});
+    ui::Button* sell = UiKit::AddButton(content, S::SellName, "ui.操作.卖出", pal::TomatoRed, pal::Paper, {220.0f, 90.0f});
     UiKit::PlaceCentered(sell->gameObject(), {0.5f, 0.0f}, {0.0f, 280.0f}, {220.0f, 90.0f});
     sell->gameObject()->SetActive(false);
     GameObject* panel = GameObject::Create(S::SellPanelName, content);
     UiKit::PlaceCentered(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 300.0f});
     UiKit::AddImage(panel, "Card", pal::Paper, 30.0f)->rectTransform()->FillParent();
-    ui::Text* ask = UiKit::AddLocalizedText(panel, "Text", "ui.操作.卖出确认", 36.0f, pal::Ink,
-                                            ui::TextAnchor::MiddleCenter);
+    ui::Text* ask = UiKit::AddLocalizedText(panel, "Text", "ui.操作.卖出确认", 36.0f, pal::Ink, ui::TextAnchor::MiddleCenter);
     ask->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -90.0f}, {580.0f, 120.0f});
-    ui::Button* ok = UiKit::AddButton(panel, S::SellOkName, "ui.操作.确认卖出", pal::TomatoRed, pal::Paper,
-                                      {240.0f, 90.0f});
+    ui::Button* ok = UiKit::AddButton(panel, S::SellOkName, "ui.操作.确认卖出", pal::TomatoRed, pal::Paper, {240.0f, 90.0f});
     UiKit::PlaceCentered(ok->gameObject(), {0.5f, 0.0f}, {0.0f, 70.0f}, {240.0f, 90.0f});
     panel->SetActive(false);
 }
@@ -266,8 +254,7 @@ void BuildSell(GameObject* content) {
 }  // namespace
 
 void ScreenControlScreen::Register() {
-    MainCanvas::AddScreen(S::ScreenName, E_UIRootType::普通窗口,
-                          [](GameObject* root) { return Build(root); });
+    MainCanvas::AddScreen(S::ScreenName, E_UIRootType::普通窗口, [](GameObject* root) { return Build(root); });
 }
 
 GameObject* ScreenControlScreen::Build(GameObject* root) {

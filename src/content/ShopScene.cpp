@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "content/PlayerObject.h"
 #include "content/RackFloor.h"
+#include "content/PlayerObject.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopFurniture.h"
 #include "content/Street.h"
