@@ -31,7 +31,9 @@ protected:
         EventDispatcher::AddListener(E_MessageType::ShowTips, static_cast<const void*>(this),
                                      [this](const std::string& key) { tips.push_back(key); });
     }
-    int EnergyTips() const { return static_cast<int>(std::count(tips.begin(), tips.end(), UI_SetValue::NoEnergyTip)); }
+    int EnergyTips() const {
+        return static_cast<int>(std::count(tips.begin(), tips.end(), UI_SetValue::NoEnergyTip));
+    }
     std::vector<std::string> tips;
 };
 
