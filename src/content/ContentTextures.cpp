@@ -1,6 +1,7 @@
 #include "content/ContentTextures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -25,7 +26,7 @@ float Hash(int x, int y, int seed) {
 }
 
 std::uint8_t Channel(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 void Register(const char* key, const std::function<glm::vec3(int x, int y)>& shade) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <glm/vec4.hpp>
+#include "framework/LayoutNames.h"
 
 namespace mm {
 class Engine;
@@ -24,7 +25,7 @@ public:
     static constexpr std::string_view PriceText = "Demo.PriceText";
     static constexpr std::string_view TitleText = "Demo.Title";
     static constexpr std::string_view Camera = "Demo.Camera";
-    static constexpr std::string_view Sun = "City.Light";
+    static constexpr std::string_view Sun = LayoutNames::CityLight;
 
     static constexpr const char* Title = "MiniMart 超市";
     static constexpr const char* Price = "¥12.50";

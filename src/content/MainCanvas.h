@@ -19,6 +19,7 @@
 #include <glm/vec2.hpp>
 
 #include "framework/E_UIRootType.h"
+#include "host/ui/CanvasScaler.h"
 
 namespace mm {
 class GameObject;
@@ -31,7 +32,7 @@ public:
     static constexpr const char* AssetKey = "ItemPrefabs/UI/Main.UI.Canvas";
     static constexpr const char* RootName = "Main.UI.Canvas";
     // A landscape phone; 0.5 weighs width and height alike, so tall and wide phones both keep the layout.
-    static constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
+    static constexpr glm::vec2 ReferenceResolution = ui::CanvasScaler::DefaultReferenceResolution;
     static constexpr float MatchWidthOrHeight = 0.5f;
     // Under the loading screen (5), which covers the screens while they are registered; the platform's
     // overlays (1000 and up) draw over the game's screens.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -186,7 +187,7 @@ void BuildFront(GameObject* shop) {
         const float width = to - from;
         ModelKit::Box("Plinth", front, {(from + to) * 0.5f, PlinthHeight * 0.5f, 0.0f},
                       {width, PlinthHeight, 0.24f}, FrameTeal, kit.satin);
-        const int bays = std::max(1, static_cast<int>(width / BayWidth + 0.5f));
+        const int bays = std::max(1, static_cast<int>(std::lround(width / BayWidth)));
         const float bay = width / static_cast<float>(bays);
         for (int b = 0; b < bays; ++b) {
             const float x0 = from + bay * static_cast<float>(b);

@@ -4,6 +4,7 @@
 // furniture, the box spawn point and the player a few steps in from the door.
 
 #include <glm/vec3.hpp>
+#include "framework/LayoutNames.h"
 
 namespace mm {
 class Engine;
@@ -14,10 +15,10 @@ namespace mm::content {
 
 class ShopScene {
 public:
-    static constexpr const char* Name = "Main_Game_1";
+    static constexpr const char* Name = LayoutNames::ShopScene;
 
     // --- object names ---
-    static constexpr const char* SunName = "City.Light";
+    static constexpr const char* SunName = LayoutNames::CityLight;
     static constexpr const char* FillLightName = "City.Light.01";
     // Where the shop building stands.
     static constexpr const char* SuperMarketPosName = "SuperMarketPos";

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "host/ui/CanvasScaler.h"
 #include "host/ui/Text.h"
 
 namespace mm {
@@ -24,7 +25,7 @@ namespace mm::content {
 class UiKit {
 public:
     // The start-up screens are laid out for a landscape phone, as the main canvas is.
-    static constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
+    static constexpr glm::vec2 ReferenceResolution = ui::CanvasScaler::DefaultReferenceResolution;
     static constexpr float MatchWidthOrHeight = 0.5f;
 
     // Places a widget of `size` with its centre at `offset` from the anchor point (a fraction of the parent).

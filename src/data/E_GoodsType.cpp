@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/InvariantNumber.h"
+#include "host/TextTrim.h"
 
 namespace mm {
 namespace {
@@ -32,15 +33,6 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     }
     return true;
-}
-
-std::string_view TrimAsciiSpace(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && space(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 }  // namespace

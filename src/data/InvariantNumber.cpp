@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <system_error>
+#include "host/TextTrim.h"
 
 namespace mm {
 namespace {
@@ -18,11 +19,7 @@ bool IsDigit(char c) {
 }
 
 std::string_view TrimNumberSpace(std::string_view text) {
-    while (!text.empty() && IsNumberSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsNumberSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return TrimWhere(text, IsNumberSpace);
 }
 
 // Splits off an optional leading sign; answers true for a minus.

@@ -1,5 +1,7 @@
 #include "data/JsonRead.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 

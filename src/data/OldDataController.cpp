@@ -1,5 +1,7 @@
 #include "data/OldDataController.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "data/RackItemData.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 

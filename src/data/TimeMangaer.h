@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/ComponentSingleton.h"
+#include "framework/LayoutNames.h"
 #include "host/Object.h"
 
 namespace mm {
@@ -42,7 +43,7 @@ public:
     // Local hour at which a new task day starts.
     static constexpr int DailyResetHour = 4;
     // Names of the city lights in the shop scene, and what is appended once they are taken over.
-    static constexpr const char* CityLightName = "City.Light";
+    static constexpr const char* CityLightName = LayoutNames::CityLight;
     static constexpr const char* CityLight01Name = "City.Light.01";
     static constexpr const char* ControlledSuffix = "(Be Control";
     static constexpr std::size_t ControlledLightCount = 2;

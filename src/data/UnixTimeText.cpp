@@ -2,15 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include "host/TextTrim.h"
 
 namespace mm {
 
 bool UnixTimeText::TryParse(std::string_view text, int64_t& value) {
-    auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
+    text = TrimAsciiSpace(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty() || text.front() == '+') return false;
     int64_t parsed = 0;

@@ -8,6 +8,7 @@
 #include "host/Engine.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/TextTrim.h"
 
 namespace mm {
 namespace {
@@ -82,11 +83,8 @@ bool GameTool::CheckStringKey(std::string_view key, std::string& data) {
 }
 
 bool GameTool::TryParseBool(std::string_view text, bool& value) {
-    auto notSpace = [](unsigned char ch) { return !std::isspace(ch); };
-    const auto b = std::find_if(text.begin(), text.end(), notSpace);
-    const auto e = std::find_if(text.rbegin(), text.rend(), notSpace).base();
-    if (b >= e) return false;
-    std::string t(b, e);
+    std::string t(TrimAsciiSpace(text));
+    if (t.empty()) return false;
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return std::tolower(ch); });
     if (t == "true") {
         value = true;

@@ -117,8 +117,11 @@ class RoutineCondition {
 public:
     static constexpr std::size_t InlineBytes = 48;
 
+    // Implicit, because awaiters are written WaitUntil{...}; the constraint keeps copies and moves of a
+    // condition on their own constructors.
     template <class F>
-    RoutineCondition(F&& f) {  // NOLINT(google-explicit-constructor): awaiters are written WaitUntil{...}
+    requires(!std::is_same_v<std::remove_cvref_t<F>, RoutineCondition>) RoutineCondition(
+        F&& f) {  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
         using Fn = std::remove_cvref_t<F>;
         if constexpr (std::is_lvalue_reference_v<F>) {
             target_ = const_cast<void*>(static_cast<const void*>(std::addressof(f)));

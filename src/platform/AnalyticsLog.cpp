@@ -1,5 +1,7 @@
 #include "platform/AnalyticsLog.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 
 #include "host/DataPaths.h"

@@ -1,5 +1,7 @@
 #include "platform/KVItems.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>

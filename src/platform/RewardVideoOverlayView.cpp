@@ -18,7 +18,6 @@ namespace {
 
 using namespace reward_video_view;
 
-constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
 constexpr float MatchWidthOrHeight = 0.5f;
 constexpr glm::vec4 BackdropColor{0.05f, 0.06f, 0.09f, 0.88f};
 constexpr glm::vec4 CardColor{1.0f, 0.97f, 0.90f, 1.0f};
@@ -66,7 +65,7 @@ void BuildRewardVideoOverlayView(RewardVideoOverlay& overlay) {
     auto* canvas = root->AddComponent<ui::Canvas>();
     canvas->SetSortingOrder(SortingOrder);
     auto* scaler = root->AddComponent<ui::CanvasScaler>();
-    scaler->SetReferenceResolution(ReferenceResolution);
+    scaler->SetReferenceResolution(ui::CanvasScaler::DefaultReferenceResolution);
     scaler->SetMatchWidthOrHeight(MatchWidthOrHeight);
 
     // The backdrop takes every touch, so nothing of the game under it can be pressed meanwhile.

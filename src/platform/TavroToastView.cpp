@@ -15,7 +15,6 @@ namespace {
 
 using namespace tavro_toast_view;
 
-constexpr glm::vec2 ReferenceResolution{1920.0f, 1080.0f};
 constexpr float MatchWidthOrHeight = 0.5f;
 constexpr glm::vec4 ClearColor{0.0f, 0.0f, 0.0f, 0.0f};
 constexpr glm::vec4 PanelColor{0.10f, 0.10f, 0.12f, 0.85f};
@@ -32,7 +31,7 @@ void BuildTavroToastView(TavroToast& toast) {
     auto* canvas = root->AddComponent<ui::Canvas>();
     canvas->SetSortingOrder(SortingOrder);
     auto* scaler = root->AddComponent<ui::CanvasScaler>();
-    scaler->SetReferenceResolution(ReferenceResolution);
+    scaler->SetReferenceResolution(ui::CanvasScaler::DefaultReferenceResolution);
     scaler->SetMatchWidthOrHeight(MatchWidthOrHeight);
 
     auto* blocker = GameObject::Create(Blocker, root)->AddComponent<ui::Image>();

@@ -70,7 +70,7 @@ TEST_F(AudioClips, AnEffectOfTheGamePlaysToItsEnd) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.path().extension() == ".wav") effects.push_back(entry.path());
-    if (effects.empty()) GTEST_SKIP() << "no effect clips under " << folder;
+    ASSERT_FALSE(effects.empty()) << "no effect clips under " << folder << ": the game ships them";
     std::sort(effects.begin(), effects.end());
 
     const auto clip = audio().LoadClip(effects.front().string());

@@ -235,7 +235,8 @@ TEST_F(Routines, TimedCallsRunOnceAfterTheirDelayAndCanBeCancelled) {
     EXPECT_FALSE(host->IsInvoking("Fire"));
     StepSeconds(1.0);
     EXPECT_EQ(fired, 1);
-    EXPECT_GE(repeated, 6);
+    // Every 0.25 s from the first frame through 1.6 s: at 0, 0.25 ... 1.5.
+    EXPECT_EQ(repeated, 7);
     host->CancelInvoke();
     const int r = repeated;
     StepSeconds(1.0);

@@ -164,7 +164,11 @@ TEST_F(StringTableCoverageTest, EveryItemAndLicenceHasANameInEveryLocale) {
 }
 
 TEST_F(StringTableCoverageTest, EveryTaskDescriptionHasATextInEveryLocale) {
-    for (const auto& key : TaskDescriptions())
+    // The game ships its task definitions; finding none means the check would prove nothing.
+    ASSERT_TRUE(fs::is_directory(AssetDir / "MissionData")) << "no task definitions under " << AssetDir;
+    const std::set<std::string> descriptions = TaskDescriptions();
+    ASSERT_FALSE(descriptions.empty()) << "no \"description\" in the task definitions under MissionData";
+    for (const auto& key : descriptions)
         ExpectEverywhere(ItemNameTable, key, "MissionData");
 }
 

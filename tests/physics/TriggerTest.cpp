@@ -30,8 +30,8 @@ TEST_F(TriggerTest, AnObjectMovedByItsTransformEntersOnceStaysAndExitsOnce) {
     }
     EXPECT_EQ(zoneLog_->Count("enter", "Walker"), 1);
     EXPECT_EQ(zoneLog_->Count("exit", "Walker"), 1);
-    EXPECT_GE(zoneLog_->Count("stay", "Walker"), 20);
-    EXPECT_LE(zoneLog_->Count("stay", "Walker"), 26);
+    // The walk is deterministic: inside for x in (-1.25, 1.25), 24 stays between the enter and the exit.
+    EXPECT_EQ(zoneLog_->Count("stay", "Walker"), 24);
     // The other side hears the same, about the zone.
     EXPECT_EQ(walkerLog->Count("enter", "Zone"), 1);
     EXPECT_EQ(walkerLog->Count("exit", "Zone"), 1);

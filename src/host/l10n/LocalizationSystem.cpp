@@ -9,6 +9,7 @@
 
 #include "host/DataPaths.h"
 #include "host/Log.h"
+#include "host/TextTrim.h"
 #include "host/l10n/CsvReader.h"
 #include "host/l10n/TextFormatter.h"
 
@@ -60,9 +61,7 @@ std::optional<std::string> ReadText(const std::string& path) {
 }
 
 std::string Trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(" \t") - first + 1));
+    return std::string(TrimWhere(s, [](char c) { return c == ' ' || c == '\t'; }));
 }
 
 }  // namespace

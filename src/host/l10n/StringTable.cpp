@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Log.h"
+#include "host/TextTrim.h"
 #include "host/l10n/CsvReader.h"
 
 namespace mm::l10n {
@@ -17,10 +18,7 @@ constexpr std::size_t FieldsPerEntry = 2;
 constexpr const char* HeaderKey = "key";
 
 std::string Trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t");
-    return std::string(s.substr(first, last - first + 1));
+    return std::string(TrimWhere(s, [](char c) { return c == ' ' || c == '\t'; }));
 }
 
 bool IsHeaderKey(std::string_view s) {

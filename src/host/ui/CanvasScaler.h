@@ -16,6 +16,8 @@ public:
     ScaleMode scaleMode() const { return mode_; }
     void SetScaleMode(ScaleMode m) { mode_ = m; }
     glm::vec2 referenceResolution() const { return reference_; }
+    // The game's screens are laid out for a 1920 x 1080 landscape screen.
+    static constexpr glm::vec2 DefaultReferenceResolution{1920.0f, 1080.0f};
     void SetReferenceResolution(glm::vec2 r);
     // 0 matches the width, 1 the height.
     float matchWidthOrHeight() const { return match_; }
@@ -29,7 +31,7 @@ public:
 
 private:
     ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
-    glm::vec2 reference_{1920.0f, 1080.0f};
+    glm::vec2 reference_ = DefaultReferenceResolution;
     float match_ = 0.0f;
     float constant_ = 1.0f;
 };

@@ -77,8 +77,10 @@ void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
 
 float LayoutGroup::AlignmentOnAxis(Axis axis) const {
     const int a = static_cast<int>(alignment_);
-    // TextAnchor runs row by row from the upper left.
-    return axis == Axis::Horizontal ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+    // TextAnchor runs row by row from the upper left, three to a row.
+    const int column = a % 3;
+    const int row = a / 3;
+    return static_cast<float>(axis == Axis::Horizontal ? column : row) * 0.5f;
 }
 
 float LayoutGroup::PaddingOnAxis(Axis axis) const {

@@ -7,7 +7,7 @@
 
 #include "host/Component.h"
 #include "host/ui/RectTransform.h"
-#include "host/ui/Text.h"
+#include "host/ui/TextAnchor.h"
 
 namespace mm::ui {
 

@@ -115,7 +115,7 @@ public:
 
 private:
     friend class UiSystem;
-    friend class LayoutRebuilder;
+    friend struct LayoutRebuilder;
     friend class LayoutGroup;
     friend class Canvas;
 

@@ -10,20 +10,10 @@
 #include <glm/vec2.hpp>
 
 #include "host/ui/Graphic.h"
+#include "host/ui/TextAnchor.h"
 
 namespace mm::ui {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 enum class HorizontalWrap { Wrap, Overflow };
 enum class VerticalWrap { Truncate, Overflow };
