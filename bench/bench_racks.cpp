@@ -49,7 +49,10 @@ Shop BuildStockedShop() {
     Shop shop;
     for (int i = 0; i < Racks; ++i) {
         GameObject* g = content::RackModels::Build("干货架.0", nullptr);
-        g->transform()->SetPosition({(i % Columns - Columns * 0.5f) * 1.2f, 0.0f, (i / Columns) * 2.0f + 3.0f});
+        const int column = i % Columns;
+        const int row = i / Columns;
+        g->transform()->SetPosition({(static_cast<float>(column) - Columns * 0.5f) * 1.2f, 0.0f,
+                                     static_cast<float>(row) * 2.0f + 3.0f});
         g->transform()->SetEulerAngles({0.0f, 180.0f, 0.0f});
         RackItem* rack = g->GetComponent<RackItem>();
         RackItemData data;
