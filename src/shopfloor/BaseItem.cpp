@@ -92,7 +92,7 @@ void BaseItem::SetLocalizedName(std::string table, std::string key) {
     nameTable_ = std::move(table);
     nameKey_ = std::move(key);
     if (localeListener_ == 0) {
-        localeListener_ = l10n::LocalizationSystem::Main().AddSelectedLocaleChangedListener(
+        localeListener_ = l10n::LocalizationSystem::Get().AddSelectedLocaleChangedListener(
             [this](const l10n::Locale&) { RefreshLocalizedName(); });
     }
     RefreshLocalizedName();
@@ -108,7 +108,7 @@ void BaseItem::RefreshLocalizedName() {
 
 void BaseItem::OnDestroy() {
     if (localeListener_ != 0) {
-        l10n::LocalizationSystem::Main().RemoveSelectedLocaleChangedListener(localeListener_);
+        l10n::LocalizationSystem::Get().RemoveSelectedLocaleChangedListener(localeListener_);
         localeListener_ = 0;
     }
     OutLineItem::OnDestroy();

@@ -68,7 +68,7 @@ void LookWhatLook::Gaze() {
 
     // Every layer but the player's own: its body surrounds the camera and would only take a hit's place.
     const std::uint32_t mask = LayerMask::Everything & ~LayerMask::Bit(gameObject()->layer());
-    const int count = PhysicsSystem::Instance().RaycastAll(
+    const int count = PhysicsSystem::Get().RaycastAll(
         eyeRay, lookWhat.data(), MaxHits, maxDetectionDistance, mask, QueryTriggers::Collide);
     Sensed found;
     for (int i = 0; i < count && !found.item; ++i) {

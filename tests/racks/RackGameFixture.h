@@ -40,7 +40,7 @@ protected:
     }
     // Stops the program as a kill would (the store keeps what was flushed) and starts it again.
     void Restart(std::size_t racks) {
-        PrefStore::Main().Flush();
+        PrefStore::Get().Flush();
         engine.reset();
         ResetGameState();
         engine = std::make_unique<Engine>();

@@ -37,7 +37,7 @@ protected:
     // The fixture's fresh start left a delete-all pending: it is spent on a scratch file first, so that it
     // does not wipe the save the way a new program would never do.
     void OpenFileStore(const fs::path& dir) {
-        PrefStore& store = PrefStore::Main();
+        PrefStore& store = PrefStore::Get();
         store.Close();
         ASSERT_TRUE(store.Open((dir / ("scratch-" + std::to_string(::getpid()) + ".sqlite")).string()));
         store.Flush();
@@ -162,7 +162,7 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
             << "restored " << restored << " goods, the last second held " << ::testing::PrintToString(recent);
 
         // Back to a stopped program for the next round.
-        PrefStore::Main().Close();
+        PrefStore::Get().Close();
         engine.reset();
         ResetGameState();
         engine = std::make_unique<Engine>();
