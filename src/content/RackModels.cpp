@@ -388,13 +388,13 @@ GameObject* RackModels::BuildLabel(GameObject* parent, const glm::vec3& position
     ui::Image* card = UiKit::AddImage(label, "Card", pal::Paper, 14.0f);
     card->rectTransform()->FillParent();
     ui::Image* stripe = UiKit::AddImage(label, "Stripe", pal::Teal, 14.0f);
-    stripe->rectTransform()->Place({0.0f, 0.5f}, {12.0f, 0.0f}, {24.0f, LabelSize.y});
+    stripe->rectTransform()->Place({0.0f, 0.5f}, {7.0f, 0.0f}, {14.0f, LabelSize.y});
     ui::Image* logo = UiKit::AddImage(label, LabelLogoName, pal::White);
-    logo->rectTransform()->Place({0.0f, 0.5f}, {62.0f, 0.0f}, {56.0f, 56.0f});
+    logo->rectTransform()->Place({0.0f, 0.5f}, {46.0f, 0.0f}, {50.0f, 50.0f});
     ui::Text* price = UiKit::AddText(label, LabelTextName, "0.00", 40.0f, pal::Ink,
-                                     ui::TextAnchor::MiddleRight, ui::FontStyle::Bold);
+                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     price->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    price->rectTransform()->Place({1.0f, 0.5f}, {-62.0f, 0.0f}, {104.0f, 60.0f});
+    price->rectTransform()->Place({1.0f, 0.5f}, {-64.0f, 0.0f}, {120.0f, 60.0f});
     return label;
 }
 

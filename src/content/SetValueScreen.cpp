@@ -24,6 +24,9 @@ constexpr float PriceSize = 56.0f;
 constexpr glm::vec2 StepButtonSize{110.0f, 110.0f};
 constexpr glm::vec2 OkSize{420.0f, 110.0f};
 constexpr glm::vec4 Dim{0.10f, 0.08f, 0.06f, 0.55f};
+// Everything on the card is placed from its middle.
+constexpr glm::vec2 Middle{0.5f, 0.5f};
+constexpr float SliderRow = -110.0f;
 
 GameObject* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
     GameObject* g = GameObject::Create(name, parent);
@@ -34,13 +37,13 @@ GameObject* Widget(const char* name, GameObject* parent, glm::vec2 anchor, glm::
 ui::Text* Line(GameObject* card, const char* name, const char* key, glm::vec2 at, float size,
                glm::vec4 color) {
     ui::Text* text = UiKit::AddLocalizedText(card, name, key, size, color, ui::TextAnchor::MiddleLeft);
-    UiKit::PlaceCentered(text->gameObject(), {0.5f, 1.0f}, at, {420.0f, size * 1.5f});
+    UiKit::PlaceCentered(text->gameObject(), Middle, at, {460.0f, size * 1.5f});
     text->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
     return text;
 }
 
 void BuildSlider(GameObject* card) {
-    GameObject* root = Widget(UI_SetValue::SliderName, card, {0.5f, 0.0f}, {0.0f, 290.0f}, {560.0f, 56.0f});
+    GameObject* root = Widget(UI_SetValue::SliderName, card, Middle, {0.0f, SliderRow}, {560.0f, 56.0f});
     UiKit::AddImage(root, "Track", pal::Sand, 28.0f)->rectTransform()->FillParent();
     auto* slider = root->AddComponent<ui::Slider>();
     GameObject* fillArea = GameObject::Create("Fill Area", root);
@@ -49,18 +52,18 @@ void BuildSlider(GameObject* card) {
     fill->rectTransform()->FillParent();
     GameObject* handleArea = GameObject::Create("Handle Slide Area", root);
     handleArea->AddComponent<ui::RectTransform>()->FillParent();
-    ui::Image* handle = UiKit::AddImage(handleArea, "Handle", pal::Paper, 40.0f);
-    handle->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {80.0f, 80.0f});
+    ui::Image* handle = UiKit::AddImage(handleArea, "Handle", pal::Paper, 34.0f);
+    handle->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {68.0f, 68.0f});
     handle->SetRaycastTarget(true);
     ui::Image* ring = UiKit::AddImage(handle->gameObject(), "Ring", pal::DeepTeal, 24.0f);
-    ring->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {48.0f, 48.0f});
+    ring->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
     slider->SetFillRect(fill->rectTransform());
     slider->SetHandleRect(handle->rectTransform());
 }
 
 void BuildStepButton(GameObject* card, const char* name, const char* sign, float x) {
     ui::Button* button = UiKit::AddButton(card, name, "", pal::Teal, pal::Paper, StepButtonSize);
-    UiKit::PlaceCentered(button->gameObject(), {0.5f, 0.0f}, {x, 290.0f}, StepButtonSize);
+    UiKit::PlaceCentered(button->gameObject(), Middle, {x, SliderRow}, StepButtonSize);
     ui::Text* label = UiKit::AddText(button->gameObject(), "Sign", sign, 64.0f, pal::Paper,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     label->rectTransform()->FillParent();
@@ -88,32 +91,33 @@ GameObject* SetValueScreen::Build(GameObject* root) {
     shadow->rectTransform()->SetOffsetMax({24.0f, 14.0f});
     UiKit::AddImage(card, "Face", pal::Cream, CardRadius)->rectTransform()->FillParent();
     ui::Image* header = UiKit::AddImage(card, "Header", pal::TomatoRed, CardRadius);
-    header->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -50.0f}, {CardSize.x, 100.0f});
+    UiKit::PlaceCentered(header->gameObject(), Middle, {0.0f, CardSize.y * 0.5f - 50.0f},
+                         {CardSize.x, 100.0f});
     ui::Text* title = UiKit::AddLocalizedText(card, "Title", "ui.定价.标题", 44.0f, pal::Paper,
                                               ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(title->gameObject(), {0.5f, 1.0f}, {0.0f, -50.0f}, {600.0f, 80.0f});
+    UiKit::PlaceCentered(title->gameObject(), Middle, {0.0f, CardSize.y * 0.5f - 50.0f}, {600.0f, 80.0f});
 
     // The product: its image on a round plate, its name beneath.
     ui::Image* plate = UiKit::AddImage(card, "Plate", pal::Paper, 110.0f);
-    UiKit::PlaceCentered(plate->gameObject(), {0.5f, 1.0f}, {-250.0f, -240.0f}, {220.0f, 220.0f});
+    UiKit::PlaceCentered(plate->gameObject(), Middle, {-270.0f, 125.0f}, {220.0f, 220.0f});
     ui::Image* logo = UiKit::AddImage(card, UI_SetValue::LogoName, pal::White);
-    UiKit::PlaceCentered(logo->gameObject(), {0.5f, 1.0f}, {-250.0f, -240.0f}, {180.0f, 180.0f});
+    UiKit::PlaceCentered(logo->gameObject(), Middle, {-270.0f, 125.0f}, {170.0f, 170.0f});
     ui::Text* name = UiKit::AddText(card, UI_SetValue::NameText, "", TextSize, pal::Ink,
                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(name->gameObject(), {0.5f, 1.0f}, {-250.0f, -385.0f}, {360.0f, 50.0f});
+    UiKit::PlaceCentered(name->gameObject(), Middle, {-270.0f, -15.0f}, {360.0f, 50.0f});
 
-    Line(card, UI_SetValue::PurchaseText, "ui.定价.进货价", {160.0f, -160.0f}, TextSize, pal::SoftInk);
-    Line(card, UI_SetValue::MarketText, "ui.定价.市场价", {160.0f, -215.0f}, TextSize, pal::SoftInk);
-    Line(card, UI_SetValue::PriceText, "ui.定价.售价", {160.0f, -290.0f}, PriceSize, pal::DeepTeal)
+    Line(card, UI_SetValue::PurchaseText, "ui.定价.进货价", {150.0f, 200.0f}, TextSize, pal::SoftInk);
+    Line(card, UI_SetValue::MarketText, "ui.定价.市场价", {150.0f, 150.0f}, TextSize, pal::SoftInk);
+    Line(card, UI_SetValue::PriceText, "ui.定价.售价", {150.0f, 80.0f}, PriceSize, pal::DeepTeal)
         ->SetFontStyle(ui::FontStyle::Bold);
-    Line(card, UI_SetValue::ProfitText, "ui.定价.利润", {160.0f, -365.0f}, TextSize, pal::Olive);
+    Line(card, UI_SetValue::ProfitText, "ui.定价.利润", {150.0f, 10.0f}, TextSize, pal::Olive);
 
     BuildSlider(card);
     BuildStepButton(card, UI_SetValue::MinButton, "-", -370.0f);
     BuildStepButton(card, UI_SetValue::AddButton, "+", 370.0f);
 
     // The energy a high price costs: a small red pill, shown only when there is a cost.
-    GameObject* cost = Widget("UseSanCount", card, {0.5f, 0.0f}, {0.0f, 205.0f}, {420.0f, 60.0f});
+    GameObject* cost = Widget("UseSanCount", card, Middle, {0.0f, -190.0f}, {420.0f, 60.0f});
     UiKit::AddImage(cost, "Pill", pal::TomatoRed, 30.0f)->rectTransform()->FillParent();
     ui::Text* costLabel = UiKit::AddLocalizedText(cost, "Label", "ui.定价.消耗体力", 30.0f, pal::Paper,
                                                   ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
@@ -125,7 +129,7 @@ GameObject* SetValueScreen::Build(GameObject* root) {
 
     ui::Button* ok =
         UiKit::AddButton(card, UI_SetValue::OkButton, "ui.定价.确定", pal::Teal, pal::Paper, OkSize);
-    UiKit::PlaceCentered(ok->gameObject(), {0.5f, 0.0f}, {0.0f, 90.0f}, OkSize);
+    UiKit::PlaceCentered(ok->gameObject(), Middle, {0.0f, -275.0f}, OkSize);
 
     screen->AddComponent<UI_SetValue>();
     return screen;

@@ -8,6 +8,7 @@
 #include "host/physics/LayerMask.h"
 #include "host/physics/Physics.h"
 #include "host/render/Camera.h"
+#include "shopfloor/PBehaviour.h"
 
 namespace mm {
 
@@ -22,6 +23,9 @@ void LookForPlace::Awake() {
 }
 
 void LookForPlace::Update() {
+    // The player says what it carries; without a player the carried object is set directly.
+    if (const PBehaviour* brain = gameObject()->GetComponent<PBehaviour>())
+        onHoldItem = brain->OnPlaceObject();
     GameObject* held = onHoldItem.Get();
     if (!held) return;
     const render::Camera* camera = render::Camera::main();

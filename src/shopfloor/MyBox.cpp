@@ -16,6 +16,8 @@
 #include "host/physics/RigidBody.h"
 #include "host/tween/Tween.h"
 #include "shopfloor/PBehaviour.h"
+#include "shopfloor/ProductItem.h"
+#include "shopfloor/RackLayout.h"
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/SortItem.h"
 #include "shopfloor/TrashCan.h"
@@ -71,11 +73,11 @@ GameObject* MyBox::Holder() const {
     return grid ? grid->gameObject() : nullptr;
 }
 
-E_GoodsType MyBox::ItemType() const {
+StorageType MyBox::ItemType() const {
     const GameObject* holder = Holder();
-    E_GoodsType type = E_GoodsType::Null;
-    if (holder && holder->childCount() > 0 && thisID >= 0) ItemData::ReadType(thisID, type);
-    return type;
+    const ProductItem* first =
+        holder && holder->childCount() > 0 ? holder->child(0)->GetComponent<ProductItem>() : nullptr;
+    return first ? first->type : StorageType::无;
 }
 
 PBehaviour* MyBox::Player() const {
@@ -111,7 +113,7 @@ void MyBox::EyelineColliderInit(bool /*isTrigger*/) {}
 
 void MyBox::SetTargetStorage(RackLayout* layer) {
     targetStorage = layer;
-    if (layer && shelf.canIn) shelf.canIn(layer, thisID, ItemType());
+    if (layer) layer->CanIn(thisID, ItemType());
 }
 
 void MyBox::SetTargetTrashCan(TrashCan* trashCan) {
@@ -120,11 +122,11 @@ void MyBox::SetTargetTrashCan(TrashCan* trashCan) {
 
 // --- taking, putting down, throwing ---
 
-void MyBox::SetModelCollider(bool on) {
-    RigidBody* body = boxRig.Get();
-    GameObject* model = body ? body->gameObject()->FindChild(ModelChildName) : nullptr;
-    if (!model) return;
-    if (auto* collider = model->GetComponent<BoxCollider>()) collider->SetEnabled(on);
+// The box's own collider ("模型") and its goods' colliders: off while carried, so that the box in the hand
+// pushes nothing (the player included).
+void MyBox::SetColliders(bool on) {
+    for (BoxCollider* collider : gameObject()->GetComponentsInChildren<BoxCollider>(true))
+        collider->SetEnabled(on);
 }
 
 void MyBox::BeTake() {
@@ -139,7 +141,7 @@ void MyBox::BeTake() {
             if (MyBox* box = self.Get()) box->onHandFlag = true;
         });
     if (RigidBody* body = boxRig.Get()) body->SetKinematic(true);
-    SetModelCollider(false);
+    SetColliders(false);
     GameTool::Log(myName + "被拿起来了");
 }
 
@@ -147,7 +149,7 @@ void MyBox::BePutDown() {
     if (!onHandFlag) return;
     GameTool::Log(myName + "被放下");
     if (RigidBody* body = boxRig.Get()) body->SetKinematic(false);
-    SetModelCollider(true);
+    SetColliders(true);
     PlayEffect(PutDownSound);
     if (PBehaviour* p = Player()) p->OnDropTheBox(this);
     onHandFlag = false;
@@ -198,19 +200,21 @@ void MyBox::UpGoods() {
         ShowTip("tips.纸箱未打开");
         return;
     }
-    if (!shelf.count || !shelf.goodsId || !shelf.setGoodsId || !shelf.canIn || !shelf.receiveGoods) return;
-    if (shelf.count(layer) <= 0) {
-        shelf.setGoodsId(layer, -1);
-    } else if (const int held = shelf.goodsId(layer); held != -1 && held != thisID) {
+    if (layer->GoodsCount() <= 0) {
+        layer->GoodsType();  // an empty layer forgets what it held
+    } else if (const int held = layer->GoodsType(); held != -1 && held != thisID) {
         ShowTip("tips.手持与目标货架现有不相符");
         return;
     }
-    if (!shelf.canIn(layer, thisID, ItemType())) {
+    if (!layer->CanIn(thisID, ItemType())) {
         ShowTip("tips.货架类型不符");
         return;
     }
     GameObject* goods = holder->child(holder->childCount() - 1);
-    if (!shelf.receiveGoods(layer, goods)) {
+    // Goods on a shelf are solid again (they left the box in the hand).
+    if (auto* collider = goods->GetComponent<BoxCollider>()) collider->SetEnabled(true);
+    if (!layer->ReceiveGoods(goods)) {
+        if (auto* collider = goods->GetComponent<BoxCollider>()) collider->SetEnabled(!onHandFlag);
         ShowTip("tips.层已满");
         GameTool::Log("失败");
         return;

@@ -12,11 +12,11 @@
 
 #include <glm/vec2.hpp>
 
-#include "data/E_GoodsType.h"
 #include "host/Object.h"
 #include "shopfloor/BaseItem.h"
 #include "shopfloor/E_BoxType.h"
 #include "shopfloor/PlayerHeldItems.h"
+#include "shopfloor/StorageType.h"
 
 namespace mm {
 
@@ -47,17 +47,6 @@ public:
     static constexpr const char* TrashSound = "扔纸箱（与垃圾桶交互）";
     static constexpr const char* TrashCanObjectName = "垃圾桶";
 
-    // --- what a box needs of a shelf layer ---
-    // Filled in by the shelf layer's code (RackLayout); while a call is missing, a layer in sight takes
-    // nothing.
-    struct ShelfCalls {
-        std::function<int(RackLayout*)> count;         // goods on the layer
-        std::function<int(RackLayout*)> goodsId;       // item id of the layer's goods, -1 for none
-        std::function<void(RackLayout*, int)> setGoodsId;
-        std::function<bool(RackLayout*, int, E_GoodsType)> canIn;  // also colours the rack's outline
-        std::function<bool(RackLayout*, GameObject*)> receiveGoods;
-    };
-    static inline ShelfCalls shelf;
     // Opens the price screen for goods never priced (SetValue and SetValueInfo); set by the menus.
     static inline std::function<void(int)> showSetValue;
 
@@ -74,14 +63,12 @@ public:
     glm::vec2 _throwForce{ThrowForce};
     float _throwSleepTime = 0.0f;
     Handle<PBehaviour> player;
-    // Selling price the goods got when the box was made (the price of the saved record).
-    float goodsPrice = 0.0f;
 
     explicit MyBox(E_BoxType type = E_BoxType::纸箱) : boxType(type) {}
 
     // --- properties ---
-    // The goods type of the goods in the box (Null when the holder is empty).
-    E_GoodsType ItemType() const;
+    // The storage class of the first goods in the holder (无 when it is empty).
+    StorageType ItemType() const;
     RackLayout* TargetStorage() const { return targetStorage; }
     GameObject* Holder() const;
     bool InHand() const { return onHandFlag; }
@@ -113,7 +100,7 @@ public:
 
 private:
     void OnClearAllEmptyBox();
-    void SetModelCollider(bool on);
+    void SetColliders(bool on);
     void ShowTip(const char* key) const;
     PBehaviour* Player() const;
 };

@@ -66,17 +66,21 @@ void ObjectAligner::Initialize(GameObject* model, const glm::vec3& _spacing, int
 }
 
 glm::vec3 ObjectAligner::SlotPosition(int index) const {
+    // Whole rows and layers: the divisions below are meant to drop the remainder.
     const int n = std::max(1, oneRowCount);
     const int column = index % n;
     glm::vec3 p = firstSlot_;
     p.x += (itemBodySize.x + spacing.x) * static_cast<float>(column);
     if (nextLayerRowCount == SingleLayer) {
-        p.z += (itemBodySize.z + spacing.z) * static_cast<float>(index / n);
+        const int row = index / n;
+        p.z += (itemBodySize.z + spacing.z) * static_cast<float>(row);
         return p;
     }
     const int perLayer = n * std::max(1, nextLayerRowCount);
-    p.y += (itemBodySize.y + spacing.y) * static_cast<float>(index / perLayer);
-    p.z += (itemBodySize.z + spacing.z) * static_cast<float>((index % perLayer) / n);
+    const int layer = index / perLayer;
+    const int row = (index % perLayer) / n;
+    p.y += (itemBodySize.y + spacing.y) * static_cast<float>(layer);
+    p.z += (itemBodySize.z + spacing.z) * static_cast<float>(row);
     return p;
 }
 

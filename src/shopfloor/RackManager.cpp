@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/E_ItemKeyWord.h"
+#include "data/GameDefine.h"
 #include "data/ItemData.h"
 #include "data/OldDataController.h"
 #include "framework/E_MessageType.h"
@@ -15,6 +16,8 @@
 #include "host/GameObject.h"
 #include "host/Random.h"
 #include "host/Transform.h"
+#include "shopfloor/LookForPlace.h"
+#include "shopfloor/PBehaviour.h"
 #include "shopfloor/RackItem.h"
 #include "shopfloor/RackLayout.h"
 
@@ -73,6 +76,9 @@ void RackManager::Awake() {
 }
 
 void RackManager::Start() {
+    // The player carries racks with its gaze: it gets the follower once the shop is set up.
+    if (PBehaviour* player = GameDefine::p_Control.Get())
+        player->gameObject()->GetOrAddComponent<LookForPlace>();
     Load();
 }
 
@@ -164,8 +170,7 @@ RackItem* RackManager::GenerateNewRackByID(int id, Transform* location, bool nee
     }
     // The object keeps the model's instance name ("果蔬货架.0(Clone)"), which the tutorial looks for; the
     // unique id lives in the record.
-    if (location)
-        model->transform()->SetPositionAndRotation(location->Position(), location->Rotation());
+    if (location) model->transform()->SetPositionAndRotation(location->Position(), location->Rotation());
     RackItemData data;
     data.RackGoodsID = id;
     data.RackID = NewRackId(id, model->GetInstanceID());

@@ -52,8 +52,24 @@ bool RayCheck::Probe() {
             break;
         }
     }
+    // Five rays can pass either side of a thin partition wall: the whole volume must be clear as well.
+    if (ok && VolumeBlocked()) ok = false;
     if (OnCheckOver) OnCheckOver(ok);
     return ok;
+}
+
+bool RayCheck::VolumeBlocked() const {
+    const BoxCollider* box = cBox.Get();
+    if (!box) return false;
+    const Transform* t = transform();
+    const glm::vec3 scale = glm::abs(t->LossyScale());
+    const glm::vec3 half = glm::max(box->size() * scale * 0.5f - glm::vec3(VolumeMargin), glm::vec3(0.0f));
+    const glm::vec3 centre = glm::vec3(t->LocalToWorld() * glm::vec4(box->center(), 1.0f));
+    for (const Collider* c : Physics::OverlapBox(
+             centre, half, t->Rotation(), LayerMask::Bit(LayerMask::NoSetArea), QueryTriggers::Collide)) {
+        if (c != box && c->enabled()) return true;
+    }
+    return false;
 }
 
 void RayCheck::Update() {

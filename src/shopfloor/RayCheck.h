@@ -23,6 +23,8 @@ public:
     static constexpr int MaxHits = 8;
     // Rays start this high above the volume's base, in its local space.
     static constexpr float ProbeHeight = 5.0f;
+    // The volume test leaves this much room at each face, so racks may stand side by side.
+    static constexpr float VolumeMargin = 0.02f;
 
     std::uint32_t layerMask = 0;
     std::array<glm::vec3, 4> checkPos{};
@@ -43,6 +45,9 @@ public:
     void Update() override;
 
 private:
+    // Any "NoSetArea" collider inside the check volume (a wall between the probe points).
+    bool VolumeBlocked() const;
+
     glm::vec3 down_{0.0f, -1.0f, 0.0f};
     glm::vec3 centre_{0.0f};
 };

@@ -23,6 +23,7 @@
 #include "platform/TavroSdk.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/PBehaviour.h"
+#include "shopfloor/ProductItem.h"
 #include "shopfloor/SortItem.h"
 
 namespace mm {
@@ -229,9 +230,8 @@ Routine ShopManager::CreateBox(std::string path, E_BoxType boxType, int count, i
         box->SetLocalizedName(ItemNameTable, "item_" + std::to_string(id));
         box->myLogo = ResPath::ItemImage + ItemData::ReadInfo(id, E_ItemKeyWord::imgname);
         E_GoodsType goodsType = E_GoodsType::Null;
-        ItemData::ReadType(id, goodsType);
+        const bool typeRead = ItemData::ReadType(id, goodsType);
         const float price = DataManager::GetProductPrice(id, ItemData::ReadFloat(id, E_ItemKeyWord::price, 0.0f));
-        box->goodsPrice = price;
         GameObject* holder = box->Holder();
         for (int i = 0; holder && i < count; ++i) {
             GameObject* goods = resources->LoadAsset(path, holder, true);
@@ -240,7 +240,10 @@ Routine ShopManager::CreateBox(std::string path, E_BoxType boxType, int count, i
                 continue;
             }
             goods->SetName(GoodsNamePrefix + std::to_string(id));
-            if (onGoodsCreated) onGoodsCreated(goods, id, goodsType, price);
+            auto* product = goods->AddComponent<ProductItem>();
+            product->id = id;
+            product->price = price;
+            if (typeRead) product->type = GetStorageType(goodsType);
         }
         // What the box holds is what was built, not what the record said.
         box->hasCount = holder ? holder->childCount() : 0;
@@ -262,9 +265,10 @@ CaseData ShopManager::RecordOf(const MyBox* box) {
     const GameObject* holder = box->Holder();
     const int goods = holder ? holder->childCount() : 0;
     if (goods > 0 && box->hasCount > 0) {
-        record.type = box->thisID;
+        const ProductItem* first = holder->child(0)->GetComponent<ProductItem>();
+        record.type = first ? first->id : box->thisID;
         record.count = goods;
-        record.price = box->goodsPrice;
+        record.price = first ? first->price : 0.0f;
     } else {
         record.type = -1;
         record.count = 0;

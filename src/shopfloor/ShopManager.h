@@ -22,6 +22,7 @@
 #include "host/Object.h"
 #include "host/Routine.h"
 #include "shopfloor/E_BoxType.h"
+#include "shopfloor/StorageType.h"
 
 namespace mm {
 
@@ -72,9 +73,6 @@ public:
     int wallCount = 10;
     int currentPaymentState = PaymentReset;
 
-    // Attaches the product record to each goods put into a box (the checkout's ProductItem): goods object,
-    // item id, goods type and selling price. Set by the product record's owner; empty until then.
-    static inline std::function<void(GameObject*, int, E_GoodsType, float)> onGoodsCreated;
     // Hands the counter table to the checkout when the shop starts (found among the shop's descendants).
     static inline std::function<void(ShopManager*)> onShopStarted;
 
@@ -112,6 +110,7 @@ public:
     void OnSettlementOver();
 
     // --- other ---
+    static StorageType GetStorageType(E_GoodsType type) { return GoodsStorageType(type); }
     glm::vec3 GetDoorPos() const;
     GameObject* GetBasketPrefab() const;
     GameObject* GetBagPrefab() const;

@@ -24,8 +24,6 @@ protected:
         GameTool::needDebugLogShow = true;
     }
     void TearDown() override {
-        ShopManager::onGoodsCreated = nullptr;
-        MyBox::shelf = {};
         StartupFixture::TearDown();
     }
 

@@ -1,0 +1,176 @@
+// Kills the game with SIGKILL while it stocks shelves and moves racks, then restarts it on the same save.
+// The worker is this test program itself, running the disabled worker test in a child process.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "host/Random.h"
+#include "racks/RackGameFixture.h"
+
+extern char** environ;
+
+namespace mm::test {
+namespace {
+
+constexpr const char* DirVariable = "MINIMART_RACK_KILL_DIR";
+constexpr int Kills = 20;
+
+std::int64_t WallMillis() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class RackKill : public RackGameFixture {
+protected:
+    // The save lives in a file, as in a real run.
+    // The fixture's fresh start left a delete-all pending: it is spent on a scratch file first, so that it
+    // does not wipe the save the way a new program would never do.
+    void OpenFileStore(const fs::path& dir) {
+        PrefStore& store = PrefStore::Get();
+        store.Close();
+        ASSERT_TRUE(store.Open((dir / ("scratch-" + std::to_string(::getpid()) + ".sqlite")).string()));
+        store.Flush();
+        store.Close();
+        ASSERT_TRUE(store.Open((dir / "prefs.sqlite").string()));
+    }
+    int TotalOnShelves() const {
+        int total = 0;
+        for (const auto& r : Manager()->allRacks)
+            for (const auto& layer : r->layoutScripts)
+                total += layer->GoodsCount();
+        return total;
+    }
+};
+
+// The worker: stocks, takes and moves for as long as it lives, and writes the shop's goods total after
+// every change (steady milliseconds, total) to the journal.
+TEST_F(RackKill, DISABLED_Worker) {
+    const char* dirText = std::getenv(DirVariable);
+    ASSERT_NE(dirText, nullptr);
+    const fs::path dir(dirText);
+    OpenFileStore(dir);
+    BootToShop();
+    std::ofstream journal(dir / "journal.txt", std::ios::app);
+    std::mt19937 rng(static_cast<unsigned>(::getpid()));
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int fruit[] = {Apple, Banana};
+    const int dry[] = {Cola, 5};
+    for (;;) {
+        const int action = pick(10);
+        if (action < 6) {
+            const std::size_t rack = static_cast<std::size_t>(pick(2));
+            RackLayout* layer = Layer(rack, static_cast<std::size_t>(pick(4)));
+            Stock(layer, rack == 0 ? fruit[pick(2)] : dry[pick(2)], 1);
+        } else if (action < 8) {
+            RackLayout* layer = Layer(static_cast<std::size_t>(pick(2)), static_cast<std::size_t>(pick(4)));
+            for (ProductItem* p : layer->TakeGoods(1 + pick(3)))
+                GameObject::Destroy(p->gameObject());
+        } else {
+            RackItem* rack = Rack(1);
+            rack->PickUp(nullptr);
+            for (int f = 0; f < 20 + pick(40); ++f) {
+                rack->transform()->SetPosition({4.2f + 0.1f * pick(30), 0.0f, 5.0f + 0.1f * pick(30)});
+                if (pick(8) == 0) rack->SetPlaceRotate(pick(2) ? 90 : -90);
+                Step();
+            }
+            if (!rack->TryPlace()) rack->CancelPlace();
+            EventDispatcher::TriggerEvent(E_MessageType::PlaceItemStateSwitch, false);
+        }
+        Step(1 + pick(6));
+        journal << WallMillis() << ' ' << TotalOnShelves() << '\n' << std::flush;
+    }
+}
+
+TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGoods) {
+    const fs::path dir = dataDir / "kill";
+    fs::create_directories(dir);
+    std::mt19937 rng(20261224u);
+    std::string program = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=RackKill.DISABLED_Worker";
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::vector<char*> argv{program.data(), filter.data(), disabled.data(), nullptr};
+    std::string dirSetting = std::string(DirVariable) + "=" + dir.string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(dirSetting.data());
+    env.push_back(nullptr);
+
+    for (int kill = 0; kill < Kills; ++kill) {
+        SCOPED_TRACE(kill);
+        fs::remove(dir / "journal.txt");
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
+        // Long enough to boot and work a while; where in the work the kill falls is up to chance.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500 + static_cast<int>(rng() % 2500u)));
+        const std::int64_t killedAt = WallMillis();
+        ASSERT_EQ(::kill(pid, SIGKILL), 0);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the worker ended by itself";
+
+        // What the shop held during the last second before the kill, and just before that second.
+        std::vector<int> recent;
+        int before = 0;
+        std::ifstream journal(dir / "journal.txt");
+        std::int64_t at = 0;
+        int total = 0;
+        while (journal >> at >> total) {
+            if (at < killedAt - 1000)
+                before = total;
+            else
+                recent.push_back(total);
+        }
+        recent.push_back(before);
+
+        OpenFileStore(dir);
+        ResetGameState();
+        BootToShop();
+        ASSERT_EQ(Manager()->allRacks.size(), 2u);
+        int restored = 0;
+        for (const auto& r : Manager()->allRacks) {
+            const RackItem* rack = r.Get();
+            EXPECT_EQ(rack->myState, MovableItemState::置立);
+            const glm::vec3 p = rack->transform()->Position();
+            EXPECT_FLOAT_EQ(p.y, 0.0f);
+            EXPECT_GT(p.x, 0.0f);
+            EXPECT_LT(p.x, 9.0f);
+            EXPECT_GT(p.z, 0.0f);
+            EXPECT_LT(p.z, 12.0f);
+            const glm::vec3 f = rack->transform()->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+            const float yaw = glm::degrees(std::atan2(f.x, f.z));
+            EXPECT_NEAR(std::remainder(yaw, 90.0f), 0.0f, 0.5f) << yaw;
+            for (const auto& layer : rack->layoutScripts) {
+                EXPECT_LE(layer->GoodsCount(), layer->maxContainers);
+                EXPECT_EQ(layer->gameObject()->childCount(), layer->GoodsCount());
+                restored += layer->GoodsCount();
+            }
+        }
+        EXPECT_EQ(Manager()->AllGoodsCount(), restored);
+        EXPECT_NE(std::find(recent.begin(), recent.end(), restored), recent.end())
+            << "restored " << restored << " goods, the last second held " << ::testing::PrintToString(recent);
+
+        // Back to a stopped program for the next round.
+        PrefStore::Get().Close();
+        engine.reset();
+        ResetGameState();
+        engine = std::make_unique<Engine>();
+        engine->SetSimulatedTime(true);
+        engine->clock().UseFixed(FixedUnixTime);
+        boot::GameBoot::Register(*engine);
+    }
+}
+
+}  // namespace
+}  // namespace mm::test
