@@ -119,9 +119,10 @@ public:
 
     // Implicit, because awaiters are written WaitUntil{...}; the constraint keeps copies and moves of a
     // condition on their own constructors.
+    // NOLINTBEGIN(google-explicit-constructor,bugprone-forwarding-reference-overload)
     template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, RoutineCondition>) RoutineCondition(
-        F&& f) {  // NOLINT(google-explicit-constructor,bugprone-forwarding-reference-overload)
+    requires(!std::is_same_v<std::remove_cvref_t<F>, RoutineCondition>) RoutineCondition(F&& f) {
+        // NOLINTEND(google-explicit-constructor,bugprone-forwarding-reference-overload)
         using Fn = std::remove_cvref_t<F>;
         if constexpr (std::is_lvalue_reference_v<F>) {
             target_ = const_cast<void*>(static_cast<const void*>(std::addressof(f)));

@@ -74,7 +74,10 @@ TEST_F(StartupScenarioTest, AFreshDataFolderReachesTheShopSceneWithItsCityLights
     EXPECT_NEAR(render::Camera::main()->transform()->LocalPosition().y, ShopScene::EyeHeight, 1e-4);
 
     // The desktop channel's analytics: the start, one check per stage, the end.
-    const std::vector<nlohmann::json> events = Analytics();
+    // The loading's own events; the racks set up when the shop scene starts report on their own ("Rack").
+    std::vector<nlohmann::json> events;
+    for (const nlohmann::json& e : Analytics())
+        if (e["event"] != "Rack") events.push_back(e);
     ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events.front()["event"], "Load");
     EXPECT_EQ(events.front()["properties"]["load_start"], 1);
