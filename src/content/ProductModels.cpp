@@ -495,10 +495,12 @@ void FrozenShrimp(const Parts& p) {
 
 void FrozenKingPrawns(const Parts& p) {
     // Big prawns seen through a clear frosted bag, a red label across one end.
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        const int row = i / 2;  // two rows of two
         Prawn(p, {-0.045f + 0.05f * static_cast<float>(i % 2) + 0.02f, 0.022f,
-                  -0.028f + 0.056f * static_cast<float>(i / 2)},
+                  -0.028f + 0.056f * static_cast<float>(row)},
               0.06f, 90.0f * static_cast<float>(i));
+    }
     p.Film("Bag", {0.0f, 0.024f, 0.0f}, {0.168f, 0.046f, 0.128f}, 0.38f);
     for (const float x : {-0.084f, 0.084f})
         p.Film("Seal", {x, 0.024f, 0.0f}, {0.012f, 0.016f, 0.13f}, 0.7f);

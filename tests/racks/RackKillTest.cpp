@@ -126,7 +126,9 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
         std::ifstream journal(dir / "journal.txt");
         std::int64_t at = 0;
         int total = 0;
+        std::vector<int> journaled;
         while (journal >> at >> total) {
+            journaled.push_back(total);
             if (at < killedAt - 1000)
                 before = total;
             else
@@ -158,7 +160,11 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
             }
         }
         EXPECT_EQ(Manager()->AllGoodsCount(), restored);
-        EXPECT_NE(std::find(recent.begin(), recent.end(), restored), recent.end())
+        // The kill may fall between an action's save and its journal line: that action (one goods stocked, or
+        // up to three taken) may show in the save already.
+        const int last = journaled.empty() ? 0 : journaled.back();
+        const bool inFlight = restored <= last + 1 && restored >= last - 3;
+        EXPECT_TRUE(inFlight || std::find(recent.begin(), recent.end(), restored) != recent.end())
             << "restored " << restored << " goods, the last second held " << ::testing::PrintToString(recent);
 
         // Back to a stopped program for the next round.
