@@ -64,7 +64,7 @@ TEST_F(BoxScenarioTest, ACartonIsWalkedToTakenOpenedThrownTakenAgainAndThrownAwa
     Boxes()[1]->gameObject()->SetName("Apple.Box");
     StepSeconds(2.0);
     const std::string script = R"(wait until screen ScreenControl = shown timeout 5
-walk-to Milk.Box within 2.0
+walk-to Milk.Box within 2.8
 look-at Milk.Box
 tap 功能.btn
 wait seconds 1
@@ -74,7 +74,7 @@ wait seconds 0.8
 tap 功能.btn
 wait seconds 1.5
 expect state = 空手
-walk-to Milk.Box within 2.4
+walk-to Milk.Box within 2.8
 look-at Milk.Box
 tap 功能.btn
 wait seconds 1

@@ -14,9 +14,9 @@
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
 #include "boot/script/ScriptPlayer.h"
-#include "framework/LayoutNames.h"
 #include "data/DataManager.h"
 #include "framework/E_UiId.h"
+#include "framework/LayoutNames.h"
 #include "framework/UIManager.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
@@ -363,7 +363,7 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
             glm::vec2 v = StickFor(*p, aim - Flat(p->position()));
             // Ease off close to the goal so the player stops inside the distance instead of overshooting.
             const float slack = left - static_cast<float>(within);
-            if (slack < SlowDownMetres) v *= std::max(0.35f, slack / SlowDownMetres);
+            if (slack < SlowDownMetres) v *= std::max(0.5f, slack / SlowDownMetres);
             Input::TouchMove(ScriptContext::StickFinger, StickPoint(*held, v));
             return false;
         },

@@ -28,8 +28,7 @@ Animator::Parameter& Animator::Set(const std::string& name, AnimatorParameterTyp
 }
 
 const Animator::Parameter* Animator::Find(std::string_view name) const {
-    // Heterogeneous lookup would need a custom hash; parameter names are short.
-    auto it = parameters_.find(std::string(name));
+    auto it = parameters_.find(name);
     return it == parameters_.end() ? nullptr : &it->second;
 }
 
@@ -149,12 +148,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     const Parameter* p = Find(c.parameter);
     const float v = p ? p->value : 0.0f;
     switch (c.mode) {
-        case AnimatorConditionMode::If: return v != 0.0f;
-        case AnimatorConditionMode::IfNot: return v == 0.0f;
-        case AnimatorConditionMode::Greater: return v > c.threshold;
-        case AnimatorConditionMode::Less: return v < c.threshold;
-        case AnimatorConditionMode::Equals: return std::lround(v) == std::lround(c.threshold);
-        case AnimatorConditionMode::NotEqual: return std::lround(v) != std::lround(c.threshold);
+        case AnimatorConditionMode::If:
+            return v != 0.0f;
+        case AnimatorConditionMode::IfNot:
+            return v == 0.0f;
+        case AnimatorConditionMode::Greater:
+            return v > c.threshold;
+        case AnimatorConditionMode::Less:
+            return v < c.threshold;
+        case AnimatorConditionMode::Equals:
+            return std::lround(v) == std::lround(c.threshold);
+        case AnimatorConditionMode::NotEqual:
+            return std::lround(v) != std::lround(c.threshold);
     }
     return false;
 }

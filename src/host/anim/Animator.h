@@ -121,7 +121,12 @@ private:
     bool EvaluateTransitions();
     void Enter(const std::string& state, float normalizedTime);
 
-    std::unordered_map<std::string, Parameter> parameters_;
+    // Looked up by view without building a string: a transition check each frame allocates nothing.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, Parameter, NameHash, std::equal_to<>> parameters_;
     std::unordered_map<std::string, float> stateLengths_;
     std::vector<std::string> states_;
     std::vector<AnimatorTransition> transitions_;

@@ -398,7 +398,9 @@ void PhysicsSystem::FixedStep(float dt) {
         ++w.steps;
     }
     w.changed = false;
-    std::vector<Impl::Event> events;
+    // Kept between steps so that a shop full of touching things allocates nothing per frame.
+    std::vector<Impl::Event>& events = w.stepEvents;
+    events.clear();
     w.UpdateTriggers(events);
     w.UpdateContacts(events);
     for (const Impl::Event& e : events)

@@ -223,6 +223,8 @@ struct PhysicsSystem::Impl {
     }
 
     // --- notifications ---
+    // The enter / stay / exit events of the current step, delivered after it.
+    std::vector<Event> stepEvents;
     void UpdateTriggers(std::vector<Event>& events);
     void UpdateContacts(std::vector<Event>& events);
     static void Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter, EventKind stay,
@@ -266,6 +268,8 @@ struct PhysicsSystem::Impl {
     std::vector<Pair> contactPairs;
     std::vector<Pair> scratch;
     std::vector<const btCollisionObject*> candidates;
+    // The hits of the ray cast in progress, before they are sorted and copied out.
+    std::vector<RaycastHit> rayHits;
     std::vector<ColliderSlot*> pending;
     bool structureDirty = false;
     bool unloading = false;

@@ -61,7 +61,8 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
     w.broadphase->rayTest(from, to, collector);
 
     const bool seeTriggers = w.SeesTriggers(triggers);
-    std::vector<RaycastHit> found;
+    std::vector<RaycastHit>& found = w.rayHits;  // kept between queries: a gaze ray a frame allocates nothing
+    found.clear();
     for (const btCollisionObject* obj : w.candidates) {
         w.ForEachCollider(obj, [&](const Impl::ColliderSlot& cs) {
             if (!(mask & LayerMask::Bit(cs.layer))) return;

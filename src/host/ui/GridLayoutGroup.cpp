@@ -32,7 +32,7 @@ void GridLayoutGroup::SetConstraint(GridConstraint c, int count) {
 }
 
 LayoutSizes GridLayoutGroup::CalculateSizes(Axis axis) const {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = childScratch_;
     LayoutChildren(children);
     const int n = static_cast<int>(children.size());
     const float preferred = PreferredOnAxis(axis, n);
@@ -87,7 +87,7 @@ void GridLayoutGroup::GridShape(int n, int& columns, int& rows) const {
 }
 
 void GridLayoutGroup::Apply() {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = childScratch_;
     LayoutChildren(children);
     const int n = static_cast<int>(children.size());
     if (n == 0) return;

@@ -80,7 +80,7 @@ LayoutSizes HorizontalOrVerticalLayoutGroup::Calc(Axis axis,
 }
 
 LayoutSizes HorizontalOrVerticalLayoutGroup::CalculateSizes(Axis axis) const {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = childScratch_;
     LayoutChildren(children);
     return Calc(axis, children);
 }
@@ -136,7 +136,7 @@ void HorizontalOrVerticalLayoutGroup::SetAlongAxis(Axis axis, const std::vector<
 }
 
 void HorizontalOrVerticalLayoutGroup::Apply() {
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = childScratch_;
     LayoutChildren(children);
     if (children.empty()) return;
     SetAlongAxis(Axis::Horizontal, children);

@@ -56,6 +56,8 @@ protected:
     virtual LayoutSizes CalculateSizes(Axis axis) const = 0;
     // The children that take part in the layout, in sibling order.
     void LayoutChildren(std::vector<RectTransform*>& out) const;
+    // The children list of the layout pass in progress, kept so that a relayout allocates nothing.
+    mutable std::vector<RectTransform*> childScratch_;
     // Alignment along an axis as a fraction: 0 left / top, 0.5 middle, 1 right / bottom.
     float AlignmentOnAxis(Axis axis) const;
     float PaddingOnAxis(Axis axis) const;

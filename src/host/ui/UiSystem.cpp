@@ -141,15 +141,19 @@ void UiSystem::Refresh() {
                 b.items = std::move(spare_.back());
                 spare_.pop_back();
             }
+            b.built = static_cast<int>(batches_.size());
             batches_.push_back(std::move(b));
             Visit(rt, Context{true, false, {}, static_cast<int>(batches_.size()) - 1});
         }
         if (!rerun_) break;
     }
-    std::stable_sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
+    // A total order (the build order breaks the last ties), so the plain sort needs no buffer and gives what
+    // a stable sort would.
+    std::sort(batches_.begin(), batches_.end(), [](const Batch& a, const Batch& b) {
         if (a.worldSpace != b.worldSpace) return !a.worldSpace;
         if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
-        return a.sequence < b.sequence;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.built < b.built;
     });
     // Every active widget was laid out: what was queued is done (inactive ones redo it when switched on).
     ClearQueue();
@@ -232,6 +236,7 @@ void UiSystem::Visit(RectTransform* rt, Context ctx) {
                 b.items = std::move(spare_.back());
                 spare_.pop_back();
             }
+            b.built = static_cast<int>(batches_.size());
             batches_.push_back(std::move(b));
             ctx.batch = static_cast<int>(batches_.size()) - 1;
         }

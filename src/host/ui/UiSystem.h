@@ -41,6 +41,7 @@ public:
         int sequence;  // registration order, breaks ties
         bool worldSpace;
         std::vector<Item> items;
+        int built = 0;  // place in the refresh's build order, the last tie-break
     };
     struct Hit {
         GameObject* object = nullptr;
