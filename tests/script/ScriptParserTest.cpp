@@ -76,7 +76,7 @@ TEST(ScriptParser, ArgumentsArriveReadAndConditionsTakeTheirDefaultComparison) {
 
     const ScriptStep until = ParseOne("wait until pref GameTime >= 225 timeout 4");
     ASSERT_TRUE(until.args.condition);
-    EXPECT_EQ(until.args.condition->read.spec->name, "pref");
+    EXPECT_EQ(until.args.condition->read.entry->name, "pref");
     EXPECT_EQ(until.args.condition->read.args.Text(0), "GameTime");
     EXPECT_EQ(until.args.condition->op, CompareOp::GreaterEqual);
     EXPECT_EQ(until.args.condition->expected, "225");

@@ -67,14 +67,14 @@ struct Reading {
 using CommandFn = Outcome (*)(ScriptContext&, const Args&);
 using ValueFn = Reading (*)(ScriptContext&, const Args&);
 
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;  // one word, or two for the forms of wait ("wait frames")
     std::string_view params;
     std::string_view summary;
     CommandFn run;
 };
 
-struct ValueSpec {
+struct ValueEntry {
     std::string_view name;
     std::string_view params;
     std::string_view summary;
@@ -85,7 +85,7 @@ struct ValueSpec {
 
 // One value with its arguments: `money`, `pref CurrentMoney`, `text Shop/标题`.
 struct ValueRead {
-    const ValueSpec* spec = nullptr;
+    const ValueEntry* entry = nullptr;
     Args args;
     std::string source;  // as written, for the output
 };
@@ -97,8 +97,8 @@ struct Condition {
     std::string expected;
 };
 
-std::span<const CommandSpec> Commands();
-std::span<const ValueSpec> Values();
+std::span<const CommandEntry> Commands();
+std::span<const ValueEntry> Values();
 
 // The game's key for an SDL key name ("E", "Space", "Escape"), when the game reads that key.
 std::optional<Key> GameKey(std::string_view sdlName);

@@ -453,7 +453,7 @@ Outcome Expect(ScriptContext& context, const Args& args) {
 Outcome Print(ScriptContext& context, const Args& args) {
     const ValueRead& read = *args.value;
     // A value that cannot be read is news, not a failure: print checks nothing.
-    const Reading r = read.spec->read(context, read.args);
+    const Reading r = read.entry->read(context, read.args);
     return Outcome::Done(read.source + (r.ok ? " = " + r.value : ": " + r.value));
 }
 
@@ -578,7 +578,7 @@ Reading OutlineOf(ScriptContext&, const Args& args) {
     return Reading::Of(outline->isOn() ? "on" : "off");
 }
 
-constexpr CommandSpec CommandTable[] = {
+constexpr CommandEntry CommandTable[] = {
     {"wait frames", "N", "run N frames", WaitFrames},
     {"wait seconds", "S", "run until S seconds of game time have passed", WaitSeconds},
     {"wait until", "CONDITION [timeout S]",
@@ -598,7 +598,7 @@ constexpr CommandSpec CommandTable[] = {
     {"quit", "", "end the script and the run here", Quit},
 };
 
-constexpr ValueSpec ValueTable[] = {
+constexpr ValueEntry ValueTable[] = {
     {"money", "", "the player's money", CompareOp::Equal, Money},
     {"pref", "KEY", "a saved value (int, float or text)", CompareOp::Equal, Pref},
     {"state", "", "the player's state (空手, 手拿容器, 收银, 结算)", CompareOp::Equal, State},
@@ -617,20 +617,20 @@ constexpr ValueSpec ValueTable[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> Commands() {
+std::span<const CommandEntry> Commands() {
     return CommandTable;
 }
 
-std::span<const ValueSpec> Values() {
+std::span<const ValueEntry> Values() {
     return ValueTable;
 }
 
 Outcome Evaluate(ScriptContext& context, const Condition& condition) {
-    const Reading r = condition.read.spec->read(context, condition.read.args);
+    const Reading r = condition.read.entry->read(context, condition.read.args);
     if (!r.ok) return Outcome::Failed(r.value);
     const bool held = CompareValues(r.value, condition.op, condition.expected);
     // The whole log is long: say only whether the text was in it.
-    const std::string seen = condition.read.spec->read == LogText
+    const std::string seen = condition.read.entry->read == LogText
                                  ? std::string(held ? "the log has it" : "no log line has it")
                                  : condition.read.source + " is " + (r.value.empty() ? "\"\"" : r.value);
     return held ? Outcome::Done(seen) : Outcome::Failed(seen);

@@ -149,15 +149,15 @@ bool TakeWord(const Param& param, const Word& word, Args& args, std::string& err
     return true;
 }
 
-const ValueSpec* FindValue(std::string_view name) {
-    for (const ValueSpec& v : Values())
+const ValueEntry* FindValue(std::string_view name) {
+    for (const ValueEntry& v : Values())
         if (v.name == name) return &v;
     return nullptr;
 }
 
 std::string ValueNames() {
     std::string names;
-    for (const ValueSpec& v : Values())
+    for (const ValueEntry& v : Values())
         names += (names.empty() ? "" : ", ") + std::string(v.name);
     return names;
 }
@@ -177,16 +177,16 @@ bool ParseValue(std::span<const Word>& words, ValueRead& read, std::string& erro
         error = "missing a value to read (one of: " + ValueNames() + ")";
         return false;
     }
-    read.spec = words.front().quoted ? nullptr : FindValue(words.front().text);
-    if (!read.spec) {
+    read.entry = words.front().quoted ? nullptr : FindValue(words.front().text);
+    if (!read.entry) {
         error =
             "'" + words.front().text + "' is not a value the script can read (one of: " + ValueNames() + ")";
         return false;
     }
-    const Grammar g = GrammarOf(read.spec->params);
+    const Grammar g = GrammarOf(read.entry->params);
     if (words.size() < 1 + g.fixed.size()) {
         error = "missing " + std::string(g.fixed[words.size() - 1].name) +
-                " (usage: " + ScriptParser::Usage(read.spec->name, read.spec->params) + ")";
+                " (usage: " + ScriptParser::Usage(read.entry->name, read.entry->params) + ")";
         return false;
     }
     for (std::size_t i = 0; i < g.fixed.size(); ++i)
@@ -203,7 +203,7 @@ bool ParseCondition(std::span<const Word> words, Condition& condition, std::stri
             error = "missing the value after " + words[0].text;
             return false;
         }
-        condition.op = condition.read.spec->defaultOp;
+        condition.op = condition.read.entry->defaultOp;
         condition.expected = words[0].text;
         return true;
     }
@@ -226,17 +226,17 @@ bool ParseCondition(std::span<const Word> words, Condition& condition, std::stri
     return false;
 }
 
-const CommandSpec* FindCommand(const std::vector<Word>& words, std::size_t& used) {
+const CommandEntry* FindCommand(const std::vector<Word>& words, std::size_t& used) {
     if (words.empty() || words[0].quoted) return nullptr;
     if (words.size() >= 2 && !words[1].quoted) {
         const std::string two = words[0].text + " " + words[1].text;
-        for (const CommandSpec& c : Commands())
+        for (const CommandEntry& c : Commands())
             if (c.name == two) {
                 used = 2;
                 return &c;
             }
     }
-    for (const CommandSpec& c : Commands())
+    for (const CommandEntry& c : Commands())
         if (c.name == words[0].text) {
             used = 1;
             return &c;
@@ -246,7 +246,7 @@ const CommandSpec* FindCommand(const std::vector<Word>& words, std::size_t& used
 
 std::string FormsOf(std::string_view first) {
     std::string forms;
-    for (const CommandSpec& c : Commands())
+    for (const CommandEntry& c : Commands())
         if (c.name.starts_with(std::string(first) + " "))
             forms += (forms.empty() ? "" : ", ") + std::string(c.name.substr(first.size() + 1));
     return forms;
@@ -254,7 +254,7 @@ std::string FormsOf(std::string_view first) {
 
 std::string CommandNames() {
     std::string names;
-    for (const CommandSpec& c : Commands()) {
+    for (const CommandEntry& c : Commands()) {
         const std::string_view first = c.name.substr(0, c.name.find(' '));
         if (names.find(std::string(first) + ",") != std::string::npos || names.ends_with(std::string(first)))
             continue;

@@ -14,7 +14,7 @@ namespace mm::script {
 struct ScriptStep {
     int line = 0;        // 1-based
     std::string source;  // the line as written, without its comment
-    const CommandSpec* command = nullptr;
+    const CommandEntry* command = nullptr;
     Args args;
 };
 
