@@ -21,13 +21,6 @@ namespace pal = palette;
 using glm::vec2;
 using glm::vec4;
 
-// Centres a widget of `size` at `offset` from the anchor point.
-void Centre(ui::RectTransform* r, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    UiKit::PlaceCentered(r->gameObject(), anchor, offset, size);
-}
-
-
-constexpr vec4 Backdrop{0.12f, 0.09f, 0.07f, 0.62f};
 constexpr vec2 CardSize{900.0f, 860.0f};
 constexpr float CardRadius = 36.0f;
 constexpr float HeaderHeight = 150.0f;
@@ -57,19 +50,16 @@ constexpr std::array<Row, 6> Rows{{
 
 void DailySettleScreen::Register() {
     HudIcons::RegisterAll();
-    MainCanvas::AddScreen(Name, E_UIRootType::置顶, [](GameObject* root) { return Build(root); }, 10);
+    MainCanvas::AddScreen(
+        Name, E_UIRootType::置顶, [](GameObject* root) { return Build(root); }, 10);
 }
 
 GameObject* DailySettleScreen::Build(GameObject* root) {
-    GameObject* screen = GameObject::Create(Name, root);
-    screen->AddComponent<ui::RectTransform>()->FillParent();
     // The backdrop takes every touch: the shop waits while the report shows.
-    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", Backdrop);
-    backdrop->rectTransform()->FillParent();
-    backdrop->SetRaycastTarget(true);
+    GameObject* screen = UiKit::ModalScreen(root, Name);
 
     GameObject* card = UiKit::AddCard(screen, "Card", pal::Paper, CardSize, CardRadius);
-    Centre(card->GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, 20.0f}, CardSize);
+    UiKit::PlaceCentered(card->GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, 20.0f}, CardSize);
     ui::Image* header = UiKit::AddImage(card, "Header", pal::Teal, CardRadius);
     header->rectTransform()->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     header->rectTransform()->SetPivot({0.5f, 1.0f});
@@ -77,9 +67,9 @@ GameObject* DailySettleScreen::Build(GameObject* root) {
     header->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
     ui::Image* icon = UiKit::AddImage(header->gameObject(), "Icon", pal::White, 0.0f, HudIcons::Calendar);
     icon->SetPreserveAspect(true);
-    Centre(icon->rectTransform(), {0.0f, 0.5f}, {90.0f, 0.0f}, {92.0f, 92.0f});
-    ui::Text* title = UiKit::AddText(header->gameObject(), UI_DailySettle::DaysTitleName, "", 52.0f, pal::Paper,
-                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    UiKit::PlaceCentered(icon->rectTransform(), {0.0f, 0.5f}, {90.0f, 0.0f}, {92.0f, 92.0f});
+    ui::Text* title = UiKit::AddText(header->gameObject(), UI_DailySettle::DaysTitleName, "", 52.0f,
+                                     pal::Paper, ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     title->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
     title->rectTransform()->FillParent();
     title->gameObject()->AddComponent<LocalizeString>()->SetEntry(GameStringTable, "ui.日结.标题");
@@ -88,25 +78,29 @@ GameObject* DailySettleScreen::Build(GameObject* root) {
         const float y = RowsTop - RowHeight * (static_cast<float>(i) + 0.5f);
         if (i % 2 == 0) {
             ui::Image* stripe = UiKit::AddImage(card, "Stripe", RowStripe, 16.0f);
-            Centre(stripe->rectTransform(), {0.5f, 1.0f}, {0.0f, y}, {CardSize.x - 80.0f, RowHeight});
+            UiKit::PlaceCentered(stripe->rectTransform(), {0.5f, 1.0f}, {0.0f, y},
+                                 {CardSize.x - 80.0f, RowHeight});
         }
         ui::Text* label = UiKit::AddLocalizedText(card, "Label", Rows[i].labelKey, RowLabelSize, pal::SoftInk,
                                                   ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
-        Centre(label->rectTransform(), {0.0f, 1.0f}, {300.0f, y}, {440.0f, RowHeight});
+        UiKit::PlaceCentered(label->rectTransform(), {0.0f, 1.0f}, {300.0f, y}, {440.0f, RowHeight});
         ui::Text* value = UiKit::AddText(card, Rows[i].valueName, "", FigureTextSize, pal::Ink,
                                          ui::TextAnchor::MiddleRight, ui::FontStyle::Bold);
         value->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-        Centre(value->rectTransform(), {1.0f, 1.0f}, {-250.0f, y}, {360.0f, RowHeight});
+        UiKit::PlaceCentered(value->rectTransform(), {1.0f, 1.0f}, {-250.0f, y}, {360.0f, RowHeight});
     }
 
     GameObject* bar = GameObject::Create(ButtonBarName, card);
-    Centre(bar->AddComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 90.0f}, {CardSize.x - 80.0f, ButtonSize.y});
-    ui::Button* start = UiKit::AddButton(bar, UI_DailySettle::BackButtonName, "ui.日结.开始新的一天", pal::Teal,
-                                         pal::Paper, ButtonSize);
-    Centre(start->gameObject()->GetComponent<ui::RectTransform>(), {1.0f, 0.5f}, {-ButtonSize.x * 0.5f, 0.0f}, ButtonSize);
-    ui::Button* more = UiKit::AddButton(bar, UI_DailySettle::MoreProfitButtonName, "ui.日结.更多利润", pal::Orange,
-                                        pal::Paper, ButtonSize);
-    Centre(more->gameObject()->GetComponent<ui::RectTransform>(), {0.0f, 0.5f}, {ButtonSize.x * 0.5f, 0.0f}, ButtonSize);
+    UiKit::PlaceCentered(bar->AddComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 90.0f},
+                         {CardSize.x - 80.0f, ButtonSize.y});
+    ui::Button* start = UiKit::AddButton(bar, UI_DailySettle::BackButtonName, "ui.日结.开始新的一天",
+                                         pal::Teal, pal::Paper, ButtonSize);
+    UiKit::PlaceCentered(start->gameObject()->GetComponent<ui::RectTransform>(), {1.0f, 0.5f},
+                         {-ButtonSize.x * 0.5f, 0.0f}, ButtonSize);
+    ui::Button* more = UiKit::AddButton(bar, UI_DailySettle::MoreProfitButtonName, "ui.日结.更多利润",
+                                        pal::Orange, pal::Paper, ButtonSize);
+    UiKit::PlaceCentered(more->gameObject()->GetComponent<ui::RectTransform>(), {0.0f, 0.5f},
+                         {ButtonSize.x * 0.5f, 0.0f}, ButtonSize);
 
     auto* settle = screen->AddComponent<UI_DailySettle>();
     settle->positiveColour = Positive;

@@ -27,7 +27,6 @@ namespace pal = palette;
 constexpr int ScreenSortingOrder = 0;
 constexpr float AwningHeight = 150.0f;
 constexpr int AwningStripes = 14;
-constexpr glm::vec4 Backdrop{0.99f, 0.94f, 0.84f, 1.0f};
 constexpr glm::vec4 TextShadow{0.45f, 0.22f, 0.12f, 0.16f};
 constexpr glm::vec4 BarTrack{0.46f, 0.31f, 0.21f, 0.16f};
 constexpr float FloorHeight = 134.0f;
@@ -50,7 +49,7 @@ struct EntryWidgets {
 };
 
 EntryWidgets BuildScreen(GameObject* screen) {
-    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", Backdrop);
+    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", pal::StartBackdrop);
     backdrop->rectTransform()->FillParent();
     // A shop floor along the bottom with a wooden rail, and the awning along the top.
     auto band = [screen](const char* name, const glm::vec4& color, float bottom, float height) {

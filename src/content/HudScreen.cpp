@@ -24,12 +24,6 @@ namespace pal = palette;
 using glm::vec2;
 using glm::vec4;
 
-// Centres a widget of `size` at `offset` from the anchor point.
-void Centre(ui::RectTransform* r, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    UiKit::PlaceCentered(r->gameObject(), anchor, offset, size);
-}
-
-
 // --- sizes (canvas units at 1920 x 1080) ---
 constexpr float Margin = 28.0f;
 constexpr float CardRadius = 26.0f;
@@ -77,7 +71,7 @@ void Pin(GameObject* g, vec2 corner, vec2 pos, vec2 size) {
 ui::Image* Icon(GameObject* parent, const char* name, const char* sprite, vec2 centre, float size) {
     ui::Image* icon = UiKit::AddImage(parent, name, pal::White, 0.0f, sprite);
     icon->SetPreserveAspect(true);
-    Centre(icon->rectTransform(), {0.0f, 0.5f}, centre, {size, size});
+    UiKit::PlaceCentered(icon->rectTransform(), {0.0f, 0.5f}, centre, {size, size});
     return icon;
 }
 
@@ -86,7 +80,7 @@ ui::Text* Label(GameObject* parent, const char* name, const std::string& text, f
     ui::Text* t = UiKit::AddText(parent, name, text, size, colour, align,
                                  bold ? ui::FontStyle::Bold : ui::FontStyle::Normal);
     t->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    Centre(t->rectTransform(), anchor, pos, box);
+    UiKit::PlaceCentered(t->rectTransform(), anchor, pos, box);
     return t;
 }
 
@@ -107,7 +101,8 @@ void LevelCard(GameObject* parent) {
               {0.0f, 0.5f}, {202.0f, 16.0f}, {220.0f, 44.0f});
 
     GameObject* slider = GameObject::Create(UI_Hud::ExpSliderName, card);
-    Centre(slider->AddComponent<ui::RectTransform>(), {0.0f, 0.5f}, {252.0f, -22.0f}, {300.0f, 20.0f});
+    UiKit::PlaceCentered(slider->AddComponent<ui::RectTransform>(), {0.0f, 0.5f}, {252.0f, -22.0f},
+                         {300.0f, 20.0f});
     ui::Image* track = UiKit::AddImage(slider, "Track", TrackColour, 10.0f);
     track->rectTransform()->FillParent();
     ui::Image* fill = UiKit::AddImage(slider, "Fill", pal::Mint, 10.0f);
@@ -135,8 +130,8 @@ void EnergyCard(GameObject* parent) {
     Icon(card, "Bolt", HudIcons::Bolt, {42.0f, 0.0f}, 64.0f);
     Label(card, UI_Hud::SanityTextName, "0", NumberTextSize, pal::Ink, ui::TextAnchor::MiddleLeft,
           {0.0f, 0.5f}, {130.0f, 0.0f}, {90.0f, 56.0f});
-    Label(card, UI_Hud::SanityCDTextName, "00:00:00", SmallTextSize, pal::SoftInk, ui::TextAnchor::MiddleRight,
-          {1.0f, 0.5f}, {-82.0f, 0.0f}, {140.0f, 40.0f}, false);
+    Label(card, UI_Hud::SanityCDTextName, "00:00:00", SmallTextSize, pal::SoftInk,
+          ui::TextAnchor::MiddleRight, {1.0f, 0.5f}, {-82.0f, 0.0f}, {140.0f, 40.0f}, false);
 }
 
 void ClockCard(GameObject* parent) {
@@ -153,7 +148,8 @@ void ClockCard(GameObject* parent) {
 
 // A round icon button. The button object carries the face, so that everything under it (the missions
 // button's red dot first of all) draws over it; a thin rim keeps it apart from a bright background.
-ui::Button* IconButton(GameObject* row, const char* name, const char* sprite, GameObject** buttonObject = nullptr) {
+ui::Button* IconButton(GameObject* row, const char* name, const char* sprite,
+                       GameObject** buttonObject = nullptr) {
     GameObject* g = GameObject::Create(name, row);
     g->AddComponent<ui::RectTransform>()->SetSizeDelta({IconButtonSize, IconButtonSize});
     g->AddComponent<ui::LayoutElement>()->SetPreferredSize(IconButtonSize, IconButtonSize);
@@ -167,7 +163,7 @@ ui::Button* IconButton(GameObject* row, const char* name, const char* sprite, Ga
     rim->rectTransform()->FillParent();
     ui::Image* icon = UiKit::AddImage(g, "Icon", pal::White, 0.0f, sprite);
     icon->SetPreserveAspect(true);
-    Centre(icon->rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
+    UiKit::PlaceCentered(icon->rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
     return button;
 }
 
@@ -177,7 +173,7 @@ ui::Button* PillButton(GameObject* parent, const char* name, const char* labelKe
     Pin(button->gameObject(), {0.0f, 1.0f}, pos, PillButtonSize);
     ui::Image* icon = UiKit::AddImage(button->gameObject(), "Icon", pal::White, 0.0f, sprite);
     icon->SetPreserveAspect(true);
-    Centre(icon->rectTransform(), {0.0f, 0.5f}, {46.0f, 0.0f}, {58.0f, 58.0f});
+    UiKit::PlaceCentered(icon->rectTransform(), {0.0f, 0.5f}, {46.0f, 0.0f}, {58.0f, 58.0f});
     if (Transform* label = button->transform()->Find("Label")) {
         auto* r = label->gameObject()->GetComponent<ui::RectTransform>();
         r->SetOffsetMin({70.0f, 0.0f});
@@ -188,8 +184,8 @@ ui::Button* PillButton(GameObject* parent, const char* name, const char* labelKe
 
 void IconRow(GameObject* parent) {
     GameObject* row = GameObject::Create("IconRow", parent);
-    Pin(row, {1.0f, 1.0f}, {-Margin, -(24.0f + ClockCardSize.y + 24.0f)}, {5 * IconButtonSize + 4 * IconButtonGap,
-                                                                           IconButtonSize});
+    Pin(row, {1.0f, 1.0f}, {-Margin, -(24.0f + ClockCardSize.y + 24.0f)},
+        {5 * IconButtonSize + 4 * IconButtonGap, IconButtonSize});
     auto* layout = row->AddComponent<ui::HorizontalLayoutGroup>();
     layout->SetSpacing(IconButtonGap);
     layout->SetChildAlignment(ui::TextAnchor::UpperRight);
@@ -199,13 +195,14 @@ void IconRow(GameObject* parent) {
     IconButton(row, UI_Hud::SidebarButtonName, HudIcons::Sidebar);
     GameObject* record = nullptr;
     IconButton(row, UI_Hud::RecordButtonName, HudIcons::NotRecording, &record);
-    if (Transform* icon = record->transform()->Find("Icon")) icon->gameObject()->SetName(UI_Hud::RecordIconName);
+    if (Transform* icon = record->transform()->Find("Icon"))
+        icon->gameObject()->SetName(UI_Hud::RecordIconName);
     IconButton(row, UI_Hud::BoxRewardButtonName, HudIcons::Gift);
     GameObject* tasks = nullptr;
     IconButton(row, UI_Hud::TaskButtonName, HudIcons::Tasks, &tasks);
     // The red dot is the missions button's first child, drawn over its face.
     ui::Image* dot = UiKit::AddImage(tasks, "RedDot", pal::TomatoRed, 0.0f, "Builtin/Circle");
-    Centre(dot->rectTransform(), {1.0f, 1.0f}, {-12.0f, -12.0f}, {30.0f, 30.0f});
+    UiKit::PlaceCentered(dot->rectTransform(), {1.0f, 1.0f}, {-12.0f, -12.0f}, {30.0f, 30.0f});
     tasks->transform()->Find("RedDot")->SetSiblingIndex(0);
     IconButton(row, UI_Hud::SettingButtonName, HudIcons::Gear);
 }
@@ -230,19 +227,20 @@ void DayPrompts(GameObject* parent) {
     Pin(root, {1.0f, 0.5f}, {UI_Hud::DayMenuEndX, 40.0f}, DayPromptSize);
     // Child 0: the day is over; child 1: a new day waits for the shop to open.
     GameObject* end = DayPrompt(root, "DayEnd", HudIcons::Moon, "ui.hud.营业结束", "ui.hud.日终提示");
-    ui::Button* next = UiKit::AddButton(end, UI_Hud::NextDayButtonName, "ui.hud.结束一天", pal::Teal, pal::Paper,
-                                        {340.0f, 84.0f});
-    Centre(next->gameObject()->GetComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 58.0f}, {340.0f, 84.0f});
-    ui::Image* hand = UiKit::AddImage(next->gameObject(), UI_Hud::NextDayHandName, pal::White, 0.0f,
-                                      HudIcons::Pointer);
-    Centre(hand->rectTransform(), {0.5f, 1.0f}, {0.0f, 56.0f}, {80.0f, 80.0f});
+    ui::Button* next = UiKit::AddButton(end, UI_Hud::NextDayButtonName, "ui.hud.结束一天", pal::Teal,
+                                        pal::Paper, {340.0f, 84.0f});
+    UiKit::PlaceCentered(next->gameObject()->GetComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 58.0f},
+                         {340.0f, 84.0f});
+    ui::Image* hand =
+        UiKit::AddImage(next->gameObject(), UI_Hud::NextDayHandName, pal::White, 0.0f, HudIcons::Pointer);
+    UiKit::PlaceCentered(hand->rectTransform(), {0.5f, 1.0f}, {0.0f, 56.0f}, {80.0f, 80.0f});
     DayPrompt(root, "DayStart", HudIcons::Sun, "ui.hud.新的一天", "ui.hud.开店提示");
 }
 
 void TipBox(GameObject* parent) {
     ui::Image* box = UiKit::AddImage(parent, UI_Hud::TipsRootName, TipColour, TipSize.y * 0.5f);
     // Below the corner clusters and above the day prompts, in a wide and in a tall window.
-    Centre(box->rectTransform(), {0.5f, 0.66f}, {0.0f, 0.0f}, TipSize);
+    UiKit::PlaceCentered(box->rectTransform(), {0.5f, 0.66f}, {0.0f, 0.0f}, TipSize);
     ui::Text* text = UiKit::AddText(box->gameObject(), UI_Hud::TipsTextName, "", TipTextSize, pal::Paper,
                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     text->rectTransform()->FillParent();
@@ -286,12 +284,14 @@ GameObject* HudScreen::Build(GameObject* root) {
     // Hidden while the shop computer is open.
     GameObject* second = Group(screen, UI_Hud::SecondLayoutRootName);
     GameObject* delivery = GameObject::Create(UI_Hud::GoodsDeliveryInfoName, second);
-    Pin(delivery, {0.0f, 1.0f}, {Margin, -(24.0f + 220.0f + PillButtonSize.y + 2 * CardGap)}, DeliveryHomeSize);
+    Pin(delivery, {0.0f, 1.0f}, {Margin, -(24.0f + 220.0f + PillButtonSize.y + 2 * CardGap)},
+        DeliveryHomeSize);
     DayPrompts(second);
 
     GameObject* third = Group(screen, UI_Hud::ThirdLayoutRootName);
     IconRow(third);
-    PillButton(third, UI_Hud::ShopButtonName, "ui.hud.商店", HudIcons::Cart, pal::Teal, {Margin, -(24.0f + 220.0f)});
+    PillButton(third, UI_Hud::ShopButtonName, "ui.hud.商店", HudIcons::Cart, pal::Teal,
+               {Margin, -(24.0f + 220.0f)});
     PillButton(third, UI_Hud::OffersButtonName, "ui.hud.福利", HudIcons::Coin, pal::Orange,
                {Margin + PillButtonSize.x + CardGap, -(24.0f + 220.0f)});
 

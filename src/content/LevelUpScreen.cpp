@@ -21,13 +21,6 @@ namespace pal = palette;
 using glm::vec2;
 using glm::vec4;
 
-// Centres a widget of `size` at `offset` from the anchor point.
-void Centre(ui::RectTransform* r, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
-    UiKit::PlaceCentered(r->gameObject(), anchor, offset, size);
-}
-
-
-constexpr vec4 Backdrop{0.12f, 0.09f, 0.07f, 0.62f};
 constexpr vec2 CardSize{800.0f, 800.0f};
 constexpr float CardRadius = 36.0f;
 constexpr vec2 ListSize{680.0f, 300.0f};
@@ -46,7 +39,7 @@ void RowTemplate(GameObject* list) {
     text->rectTransform()->SetOffsetMax({-110.0f, 0.0f});
     ui::Image* face = UiKit::AddImage(row->gameObject(), UI_LevelUp::RowButtonName, pal::Teal, 34.0f);
     face->SetRaycastTarget(true);
-    Centre(face->rectTransform(), {1.0f, 0.5f}, {-48.0f, 0.0f}, {68.0f, 68.0f});
+    UiKit::PlaceCentered(face->rectTransform(), {1.0f, 0.5f}, {-48.0f, 0.0f}, {68.0f, 68.0f});
     face->gameObject()->AddComponent<ui::Button>()->SetTargetGraphic(face);
     ui::Text* arrow = UiKit::AddText(face->gameObject(), "Arrow", "›", 52.0f, pal::Paper,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
@@ -58,32 +51,30 @@ void RowTemplate(GameObject* list) {
 
 void LevelUpScreen::Register() {
     HudIcons::RegisterAll();
-    MainCanvas::AddScreen(Name, E_UIRootType::置顶, [](GameObject* root) { return Build(root); }, 5);
+    MainCanvas::AddScreen(
+        Name, E_UIRootType::置顶, [](GameObject* root) { return Build(root); }, 5);
 }
 
 GameObject* LevelUpScreen::Build(GameObject* root) {
-    GameObject* screen = GameObject::Create(Name, root);
-    screen->AddComponent<ui::RectTransform>()->FillParent();
-    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", Backdrop);
-    backdrop->rectTransform()->FillParent();
-    backdrop->SetRaycastTarget(true);
+    GameObject* screen = UiKit::ModalScreen(root, Name);
 
     GameObject* card = UiKit::AddCard(screen, "Card", pal::Paper, CardSize, CardRadius);
-    Centre(card->GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.0f}, CardSize);
+    UiKit::PlaceCentered(card->GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, 0.0f}, CardSize);
     ui::Image* glow = UiKit::AddImage(card, "Glow", vec4(1.0f, 0.88f, 0.52f, 0.9f), 0.0f, "Builtin/Circle");
-    Centre(glow->rectTransform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f});
+    UiKit::PlaceCentered(glow->rectTransform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f});
     ui::Image* star = UiKit::AddImage(card, "Star", pal::White, 0.0f, HudIcons::Star);
     star->SetPreserveAspect(true);
-    Centre(star->rectTransform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {180.0f, 180.0f});
+    UiKit::PlaceCentered(star->rectTransform(), {0.5f, 1.0f}, {0.0f, 0.0f}, {180.0f, 180.0f});
 
     ui::Text* title = UiKit::AddLocalizedText(card, "Title", "ui.升级.标题", 60.0f, pal::TomatoRed,
                                               ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     title->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    Centre(title->rectTransform(), {0.5f, 1.0f}, {0.0f, -150.0f}, {CardSize.x - 60.0f, 80.0f});
-    ui::Text* level = UiKit::AddLocalizedText(card, UI_LevelUp::LevelTextName, "ui.升级.新等级", 34.0f, pal::SoftInk,
-                                              ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    UiKit::PlaceCentered(title->rectTransform(), {0.5f, 1.0f}, {0.0f, -150.0f}, {CardSize.x - 60.0f, 80.0f});
+    ui::Text* level =
+        UiKit::AddLocalizedText(card, UI_LevelUp::LevelTextName, "ui.升级.新等级", 34.0f, pal::SoftInk,
+                                ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     level->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    Centre(level->rectTransform(), {0.5f, 1.0f}, {0.0f, -220.0f}, {CardSize.x - 60.0f, 50.0f});
+    UiKit::PlaceCentered(level->rectTransform(), {0.5f, 1.0f}, {0.0f, -220.0f}, {CardSize.x - 60.0f, 50.0f});
 
     // The list sits in a viewport; the screen settles it 10 units up from the viewport's top.
     GameObject* viewport = GameObject::Create("Viewport", card);
@@ -105,8 +96,10 @@ GameObject* LevelUpScreen::Build(GameObject* root) {
     layout->SetChildAlignment(ui::TextAnchor::UpperCenter);
     RowTemplate(list);
 
-    ui::Button* ok = UiKit::AddButton(card, UI_LevelUp::OkButtonName, "ui.通用.确定", pal::Teal, pal::Paper, OkSize);
-    Centre(ok->gameObject()->GetComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 90.0f}, OkSize);
+    ui::Button* ok =
+        UiKit::AddButton(card, UI_LevelUp::OkButtonName, "ui.通用.确定", pal::Teal, pal::Paper, OkSize);
+    UiKit::PlaceCentered(ok->gameObject()->GetComponent<ui::RectTransform>(), {0.5f, 0.0f}, {0.0f, 90.0f},
+                         OkSize);
 
     screen->AddComponent<UI_LevelUp>();
     return screen;

@@ -22,7 +22,6 @@ namespace pal = palette;
 constexpr int ScreenSortingOrder = 5;
 constexpr float AwningHeight = 150.0f;
 constexpr int AwningStripes = 14;
-constexpr glm::vec4 Backdrop{0.99f, 0.94f, 0.84f, 1.0f};
 constexpr glm::vec4 BarTrack{0.46f, 0.31f, 0.21f, 0.16f};
 constexpr glm::vec2 BarSize{1100.0f, 44.0f};
 
@@ -39,7 +38,7 @@ void LoadingScene::Build(Scene& /*scene*/) {
     // Switched on once its fields are set: enabling the screen starts the loading.
     screen->SetActive(false);
 
-    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", Backdrop);
+    ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", pal::StartBackdrop);
     backdrop->rectTransform()->FillParent();
     UiKit::AddAwning(screen, AwningHeight, AwningStripes, pal::Teal, pal::Paper);
 

@@ -36,6 +36,12 @@ inline constexpr glm::vec4 RoadPaint{0.97f, 0.95f, 0.88f, 1.0f};
 inline constexpr glm::vec4 Grass{0.49f, 0.68f, 0.36f, 1.0f};
 inline constexpr glm::vec4 Metal{0.36f, 0.38f, 0.40f, 1.0f};
 
+// --- screen backdrops ---
+// Behind the entry and loading screens.
+inline constexpr glm::vec4 StartBackdrop{0.99f, 0.94f, 0.84f, 1.0f};
+// The shade behind a card that holds the game until it is closed (settlement, level-up).
+inline constexpr glm::vec4 ModalShade{0.12f, 0.09f, 0.07f, 0.62f};
+
 // --- glass and light ---
 inline constexpr glm::vec4 Glass{0.72f, 0.86f, 0.92f, 0.14f};
 inline constexpr glm::vec4 WindowPane{0.62f, 0.76f, 0.86f, 1.0f};
@@ -54,7 +60,6 @@ inline constexpr glm::vec4 Ink{0.22f, 0.17f, 0.14f, 1.0f};
 inline constexpr glm::vec4 SoftInk{0.46f, 0.37f, 0.31f, 1.0f};
 inline constexpr glm::vec4 Paper{1.0f, 0.98f, 0.94f, 1.0f};
 inline constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
-
 
 // --- goods: the colours that tell products apart on a shelf and in an icon ---
 inline constexpr glm::vec4 AppleRed{0.80f, 0.16f, 0.14f, 1.0f};

@@ -1,5 +1,6 @@
 #include "content/UiKit.h"
 
+#include "content/Palette.h"
 #include "framework/LocalizeString.h"
 #include "host/GameObject.h"
 #include "host/ui/Button.h"
@@ -19,6 +20,15 @@ constexpr float ButtonLabelShare = 0.42f;
 constexpr float AwningScallopShare = 0.5f;
 
 }  // namespace
+
+GameObject* UiKit::ModalScreen(GameObject* root, const std::string& name) {
+    GameObject* screen = GameObject::Create(name, root);
+    screen->AddComponent<ui::RectTransform>()->FillParent();
+    ui::Image* backdrop = AddImage(screen, "Backdrop", palette::ModalShade);
+    backdrop->rectTransform()->FillParent();
+    backdrop->SetRaycastTarget(true);
+    return screen;
+}
 
 void UiKit::PlaceCentered(GameObject* widget, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     auto* rect = widget->GetOrAddComponent<ui::RectTransform>();
@@ -114,8 +124,8 @@ GameObject* UiKit::AddAwning(GameObject* canvas, float height, int stripes, cons
     return awning;
 }
 
-GameObject* UiKit::AddCard(GameObject* parent, const std::string& name, const glm::vec4& color, glm::vec2 size,
-                           float cornerRadius) {
+GameObject* UiKit::AddCard(GameObject* parent, const std::string& name, const glm::vec4& color,
+                           glm::vec2 size, float cornerRadius) {
     GameObject* g = GameObject::Create(name, parent);
     g->AddComponent<ui::RectTransform>()->SetSizeDelta(size);
     ui::Image* shadow =

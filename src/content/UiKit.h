@@ -9,6 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "host/ui/CanvasScaler.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 
 namespace mm {
@@ -30,6 +31,12 @@ public:
 
     // Places a widget of `size` with its centre at `offset` from the anchor point (a fraction of the parent).
     static void PlaceCentered(GameObject* widget, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size);
+    static void PlaceCentered(ui::RectTransform* rect, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
+        PlaceCentered(rect->gameObject(), anchor, offset, size);
+    }
+    // A full-screen screen `name` under `root` whose shaded backdrop takes every touch, so the game waits
+    // while the card on it shows.
+    static GameObject* ModalScreen(GameObject* root, const std::string& name);
     // An overlay canvas root named `name` (a root of the active scene when parent is nullptr).
     static GameObject* OverlayCanvas(const std::string& name, GameObject* parent, int sortingOrder);
     // A plain or sprite image; radius > 0 rounds its corners. Not a pointer target.
@@ -51,8 +58,8 @@ public:
                                  const glm::vec4& second);
     // A rounded card of `color` with a soft drop shadow, `size` canvas units (placed by the caller): the
     // object with its "Shadow" and "Face" children, to which the caller adds the card's content.
-    static GameObject* AddCard(GameObject* parent, const std::string& name, const glm::vec4& color, glm::vec2 size,
-                              float cornerRadius);
+    static GameObject* AddCard(GameObject* parent, const std::string& name, const glm::vec4& color,
+                               glm::vec2 size, float cornerRadius);
     // A rounded button with a soft shadow and a bold label bound to a string-table entry.
     static ui::Button* AddButton(GameObject* parent, const std::string& name, const std::string& labelKey,
                                  const glm::vec4& color, const glm::vec4& labelColor, glm::vec2 size);
