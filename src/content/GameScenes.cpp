@@ -1,16 +1,20 @@
 #include "content/GameScenes.h"
 
-#include "content/DailySettleScreen.h"
 #include "content/BoxModels.h"
+#include "content/DailySettleScreen.h"
+#include "content/DebugConsoleScreen.h"
 #include "content/EntryScene.h"
 #include "content/HudScreen.h"
 #include "content/LevelUpScreen.h"
 #include "content/LoadingScene.h"
 #include "content/MainCanvas.h"
+#include "content/MinorScreens.h"
+#include "content/NoticeScreens.h"
 #include "content/ProductModels.h"
 #include "content/RackModels.h"
-#include "content/SetValueScreen.h"
 #include "content/ScreenControlScreen.h"
+#include "content/SetValueScreen.h"
+#include "content/SettingScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "host/Engine.h"
@@ -28,6 +32,10 @@ void GameScenes::Register(Engine& engine) {
     BoxModels::Register();
     RackModels::Register();
     SetValueScreen::Register();
+    NoticeScreens::Register();
+    SettingScreen::Register();
+    DebugConsoleScreen::Register();
+    MinorScreens::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

@@ -105,6 +105,8 @@ Routine AudioManager::LoadDataAsync() {
 // --- playback ---
 
 void AudioManager::PlayMusic(const std::string& BGMName) {
+    // Remembered even while music is off, so that switching it on starts the music the game asked for.
+    requestedMusic = BGMName;
     if (!isOpenAudio || !isOpenMusicAudio) return;
     const auto it = dicMusicClip.find(BGMName);
     if (it == dicMusicClip.end()) {
@@ -136,6 +138,27 @@ std::shared_ptr<AudioClip> AudioManager::GetAudioClip(const std::string& clipNam
     if (const auto it = dicMusicClip.find(clipName); it != dicMusicClip.end()) return it->second;
     GameTool::LogError("获取音源出错，无此音源，文件名：" + clipName);
     return nullptr;
+}
+
+// --- switches ---
+
+void AudioManager::SetOpenMusic(bool open) {
+    isOpenMusicAudio = open;
+    GameTool::SetString(IsOpenMusicKey, GameTool::BoolText(open));
+    AudioSource* music = musicSource.Get();
+    if (!music) return;
+    if (!open) {
+        music->Pause();
+    } else if (!music->clip()) {
+        if (!requestedMusic.empty()) PlayMusic(requestedMusic);
+    } else if (isOpenAudio) {
+        music->UnPause();
+    }
+}
+
+void AudioManager::SetOpenFx(bool open) {
+    isOpenFxAudio = open;
+    GameTool::SetString(IsOpenFxKey, GameTool::BoolText(open));
 }
 
 // --- volumes ---

@@ -55,6 +55,10 @@ public:
     void SetEffectValue(float value);
 
     // --- state ---
+    // The music and effect switches, saved at once as "True"/"False" (IS_OPEN_MUSIC, IS_OPEN_FX). Music
+    // switched off pauses and goes on where it was when switched on again; effects switched off stay silent.
+    void SetOpenMusic(bool open);
+    void SetOpenFx(bool open);
     float AudioValue() const { return f_AudioValue; }
     float MusicValue() const { return f_MusicValue; }
     float EffectValue() const { return f_EffectValue; }
@@ -81,6 +85,8 @@ private:
     std::vector<std::shared_ptr<AudioClip>> effectClip;
     std::map<std::string, std::shared_ptr<AudioClip>> dicEffectClip;
     bool isOpenAudio = true;
+    // The music the game last asked for.
+    std::string requestedMusic;
     bool isOpenMusicAudio = true;
     bool isOpenFxAudio = true;
     float f_AudioValue = 1.0f;

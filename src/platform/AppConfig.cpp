@@ -1,5 +1,7 @@
 #include "platform/AppConfig.h"
 
+#include <cstdlib>
+
 #include "host/Version.h"
 
 namespace mm {
@@ -16,6 +18,7 @@ AppConfigAsset AppConfig::BuildAsset() {
     AppConfigAsset asset;
     asset.CHANNEL = AppChannel::Desktop;
     asset.VERSION = BuildVersion();
+    if (const char* url = std::getenv(ReviewUrlVariable)) asset.REVIEW_PAGE_URL = url;
     return asset;
 }
 

@@ -16,7 +16,8 @@ public:
 
     // --- the resource ---
     static AppConfigAsset Asset();
-    // This build's resource: the desktop channel, the program's version.
+    // This build's resource: the desktop channel, the program's version, the review page address from
+    // MINIMART_REVIEW_URL (none when unset).
     static AppConfigAsset BuildAsset();
     // Puts another resource in place of the build's (tests); nullopt restores the build's.
     static void OverrideAsset(std::optional<AppConfigAsset> asset);
@@ -27,6 +28,9 @@ public:
     static BuildType BUILD_TYPE() { return Asset().BUILD_TYPE; }
     static std::string BUILD_DATE_TIME() { return Asset().BUILD_DATE_TIME; }
     static float DESKTOP_VIDEO_SECONDS() { return Asset().DESKTOP_VIDEO_SECONDS; }
+    static std::string REVIEW_PAGE_URL() { return Asset().REVIEW_PAGE_URL; }
+    // The environment variable that gives the desktop build its review page address.
+    static constexpr const char* ReviewUrlVariable = "MINIMART_REVIEW_URL";
     // The channel id of a channel ("WeChat", "Douyin" ...), UnsetChannelId when it has none.
     static int ChannelId(std::string_view channel);
 };

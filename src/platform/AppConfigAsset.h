@@ -25,6 +25,9 @@ struct AppConfigAsset {
     std::map<std::string, int> CHANNEL_IDS;
     // Length of a rewarded video of the desktop channel, in seconds.
     float DESKTOP_VIDEO_SECONDS = 5.0f;
+    // The address of the game's review page in the store the build ships in; empty: the game has none and
+    // does not ask for a rating.
+    std::string REVIEW_PAGE_URL;
 };
 
 }  // namespace mm

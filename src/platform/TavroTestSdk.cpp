@@ -133,20 +133,32 @@ bool TavroTestSdk::StopRecord() {
 
 float TavroTestSdk::GetRecordDuration() {
     calls.emplace_back("GetRecordDuration");
-    return BaseSdk::GetRecordDuration();
+    return recordDuration;
 }
 
 bool TavroTestSdk::CanShareRecord() {
     calls.emplace_back("CanShareRecord");
-    TavroSdk::Log("[TavroTestSdk] CanShareRecord 返回true");
-    return true;
+    TavroSdk::Log(std::string("[TavroTestSdk] CanShareRecord 返回") + (canShareRecord ? "true" : "false"));
+    return canShareRecord;
 }
 
-void TavroTestSdk::ShareRecord(Callback success, FailCallback /*fail*/, Callback /*cancel*/,
-                               const std::string& /*title*/, const std::vector<std::string>& /*topics*/) {
+void TavroTestSdk::ShareRecord(Callback success, FailCallback fail, Callback cancel, const std::string& title,
+                               const std::vector<std::string>& topics) {
     calls.emplace_back("ShareRecord");
-    TavroSdk::Log("[TavroTestSdk] ShareRecord 分享成功!");
-    if (success) success();
+    sharedTitle = title;
+    sharedTopics = topics;
+    switch (shareOutcome) {
+        case ShareOutcome::Success:
+            TavroSdk::Log("[TavroTestSdk] ShareRecord 分享成功!");
+            if (success) success();
+            break;
+        case ShareOutcome::Fail:
+            if (fail) fail(shareFailure);
+            break;
+        case ShareOutcome::Cancel:
+            if (cancel) cancel();
+            break;
+    }
 }
 
 void TavroTestSdk::ClearRecord() {
@@ -160,17 +172,25 @@ void TavroTestSdk::ShareApp(Callback success, Callback /*fail*/) {
 
 bool TavroTestSdk::IsSupportSidebar() {
     calls.emplace_back("IsSupportSidebar");
-    return BaseSdk::IsSupportSidebar();
+    return supportsSidebar;
 }
 
 bool TavroTestSdk::IsEnterFromSidebar() {
     calls.emplace_back("IsEnterFromSidebar");
-    return BaseSdk::IsEnterFromSidebar();
+    return enteredFromSidebar;
 }
 
 void TavroTestSdk::NavigateToSidebar(Callback success, FailCallback fail) {
     calls.emplace_back("NavigateToSidebar");
-    BaseSdk::NavigateToSidebar(std::move(success), std::move(fail));
+    if (!supportsSidebar) {
+        BaseSdk::NavigateToSidebar(std::move(success), std::move(fail));
+        return;
+    }
+    if (sidebarJumpFails) {
+        if (fail) fail(sidebarFailure);
+        return;
+    }
+    if (success) success();
 }
 
 int TavroTestSdk::ShowToast(const std::string& text, bool blocksRaycasts, float duration) {

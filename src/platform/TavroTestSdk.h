@@ -49,6 +49,20 @@ public:
     std::string remoteConfig;
     // ... unless held: then the requests wait for ReplyRemoteConfig.
     bool holdRemoteConfig = false;
+    // Recording and sharing: whether a recording can be shared, its length, how a share ends (with
+    // shareFailure as the reason when it fails) and what was shared.
+    bool canShareRecord = true;
+    float recordDuration = 0.0f;
+    enum class ShareOutcome { Success, Fail, Cancel };
+    ShareOutcome shareOutcome = ShareOutcome::Success;
+    std::string shareFailure = "share failed";
+    std::string sharedTitle;
+    std::vector<std::string> sharedTopics;
+    // The sidebar: offered, the game started from it, and a jump failing with sidebarFailure.
+    bool supportsSidebar = false;
+    bool enteredFromSidebar = false;
+    bool sidebarJumpFails = false;
+    std::string sidebarFailure = "jump failed";
     // Answers every held remote-configuration request with text.
     void ReplyRemoteConfig(const std::string& text);
 
