@@ -118,8 +118,8 @@ TEST_P(SettingsScreenshotTest, TheSettingsTheConsoleAndTheSmallScreensAreDrawnWh
         const char* name;
         float below;  // a paper pixel of the card's face
     };
-    for (const Card& c : {Card{E_UiId::StorgUnlock, "storgunlock", 180.0f},
-                          Card{E_UiId::CounterUpGradeUnlock, "counterunlock", 180.0f},
+    for (const Card& c : {Card{E_UiId::StorgUnlock, "storgunlock", 130.0f},
+                          Card{E_UiId::CounterUpGradeUnlock, "counterunlock", 130.0f},
                           Card{E_UiId::FeedbackUs, "rateus", 150.0f},
                           Card{E_UiId::Sidebar, "sidebar", 150.0f}, Card{E_UiId::Share, "share", 150.0f}}) {
         SCOPED_TRACE(c.name);
