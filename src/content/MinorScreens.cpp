@@ -24,15 +24,17 @@ using glm::vec2;
 using glm::vec4;
 
 constexpr vec2 CardSize{860.0f, 640.0f};
+// The share card has no reward or stars between its text and its buttons.
+constexpr vec2 ShareCardSize{860.0f, 520.0f};
 constexpr float CardRadius = 40.0f;
 constexpr vec2 ActionSize{320.0f, 100.0f};
 constexpr vec2 CloseSize{80.0f, 80.0f};
 constexpr float IconDisc = 190.0f;
 constexpr vec2 StarSize{120.0f, 120.0f};
 
-GameObject* Card(GameObject* screen) {
-    GameObject* card = UiKit::AddCard(screen, "Card", pal::Paper, CardSize, CardRadius);
-    UiKit::PlaceCentered(card, {0.5f, 0.5f}, {0.0f, -30.0f}, CardSize);
+GameObject* Card(GameObject* screen, vec2 size = CardSize) {
+    GameObject* card = UiKit::AddCard(screen, "Card", pal::Paper, size, CardRadius);
+    UiKit::PlaceCentered(card, {0.5f, 0.5f}, {0.0f, -30.0f}, size);
     return card;
 }
 
@@ -155,7 +157,7 @@ GameObject* MinorScreens::BuildRateUs(GameObject* root) {
 
 GameObject* MinorScreens::BuildShare(GameObject* root) {
     GameObject* screen = UiKit::ModalScreen(root, ShareName);
-    GameObject* card = Card(screen);
+    GameObject* card = Card(screen, ShareCardSize);
     Icon(card, HudIcons::Recording, pal::TomatoRed);
     Texts(card, "ui.分享.标题", "ui.分享.描述");
     Action(card, UI_Share::CancelButtonName, "ui.通用.取消", pal::SoftInk, -190.0f);

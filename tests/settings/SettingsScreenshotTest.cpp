@@ -121,7 +121,7 @@ TEST_P(SettingsScreenshotTest, TheSettingsTheConsoleAndTheSmallScreensAreDrawnWh
     for (const Card& c : {Card{E_UiId::StorgUnlock, "storgunlock", 130.0f},
                           Card{E_UiId::CounterUpGradeUnlock, "counterunlock", 130.0f},
                           Card{E_UiId::FeedbackUs, "rateus", 150.0f},
-                          Card{E_UiId::Sidebar, "sidebar", 150.0f}, Card{E_UiId::Share, "share", 150.0f}}) {
+                          Card{E_UiId::Sidebar, "sidebar", 150.0f}, Card{E_UiId::Share, "share", 100.0f}}) {
         SCOPED_TRACE(c.name);
         ShowFor(c.id, 3.5);
         EXPECT_TRUE(IsPaper(Save(c.name, {0.0f, c.below})));
