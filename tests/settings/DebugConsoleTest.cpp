@@ -135,13 +135,12 @@ TEST_F(DebugConsoleTest, ShownItListsTheLogByLevelAndPausesClearsAndFiltersHidde
                     ->gameObject()
                     ->activeSelf());
 
-    // Hidden: no listener, no frame call, no line taken.
-    const std::size_t updates = engine->UpdateListSize();
+    // Hidden: no listener, switched off (so out of the engine's frame lists), no line taken.
     DebugConsole::SetShown(false);
     EXPECT_FALSE(console->IsListening());
+    EXPECT_FALSE(console->isActiveAndEnabled());
     Log::Error("while hidden");
     Step(3);
-    EXPECT_EQ(engine->UpdateListSize(), updates - 1);
     EXPECT_EQ(console->Buffer().Size(), 0u);
 
     DebugConsole::SetShown(true);
