@@ -108,6 +108,14 @@ Routine GoodsDeliveryManager::LoadDataAsync() {
     isAllInit = true;
 }
 
+void GoodsDeliveryManager::Awake() {
+    live_.Reset(this);
+}
+
+void GoodsDeliveryManager::OnDestroy() {
+    if (live_.Get() == this) live_.Reset();
+}
+
 void GoodsDeliveryManager::Start() {
     if (routineStarted_) return;
     routineStarted_ = true;

@@ -34,8 +34,7 @@ namespace a = analytics;
 std::string Format(std::string text, const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string mark = "{" + std::to_string(i) + "}";
-        for (std::size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + args[i].size()))
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + args[i].size()))
             text.replace(at, mark.size(), args[i]);
     }
     return text;
@@ -139,9 +138,8 @@ void ShopManager::InitWalls() {
         // Copies keep the first wall's height and depth, read in the shop object's frame.
         const glm::vec3 at = transform()->InverseTransformPoint(first->transform()->Position());
         for (int m = 1; m < wallCount; ++m) {
-            GameObject* standing = m < static_cast<int>(standingWalls.size())
-                                       ? standingWalls[static_cast<std::size_t>(m)].Get()
-                                       : nullptr;
+            GameObject* standing =
+                m < static_cast<int>(standingWalls.size()) ? standingWalls[static_cast<std::size_t>(m)].Get() : nullptr;
             if (standing) {
                 walls.emplace_back(standing);
                 continue;
@@ -193,8 +191,7 @@ void ShopManager::BoxGenerate(const std::vector<CaseData>& saved) {
         const bool hasGoods = record.type >= 0;
         if (hasGoods) ItemData::ReadType(record.type, goodsType);
         const std::string path =
-            hasGoods ? ResPath::ItemPrefabs + ItemData::ReadInfo(record.type, E_ItemKeyWord::prefabsname)
-                     : "";
+            hasGoods ? ResPath::ItemPrefabs + ItemData::ReadInfo(record.type, E_ItemKeyWord::prefabsname) : "";
         E_BoxType boxType = BoxTypeForGoods(GoodsTypeName(goodsType));
         BoxTypeFromSaveCode(record.boxType, boxType);
         StartRoutine(CreateBox(path, boxType, record.count, record.type,
@@ -246,8 +243,7 @@ Routine ShopManager::CreateBox(std::string path, E_BoxType boxType, int count, i
         box->myLogo = ResPath::ItemImage + ItemData::ReadInfo(id, E_ItemKeyWord::imgname);
         E_GoodsType goodsType = E_GoodsType::Null;
         const bool typeRead = ItemData::ReadType(id, goodsType);
-        const float price =
-            DataManager::GetProductPrice(id, ItemData::ReadFloat(id, E_ItemKeyWord::price, 0.0f));
+        const float price = DataManager::GetProductPrice(id, ItemData::ReadFloat(id, E_ItemKeyWord::price, 0.0f));
         GameObject* holder = box->Holder();
         for (int i = 0; holder && i < count; ++i) {
             GameObject* goods = resources->LoadAsset(path, holder, true);
@@ -314,8 +310,8 @@ void ShopManager::UpdateBoxData(MyBox* box) {
 }
 
 void ShopManager::DeleteCaseData(GameObject* box) {
-    const auto it = std::find_if(caseList.begin(), caseList.end(),
-                                 [&](const Handle<GameObject>& h) { return h.Get() == box; });
+    const auto it =
+        std::find_if(caseList.begin(), caseList.end(), [&](const Handle<GameObject>& h) { return h.Get() == box; });
     if (!box || it == caseList.end()) return;
     const int index = static_cast<int>(it - caseList.begin());
     caseList.erase(it);

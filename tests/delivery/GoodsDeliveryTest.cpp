@@ -266,9 +266,10 @@ TEST_F(GoodsDeliveryTest, TheQueueSurvivesARestartAndArrivesOnce) {
     BootReady();
     Delivery()->AddGoodsToSqueue(Milk);
     StepSeconds(5.0);
+    const double before = engine->clock().Now();
     Restart();
     ASSERT_EQ(Delivery()->Count(), 1);
-    engine->clock().UseSimulated(engine->clock().Now());
+    engine->clock().UseSimulated(before);
     ASSERT_TRUE(StepUntil([] { return GoodsDeliveryManager::Instance()->IsEmpty(); }, 40.0));
     StepSeconds(2.0);
     std::vector<int> ids;
