@@ -70,7 +70,7 @@ ui::Button* RushButton(GameObject* card, const char* name, vec4 colour, float x,
     face->SetRaycastTarget(true);
     auto* button = g->AddComponent<ui::Button>();
     button->SetTargetGraphic(face);
-    if (sprite) Icon(g, "Icon", sprite, {0.0f, 0.5f}, {38.0f, 0.0f}, 44.0f);
+    if (sprite) Icon(g, "Icon", sprite, {0.0f, 0.5f}, {34.0f, 0.0f}, 36.0f);
     return button;
 }
 
