@@ -19,6 +19,10 @@ public:
     static constexpr const char* Pointer = "Hud/Pointer";
     static constexpr const char* Moon = "Hud/Moon";
     static constexpr const char* Sun = "Hud/Sun";
+    // The shop computer's: a padlock (locked tabs), a video (rewarded offers), a carton (delivery).
+    static constexpr const char* Lock = "Shop/Lock";
+    static constexpr const char* Video = "Shop/Video";
+    static constexpr const char* Carton = "Shop/Carton";
     // The recording button's two faces (recording, not recording); the keys are the layout contract's.
     static constexpr const char* Recording = "Share/Record1";
     static constexpr const char* NotRecording = "Share/Record2";
