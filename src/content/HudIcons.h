@@ -23,6 +23,10 @@ public:
     static constexpr const char* Lock = "Shop/Lock";
     static constexpr const char* Video = "Shop/Video";
     static constexpr const char* Carton = "Shop/Carton";
+    // The delivery widget's: a delivery van, a video's play mark and the tab's chevron.
+    static constexpr const char* Truck = "Hud/Truck";
+    static constexpr const char* Play = "Hud/Play";
+    static constexpr const char* Chevron = "Hud/Chevron";
     // The recording button's two faces (recording, not recording); the keys are the layout contract's.
     static constexpr const char* Recording = "Share/Record1";
     static constexpr const char* NotRecording = "Share/Record2";

@@ -16,6 +16,7 @@
 
 #include "framework/ComponentSingleton.h"
 #include "framework/ILoadDataOnLoadingScene.h"
+#include "host/Object.h"
 #include "host/Routine.h"
 
 namespace mm {
@@ -51,6 +52,10 @@ public:
     int Count() const { return static_cast<int>(_goodsPackages.size()); }
     // The queue, front first.
     const std::deque<GoodsPackage>& Packages() const { return _goodsPackages; }
+    // The live manager, or nullptr (without the error Instance() logs when there is no singleton host).
+    static GoodsDeliveryManager* Live() { return live_.Get(); }
+    // True when packages wait (false without a manager).
+    static bool HasPending() { return live_.Get() && !live_.Get()->IsEmpty(); }
     // True when the shop and the rack registry exist, so that an arrival can be made.
     static bool CanDeliver();
 
@@ -75,7 +80,9 @@ public:
     Routine LoadDataAsync() override;
     std::string GetScriptsName() const override { return "GoodsDeliveryManager"; }
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     // Removes the front package, re-stamps the next one and moves it to the back. -1 when empty.
@@ -87,6 +94,7 @@ private:
 
     std::deque<GoodsPackage> _goodsPackages;
     bool routineStarted_ = false;
+    static inline Handle<GoodsDeliveryManager> live_;
 };
 
 }  // namespace mm
