@@ -6,6 +6,7 @@
 #include "content/HudIcons.h"
 #include "content/MainCanvas.h"
 #include "content/Palette.h"
+#include "content/ShopPages.h"
 #include "content/UiKit.h"
 #include "framework/E_UIRootType.h"
 #include "host/GameObject.h"
@@ -15,7 +16,6 @@
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
 #include "host/ui/ToggleGroup.h"
-#include "menus/ShopPage.h"
 #include "menus/UI_Shop.h"
 
 namespace mm::content {
@@ -115,8 +115,10 @@ GameObject* BuildPageArea(GameObject* screen) {
         page->AddComponent<ui::RectTransform>()->FillParent();
         if (const ShopScreen::PageBuilder& build = Builders()[static_cast<size_t>(i)])
             build(page);
-        else if (i == UI_Shop::PageGoods || i == UI_Shop::PageBuy)
-            page->AddComponent<ShopPage>();
+        else if (i == UI_Shop::PageGoods)
+            ShopPages::BuildGoodsPage(page);
+        else if (i == UI_Shop::PageBuy)
+            ShopPages::BuildBuyPage(page);
     }
     return pages;
 }

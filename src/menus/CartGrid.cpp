@@ -36,6 +36,12 @@ void CartGrid::RegisterCloner() {
 }
 
 void CartGrid::Awake() {
+    FindWidgets();
+}
+
+void CartGrid::FindWidgets() {
+    if (widgetsFound_) return;
+    widgetsFound_ = true;
     GameObject* root = gameObject();
     tt_Name = Find<ui::Text>(root, NameText);
     tt_count = Find<ui::Text>(root, CountText);
@@ -45,6 +51,7 @@ void CartGrid::Awake() {
 }
 
 void CartGrid::Init(GoodsCart* _master, const CartItemInfo& giveInfo) {
+    FindWidgets();
     myLord = _master;
     myInfo = giveInfo;
     if (ui::Text* name = tt_Name.Get()) name->SetText(myInfo.name);

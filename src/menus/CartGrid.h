@@ -48,6 +48,9 @@ public:
     void OnDisable() override;
 
 private:
+    // Finds the row's widgets and binds its buttons, once (from Awake, or from Init when that comes first).
+    void FindWidgets();
+    bool widgetsFound_ = false;
     void Refresh();
     void StartNameScroll();
 };

@@ -39,6 +39,12 @@ void GoodsGrid::RegisterCloner() {
 }
 
 void GoodsGrid::Awake() {
+    FindWidgets();
+}
+
+void GoodsGrid::FindWidgets() {
+    if (widgetsFound_) return;
+    widgetsFound_ = true;
     GameObject* root = gameObject();
     tt_buyCount = Find<ui::Text>(root, BuyCountText);
     tt_totalPrice = Find<ui::Text>(root, TotalText);
@@ -65,6 +71,7 @@ void GoodsGrid::SetBuyCount(int count) {
 
 void GoodsGrid::Init(const std::string& _name, int ID, const std::string& _logo, E_GoodsType _goodsType,
                      float _value, int _oneUnitCount) {
+    FindWidgets();
     goodsID = ID;
     f_Value = _value;
     i_UnitCount = _oneUnitCount;

@@ -63,6 +63,9 @@ public:
     void Awake() override;
 
 private:
+    // Finds the row's widgets and binds its buttons, once (from Awake, or from Init when that comes first).
+    void FindWidgets();
+    bool widgetsFound_ = false;
     void SetBuyCount(int count);
 };
 
