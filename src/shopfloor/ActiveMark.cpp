@@ -51,7 +51,6 @@ void ActiveMark::SetUpFace(GameObject* face, const char* nameKey) {
     auto* item = face->AddComponent<BaseItem>();
     item->WahtType(E_ItemType::运营标志);
     item->SetLocalizedName(ItemNameTable, nameKey);
-    face->SetName(item->myName);
     item->AudioInit(SwitchSound, SoundMinDistance, SoundMaxDistance);
     const Handle<ActiveMark> self(this);
     item->OnPlayerControl.emplace_back([self] {
