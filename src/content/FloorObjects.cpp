@@ -13,6 +13,7 @@
 #include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "shopfloor/ActiveMark.h"

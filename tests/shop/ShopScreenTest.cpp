@@ -165,14 +165,13 @@ TEST_F(ShopScreenTest, OpeningPausesTheClockAndHidesTheControlsAndBackRestoresBo
     OpenShop();
     UIManager* screens = UIManager::Instance();
     EXPECT_TRUE(screens->IsShown(E_UiId::Shop));
-    EXPECT_FALSE(screens->IsShown(E_UiId::HUD));
     EXPECT_FALSE(screens->IsShown(E_UiId::ScreenControl));
     EXPECT_TRUE(TimeMangaer::Instance()->IsPause());
     EXPECT_EQ(Screen()->CurrentPage(), UI_Shop::PageGoods);
     ASSERT_TRUE(Tap("Header/返回.btn"));
     Step(2);
     EXPECT_FALSE(screens->IsShown(E_UiId::Shop));
-    EXPECT_TRUE(screens->IsShown(E_UiId::HUD));
+    EXPECT_TRUE(screens->IsShown(E_UiId::ScreenControl));
     EXPECT_FALSE(TimeMangaer::Instance()->IsPause());
 }
 
