@@ -20,6 +20,8 @@
 #include "framework/EventDispatcher.h"
 #include "framework/UIManager.h"
 #include "host/Input.h"
+#include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
 #include "host/ui/UiTestKit.h"
@@ -91,11 +93,10 @@ protected:
         Input::Clear();
         Input::SetScreenSize({1280.0f, 720.0f});
         kit = std::make_unique<ui::UiTestKit>(*engine);
-        tipId = EventDispatcher::AddListener<std::string>(E_MessageType::ShowTips,
-                                                          [this](std::string key) { tips.push_back(key); });
+        EventDispatcher::AddListener(E_MessageType::ShowTips, this, [this](std::string key) { tips.push_back(key); });
     }
     void TearDown() override {
-        EventDispatcher::RemoveListener(tipId);
+        EventDispatcher::RemoveListener<std::string>(E_MessageType::ShowTips, static_cast<const void*>(this));
         kit.reset();
         Input::Clear();
         BoxGameFixture::TearDown();
@@ -158,7 +159,6 @@ protected:
 
     std::unique_ptr<ui::UiTestKit> kit;
     std::vector<std::string> tips;
-    int tipId = 0;
 };
 
 TEST_F(ShopScreenTest, OpeningPausesTheClockAndHidesTheControlsAndBackRestoresBoth) {
@@ -173,6 +173,28 @@ TEST_F(ShopScreenTest, OpeningPausesTheClockAndHidesTheControlsAndBackRestoresBo
     EXPECT_FALSE(screens->IsShown(E_UiId::Shop));
     EXPECT_TRUE(screens->IsShown(E_UiId::ScreenControl));
     EXPECT_FALSE(TimeMangaer::Instance()->IsPause());
+}
+
+TEST_F(ShopScreenTest, OpeningListsTheGoodsAndFadesEveryRowIn) {
+    OpenShop();
+    StepSeconds(3.0);
+    int shown = 0;
+    for (GoodsGrid* row : Goods()->Rows()) {
+        if (!row->gameObject()->activeSelf()) continue;
+        ++shown;
+        EXPECT_FLOAT_EQ(row->gameObject()->GetComponent<ui::CanvasGroup>()->alpha(), 1.0f) << row->GoodsID();
+    }
+    EXPECT_GT(shown, 0);
+    // Closing and opening again lists them again.
+    UIManager::Instance()->HideSingleUI(E_UiId::Shop);
+    Step(2);
+    UIManager::Instance()->ShowUI(E_UiId::Shop);
+    StepSeconds(3.0);
+    for (GoodsGrid* row : Goods()->Rows()) {
+        if (row->gameObject()->activeSelf()) {
+            EXPECT_FLOAT_EQ(row->gameObject()->GetComponent<ui::CanvasGroup>()->alpha(), 1.0f);
+        }
+    }
 }
 
 TEST_F(ShopScreenTest, TabsSwitchPagesAndLockedPagesStayShut) {

@@ -95,7 +95,7 @@ TEST_F(Cloning, ACopyHasTheSettingsAndTreeOfItsOriginal) {
 TEST_F(Cloning, ReferencesIntoTheCopiedTreePointAtTheCopiesAndOthersStay) {
     GameObject* outside = Widget("Outside", nullptr, {0, 0}, {10, 10});
     GameObject* row = Row(outside);
-    GameObject* copy = ObjectCloner::Instantiate(row, nullptr);
+    GameObject* copy = ObjectCloner::Instantiate(row, canvasObject);
     const Probe* probe = copy->GetComponent<Probe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->value, 7);

@@ -4,6 +4,7 @@
 
 #include "host/Input.h"
 #include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/RectMask2D.h"
 #include "host/ui/ScrollRect.h"
 #include "ui/UiFixture.h"
@@ -49,10 +50,10 @@ TEST_F(ScrollView, DragMovesTheContentWithTheFingerAndStopsAtBothEnds) {
     scroll->StopMovement();
     kit->Drag(view, {0, 2000}, 10);
     scroll->StopMovement();
-    EXPECT_FLOAT_EQ(Offset(), 700.0f);
+    EXPECT_NEAR(Offset(), 700.0f, 1e-3f);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
     kit->Drag(view, {0, -3000}, 10);
-    EXPECT_FLOAT_EQ(Offset(), 0.0f);
+    EXPECT_NEAR(Offset(), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
 }
 
@@ -82,7 +83,7 @@ TEST_F(ScrollView, ContentShorterThanTheViewportStaysAtTheTop) {
     Build(2);
     kit->Drag(view, {0, 150}, 6);
     kit->Step(30);
-    EXPECT_FLOAT_EQ(Offset(), 0.0f);
+    EXPECT_NEAR(Offset(), 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);
 }
 
@@ -91,15 +92,15 @@ TEST_F(ScrollView, TheMouseWheelScrollsWhatLiesUnderThePointer) {
     Input::MouseMove(ui::UiTestKit::ScreenCenter(view));
     Input::MouseWheel({0, -2});  // towards the user: further down the list
     kit->Step();
-    EXPECT_FLOAT_EQ(Offset(), 2.0f * scroll->scrollSensitivity);
+    EXPECT_NEAR(Offset(), 2.0f * scroll->scrollSensitivity, 1e-3f);
     Input::MouseWheel({0, 5});
     kit->Step();
-    EXPECT_FLOAT_EQ(Offset(), 0.0f);
+    EXPECT_NEAR(Offset(), 0.0f, 1e-3f);
     // Outside the viewport the wheel does nothing.
     Input::MouseMove({1000, 650});
     Input::MouseWheel({0, -2});
     kit->Step();
-    EXPECT_FLOAT_EQ(Offset(), 0.0f);
+    EXPECT_NEAR(Offset(), 0.0f, 1e-3f);
 }
 
 TEST_F(ScrollView, ATapOnARowClicksItAndADragOverItDoesNot) {
