@@ -249,7 +249,7 @@ void BuildRowTemplate(GameObject* list, GoodsCart* cart) {
     ui::RectTransform* ir = Rect(info);
     ir->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
     ir->SetOffsetMin({164.0f, 10.0f});
-    ir->SetOffsetMax({-560.0f, -10.0f});
+    ir->SetOffsetMax({-500.0f, -10.0f});
     ui::Text* name = UiKit::AddText(info, GoodsGrid::NameText, "", 34.0f, pal::Ink,
                                     ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
     name->SetBestFit(true, 22.0f, 34.0f);
@@ -283,33 +283,30 @@ void BuildRowTemplate(GameObject* list, GoodsCart* cart) {
     ui::Text* unit = UiKit::AddText(price, GoodsGrid::PriceText, "0.00", TextSize, pal::DeepTeal,
                                     ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
     unit->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    At(unit->gameObject(), {0.0f, 0.5f}, {44.0f + 60.0f, 0.0f}, {120.0f, 44.0f});
+    At(unit->gameObject(), {0.0f, 0.5f}, {44.0f + 50.0f, 0.0f}, {100.0f, 44.0f});
     ui::Image* carton = UiKit::AddImage(price, "Carton", pal::White, 0.0f, HudIcons::Carton);
-    At(carton->gameObject(), {0.0f, 0.5f}, {190.0f, 0.0f}, {36.0f, 36.0f});
+    At(carton->gameObject(), {0.0f, 0.5f}, {172.0f, 0.0f}, {36.0f, 36.0f});
     ui::Text* units = UiKit::AddText(price, GoodsGrid::UnitCountText, "0", TextSize, pal::SoftInk,
                                      ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
-    At(units->gameObject(), {0.0f, 0.5f}, {216.0f + 30.0f, 0.0f}, {60.0f, 44.0f});
-    ui::Text* perBox = UiKit::AddLocalizedText(price, "每箱", "ui.商店.每箱", 26.0f, pal::SoftInk,
-                                               ui::TextAnchor::MiddleLeft);
-    perBox->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    At(perBox->gameObject(), {0.0f, 0.5f}, {280.0f + 60.0f, 0.0f}, {120.0f, 44.0f});
+    units->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    At(units->gameObject(), {0.0f, 0.5f}, {198.0f + 30.0f, 0.0f}, {60.0f, 44.0f});
 
     // Boxes: - count +, the row total beneath, and the add button.
     ui::Button* sub = StepButton(row, GoodsGrid::SubButton, "-");
-    At(sub->gameObject(), {1.0f, 0.5f}, {-520.0f, 0.0f}, StepSize);
+    At(sub->gameObject(), {1.0f, 0.5f}, {-450.0f, 0.0f}, StepSize);
     ui::Text* count = UiKit::AddText(row, GoodsGrid::BuyCountText, "1", NumberSize, pal::Ink,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
-    At(count->gameObject(), {1.0f, 0.5f}, {-444.0f, 16.0f}, {80.0f, 56.0f});
+    At(count->gameObject(), {1.0f, 0.5f}, {-376.0f, 16.0f}, {80.0f, 56.0f});
     ui::Text* total = UiKit::AddText(row, GoodsGrid::TotalText, "0.00", 26.0f, pal::SoftInk,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     total->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    At(total->gameObject(), {1.0f, 0.5f}, {-444.0f, -34.0f}, {140.0f, 36.0f});
+    At(total->gameObject(), {1.0f, 0.5f}, {-376.0f, -34.0f}, {140.0f, 36.0f});
     ui::Button* add = StepButton(row, GoodsGrid::AddButton, "+");
-    At(add->gameObject(), {1.0f, 0.5f}, {-368.0f, 0.0f}, StepSize);
+    At(add->gameObject(), {1.0f, 0.5f}, {-302.0f, 0.0f}, StepSize);
 
     ui::Button* submit = UiKit::AddButton(row, GoodsGrid::SubmitButton, "ui.商店.加入购物车", pal::Orange,
-                                          pal::Paper, {270.0f, 96.0f});
-    At(submit->gameObject(), {1.0f, 0.5f}, {-160.0f, 0.0f}, {270.0f, 96.0f});
+                                          pal::Paper, {220.0f, 96.0f});
+    At(submit->gameObject(), {1.0f, 0.5f}, {-130.0f, 0.0f}, {220.0f, 96.0f});
     if (GameObject* label = submit->gameObject()->FindChild("Label")) {
         ui::RectTransform* lr = Rect(label);
         lr->SetOffsetMin({70.0f, 0.0f});

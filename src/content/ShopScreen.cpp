@@ -9,6 +9,7 @@
 #include "content/ShopPages.h"
 #include "content/UiKit.h"
 #include "framework/E_UIRootType.h"
+#include "host/Component.h"
 #include "host/GameObject.h"
 #include "host/ui/Button.h"
 #include "host/ui/Image.h"
@@ -23,12 +24,53 @@ namespace {
 
 namespace pal = palette;
 
-constexpr float HeaderHeight = 130.0f;
-constexpr float TabsHeight = 100.0f;
+// The header is a band the heads-up display's level, energy, money and clock sit on: the title between them
+// in the first row, the tabs and the back button in the second (on a narrow screen the tabs take a third
+// row).
+constexpr float RowHeight = 125.0f;
 constexpr float Margin = 28.0f;
-constexpr glm::vec2 TabSize{260.0f, 84.0f};
-constexpr float TabGap = 18.0f;
-constexpr glm::vec2 BackSize{220.0f, 88.0f};
+constexpr glm::vec2 TabSize{200.0f, 84.0f};
+constexpr float TabGap = 12.0f;
+constexpr glm::vec2 BackSize{170.0f, 84.0f};
+// Below this canvas width the tabs do not fit beside the money panel.
+constexpr float NarrowWidth = 1500.0f;
+
+// Lays the header and the page area out for the screen's width.
+class ShopHeaderLayout final : public Component {
+public:
+    Handle<ui::RectTransform> header;
+    Handle<ui::RectTransform> tabs;
+    Handle<ui::RectTransform> pages;
+
+    void LateUpdate() override {
+        auto* screen = gameObject()->GetComponent<ui::RectTransform>();
+        ui::RectTransform* h = header.Get();
+        ui::RectTransform* t = tabs.Get();
+        ui::RectTransform* p = pages.Get();
+        if (!screen || !h || !t || !p) return;
+        const bool narrow = screen->rect().width < NarrowWidth;
+        if (narrow == narrow_ && laidOut_) return;
+        narrow_ = narrow;
+        laidOut_ = true;
+        const float rows = narrow ? 3.0f : 2.0f;
+        h->SetSizeDelta({0.0f, RowHeight * rows});
+        // On a narrow screen the heads-up display fills the first row; the title gives way.
+        for (const char* name : {"Icon", "Title"})
+            if (GameObject* g = h->gameObject()->FindChild(name)) g->SetActive(!narrow);
+        const float width = static_cast<float>(UI_Shop::PageCount) * (TabSize.x + TabGap) - TabGap;
+        if (narrow) {
+            t->Place({0.5f, 1.0f}, {0.0f, -RowHeight * 2.5f}, {width, TabSize.y});
+        } else {
+            t->Place({1.0f, 1.0f}, {-(Margin + BackSize.x + 24.0f + width * 0.5f), -RowHeight * 1.5f},
+                     {width, TabSize.y});
+        }
+        p->SetOffsetMax({-Margin, -(RowHeight * rows + 20.0f)});
+    }
+
+private:
+    bool narrow_ = false;
+    bool laidOut_ = false;
+};
 
 std::array<ShopScreen::PageBuilder, UI_Shop::PageCount>& Builders() {
     static std::array<ShopScreen::PageBuilder, UI_Shop::PageCount> builders;
@@ -47,15 +89,15 @@ void StretchTop(ui::RectTransform* rect, float top, float height) {
     rect->SetSizeDelta({0.0f, height});
 }
 
-void BuildHeader(GameObject* screen) {
+ui::RectTransform* BuildHeader(GameObject* screen) {
     ui::Image* bar = UiKit::AddImage(screen, "Header", pal::DeepTeal);
-    StretchTop(bar->rectTransform(), 0.0f, HeaderHeight);
+    StretchTop(bar->rectTransform(), 0.0f, RowHeight * 2.0f);
     ui::Image* icon = UiKit::AddImage(bar->gameObject(), "Icon", pal::White, 0.0f, HudIcons::Cart);
-    icon->rectTransform()->Place({0.0f, 0.5f}, {Margin + 44.0f, 0.0f}, {88.0f, 88.0f});
-    ui::Text* title = UiKit::AddLocalizedText(bar->gameObject(), "Title", "ui.商店.标题", 48.0f, pal::Paper,
+    icon->rectTransform()->Place({0.5f, 1.0f}, {-190.0f, -RowHeight * 0.5f}, {72.0f, 72.0f});
+    ui::Text* title = UiKit::AddLocalizedText(bar->gameObject(), "Title", "ui.商店.标题", 46.0f, pal::Paper,
                                               ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
-    title->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
-    title->rectTransform()->Place({0.0f, 0.5f}, {Margin + 120.0f + 300.0f, 0.0f}, {600.0f, 80.0f});
+    title->SetBestFit(true, 28.0f, 46.0f);
+    title->rectTransform()->Place({0.5f, 1.0f}, {30.0f, -RowHeight * 0.5f}, {360.0f, 70.0f});
 
     ui::Button* back = UiKit::AddButton(bar->gameObject(), UI_Shop::BackButtonName, "ui.商店.返回",
                                         pal::TomatoRed, pal::Paper, BackSize);
@@ -65,6 +107,7 @@ void BuildHeader(GameObject* screen) {
         UiKit::AddImage(back->gameObject(), UI_Shop::BackHandName, pal::White, 0.0f, HudIcons::Pointer);
     hand->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {90.0f, 90.0f});
     hand->gameObject()->SetActive(false);
+    return bar->rectTransform();
 }
 
 // A tab: a sand pill, teal while on, with its label and a lock shown while its page is not in the game.
@@ -90,9 +133,9 @@ ui::Toggle* BuildTab(GameObject* group, const char* name, const char* labelKey, 
     return toggle;
 }
 
-void BuildTabs(GameObject* screen) {
+ui::RectTransform* BuildTabs(GameObject* screen) {
     GameObject* group = GameObject::Create(UI_Shop::PageToggleGroupName, screen);
-    StretchTop(group->AddComponent<ui::RectTransform>(), HeaderHeight + 10.0f, TabsHeight);
+    auto* groupRect = group->AddComponent<ui::RectTransform>();
     auto* toggles = group->AddComponent<ui::ToggleGroup>();
     const float width = static_cast<float>(UI_Shop::PageCount) * (TabSize.x + TabGap) - TabGap;
     for (int i = 0; i < UI_Shop::PageCount; ++i) {
@@ -102,13 +145,14 @@ void BuildTabs(GameObject* screen) {
         tab->gameObject()->GetComponent<ui::RectTransform>()->Place({0.5f, 0.5f}, {x, 0.0f}, TabSize);
         tab->SetIsOnWithoutNotify(i == 0);
     }
+    return groupRect;
 }
 
-GameObject* BuildPageArea(GameObject* screen) {
+ui::RectTransform* BuildPageArea(GameObject* screen) {
     GameObject* pages = GameObject::Create(UI_Shop::PagesName, screen);
     auto* rect = pages->AddComponent<ui::RectTransform>();
     rect->FillParent();
-    rect->SetOffsetMax({-Margin, -(HeaderHeight + TabsHeight + 20.0f)});
+    rect->SetOffsetMax({-Margin, -(RowHeight * 2.0f + 20.0f)});
     rect->SetOffsetMin({Margin, Margin});
     for (int i = 0; i < UI_Shop::PageCount; ++i) {
         GameObject* page = GameObject::Create(UI_Shop::PageNames[static_cast<size_t>(i)], pages);
@@ -120,7 +164,7 @@ GameObject* BuildPageArea(GameObject* screen) {
         else if (i == UI_Shop::PageBuy)
             ShopPages::BuildBuyPage(page);
     }
-    return pages;
+    return rect;
 }
 
 }  // namespace
@@ -141,9 +185,10 @@ GameObject* ShopScreen::Build(GameObject* root) {
     ui::Image* backdrop = UiKit::AddImage(screen, "Backdrop", pal::Cream);
     backdrop->rectTransform()->FillParent();
     backdrop->SetRaycastTarget(true);
-    BuildHeader(screen);
-    BuildTabs(screen);
-    BuildPageArea(screen);
+    auto* layout = screen->AddComponent<ShopHeaderLayout>();
+    layout->header = BuildHeader(screen);
+    layout->tabs = BuildTabs(screen);
+    layout->pages = BuildPageArea(screen);
 
     ui::Image* hand = UiKit::AddImage(screen, UI_Shop::HandName, pal::White, 0.0f, HudIcons::Pointer);
     hand->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});

@@ -91,6 +91,7 @@ void CartGrid::OnEnable() {
 }
 
 void CartGrid::OnDisable() {
+    CancelInvoke("NameScroll");
     if (ui::Text* name = tt_Name.Get()) Tween::Kill(name->rectTransform());
 }
 
@@ -98,19 +99,23 @@ void CartGrid::StartNameScroll() {
     ui::Text* name = tt_Name.Get();
     if (!name) return;
     ui::RectTransform* rect = name->rectTransform();
-    ui::RectTransform* parent = rect ? rect->parentRect() : nullptr;
-    if (!rect || !parent) return;
+    if (!rect) return;
     Tween::Kill(rect);
+    CancelInvoke("NameScroll");
     const float width = name->preferredWidth();
     rect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
     rect->SetPivot({0.0f, 0.5f});
     rect->SetSizeDelta({width + NameScrollGap, rect->sizeDelta().y});
     rect->SetAnchoredPositionX(0.0f);
-    if (width <= parent->rect().width) return;
-    // A name too long for its place glides left after a pause and starts over, endlessly.
-    Tween::AnchorPosX(rect, -NameScrollShare * width, NameScrollSeconds)
-        .SetDelay(NameScrollDelay)
-        .SetLoops(-1, LoopType::Restart);
+    // After a pause, once the line has its place in the list, a name too long for it glides left and starts
+    // over, endlessly.
+    Handle<ui::RectTransform> target(rect);
+    Invoke("NameScroll", NameScrollDelay, [target, width] {
+        ui::RectTransform* r = target.Get();
+        ui::RectTransform* parent = r ? r->parentRect() : nullptr;
+        if (!parent || width <= parent->rect().width) return;
+        Tween::AnchorPosX(r, -NameScrollShare * width, NameScrollSeconds).SetLoops(-1, LoopType::Restart);
+    });
 }
 
 }  // namespace mm
