@@ -103,13 +103,12 @@ GameObject* DisplayModel(GameObject* stage, int index, const char* prefab) {
     auto* spin = spot->AddComponent<RotateOneself>();
     spin->angleSpeed = 45.0f;
     AnimationClip pop;
-    pop.name = "Gift.Pop";
+    pop.name = FreeGiftBox::ShowClipName;
     pop.length = 0.45f;
     pop.AddTrack("", TrackProperty::LocalScale, vec3(0.2f), vec3(1.0f), Ease::OutBack);
     pop.AddTrack("", TrackProperty::LocalPosition, vec3(0.0f, -0.08f, 0.0f), vec3(0.0f), Ease::OutQuad);
     auto* animation = spot->AddComponent<Animation>();
     animation->AddClip(pop);
-    animation->SetDefaultClip(pop.name, false);
     spot->SetActive(false);
     return spot;
 }

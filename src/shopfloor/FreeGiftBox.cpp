@@ -104,7 +104,7 @@ Routine FreeGiftBox::Showcase() {
             shown->SetActive(true);
             Animation* animation = shown->GetComponent<Animation>();
             onShowAni.Reset(animation);
-            if (animation && animation->clipCount() > 0) animation->Play(animation->currentClip());
+            if (animation && animation->HasClip(ShowClipName)) animation->Play(ShowClipName);
         }
         co_await WaitSeconds{ShowSeconds};
         co_await WaitFrame{};
@@ -114,8 +114,8 @@ Routine FreeGiftBox::Showcase() {
 void FreeGiftBox::LightUp() {
     if (!lightHasInit) HightInit(nullptr);
     Animation* animation = onShowAni.Get();
-    if (!allNeedShowModle.empty() && !aniHasPlay && animation && animation->clipCount() > 0) {
-        animation->Play(animation->currentClip());
+    if (!allNeedShowModle.empty() && !aniHasPlay && animation && animation->HasClip(ShowClipName)) {
+        animation->Play(ShowClipName);
         aniHasPlay = true;
     }
     for (const Handle<render::Outline>& h : outLines)

@@ -33,12 +33,14 @@ public:
     static constexpr const char* LabelKey = "item.freeGiftBox.label";
     static constexpr const char* LabelName = "label.txt";
     static constexpr float ShowSeconds = 5.0f;
+    // The clip a display model's Animation plays when the model is shown.
+    static constexpr const char* ShowClipName = "Gift.Show";
 
     // --- fields ---
     bool onGiven = false;
     int onShowIndex = -1;
     bool aniHasPlay = false;
-    // Display models, each with an Animation whose default clip is its show animation; set before Start.
+    // Display models, each may have an Animation with the clip ShowClipName; set before Start.
     std::vector<Handle<GameObject>> allNeedShowModle;
     std::vector<Handle<render::Outline>> outLines;
     Handle<Animation> onShowAni;

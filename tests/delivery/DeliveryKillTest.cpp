@@ -1,5 +1,5 @@
 // The program killed (SIGKILL) with one package waiting in the delivery queue, and started again on the same
-// data folder: the package still arrives, as one box, and nothing else changes hands.
+// data folder: the package still arrives, as one box, and no money changes hands.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +28,7 @@ namespace fs = std::filesystem;
 constexpr const char* StoreFile = "prefs.sqlite";
 constexpr const char* QueueKey = "GOODS_DELIVERY_SQUEUE_DATA";
 constexpr int Milk = 8;
+constexpr int Kills = 8;
 
 struct Saved {
     std::string queue;
@@ -61,90 +64,108 @@ fs::path WriteScript(const fs::path& dir, const std::string& name, const std::st
     return file;
 }
 
-// Runs the program headless with a script on dir. With killAfterLine set, kills it `wait` after the script
-// printed a line containing that text. Answers the exit status (-SIGKILL when killed).
-int RunGame(const fs::path& dir, const fs::path& script, const std::string& killAfterLine,
-            std::chrono::milliseconds wait) {
-    int out[2];
-    if (pipe(out) != 0) return -1000;
+// Runs the program headless with a script on dir; kills it after `killAfter` (or lets it end when negative).
+// Answers the exit status (-SIGKILL when killed).
+int RunGame(const fs::path& dir, const fs::path& script, std::chrono::milliseconds killAfter) {
     const pid_t pid = fork();
     if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
         setenv("MINIMART_QUIET", "1", 1);
         setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         execl(MINIMART_APP_PATH, MINIMART_APP_PATH, "--headless", "--frames", "200000", "--seed", "7",
               "--data-dir", dir.c_str(), "--script", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(out[1]);
-    std::string seen;
-    char buffer[4096];
-    bool killed = false;
-    for (;;) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        seen.append(buffer, static_cast<std::size_t>(n));
-        if (!killed && !killAfterLine.empty() && seen.find(killAfterLine) != std::string::npos) {
-            std::this_thread::sleep_for(wait);
-            kill(pid, SIGKILL);
-            killed = true;
-        }
+    if (killAfter.count() >= 0) {
+        std::this_thread::sleep_for(killAfter);
+        kill(pid, SIGKILL);
     }
-    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFSIGNALED(status)) return -WTERMSIG(status);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code != 0) ADD_FAILURE() << seen;
-    return code;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(DeliveryKillTest, APackageWaitingWhenTheGameIsKilledArrivesOnceAfterTheRestart) {
+int MilkBoxes(const Saved& saved) {
+    int n = 0;
+    for (const CaseData& box : saved.boxes)
+        n += box.type == Milk ? 1 : 0;
+    return n;
+}
+
+bool MilkQueued(const Saved& saved) {
+    return saved.hasQueue &&
+           (saved.queue.rfind("8,", 0) == 0 || saved.queue.find(";8,") != std::string::npos);
+}
+
+// One package waits in the saved queue. The game is killed at random moments of the run in which it
+// arrives, each time on freshly ordered data: after every kill the package is either still queued or saved as
+// its box, never both and never neither, and no money has moved; started again, the game delivers exactly one
+// box.
+TEST(DeliveryKillTest, KillsAroundTheArrivalNeitherLoseNorDoubleThePackage) {
     const fs::path dir = fs::temp_directory_path() / ("minimart-deliverykill-" + std::to_string(getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    const fs::path data = dir / "data";
-    // The first run orders one package and goes on playing; it is killed once the store has flushed it (the
-    // store writes within a second of wall time) and long before its 30 seconds of game time are up.
-    const fs::path first = WriteScript(dir, "first.mmscript",
+    fs::create_directories(dir);
+    const fs::path run = dir / "run";
+    const fs::path order = WriteScript(dir, "order.mmscript",
                                        "wait until scene = Main_Game_1 timeout 20\n"
-                                       "wait seconds 2\n"
+                                       "wait seconds 1\n"
                                        "order 8\n"
-                                       "wait seconds 600\n");
-    ASSERT_EQ(RunGame(data, first, "order 8", std::chrono::milliseconds(1500)), -SIGKILL);
-    const Saved killed = Read(data);
-    ASSERT_TRUE(killed.hasQueue);
-    EXPECT_NE(killed.queue.find("8,"), std::string::npos) << killed.queue;
-    for (const CaseData& box : killed.boxes)
-        EXPECT_NE(box.type, Milk);
+                                       "expect deliveries = 1\n"
+                                       "quit\n");
+    // Plays on well past the arrival, so that a kill inside the measured span always finds it running.
+    const fs::path play = WriteScript(dir, "play.mmscript",
+                                      "wait until scene = Main_Game_1 timeout 20\n"
+                                      "wait until deliveries = 0 timeout 60\n"
+                                      "wait seconds 90\n");
+    // A fresh order (stamped now) in the run folder; answers what it saved.
+    const auto freshOrder = [&] {
+        fs::remove_all(run);
+        fs::create_directories(run);
+        EXPECT_EQ(RunGame(run, order, std::chrono::milliseconds(-1)), 0);
+        Saved saved = Read(run);
+        EXPECT_TRUE(MilkQueued(saved)) << saved.queue;
+        EXPECT_EQ(MilkBoxes(saved), 0);
+        return saved;
+    };
 
-    // The second run plays on until the package is due and a little longer.
-    const fs::path second = WriteScript(dir, "second.mmscript",
-                                        "wait until scene = Main_Game_1 timeout 20\n"
-                                        "expect deliveries = 1\n"
-                                        "wait until deliveries = 0 timeout 40\n"
-                                        "wait seconds 3\n");
-    ASSERT_EQ(RunGame(data, second, "", std::chrono::milliseconds(0)), 0);
-    const Saved after = Read(data);
-    EXPECT_FALSE(after.hasQueue);
-    int milk = 0;
-    for (const CaseData& box : after.boxes)
-        milk += box.type == Milk ? 1 : 0;
-    EXPECT_EQ(milk, 1);
-    EXPECT_EQ(after.boxes.size(), killed.boxes.size() + 1);
-    EXPECT_EQ(after.money, killed.money);
+    const Saved first = freshOrder();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunGame(run, play, std::chrono::milliseconds(-1)), 0);
+    const auto span =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const Saved full = Read(run);
+    EXPECT_FALSE(full.hasQueue);
+    EXPECT_EQ(MilkBoxes(full), 1);
+    EXPECT_EQ(full.boxes.size(), first.boxes.size() + 1);
+    EXPECT_EQ(full.money, first.money);
 
-    // A third start changes nothing more.
-    const fs::path third = WriteScript(dir, "third.mmscript",
-                                       "wait until scene = Main_Game_1 timeout 20\n"
-                                       "expect deliveries = 0\n"
-                                       "wait seconds 35\n");
-    ASSERT_EQ(RunGame(data, third, "", std::chrono::milliseconds(0)), 0);
-    const Saved last = Read(data);
-    EXPECT_EQ(last.boxes.size(), after.boxes.size());
-    EXPECT_EQ(last.money, after.money);
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<long> moment(span.count() / 5, span.count() * 4 / 5);
+    int queuedAtKill = 0;
+    int deliveredAtKill = 0;
+    for (int k = 0; k < Kills; ++k) {
+        const long at = moment(random);
+        SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(at) + " ms of " +
+                     std::to_string(span.count()) + " (seed " + std::to_string(seed) + ")");
+        const Saved before = freshOrder();
+        ASSERT_EQ(RunGame(run, play, std::chrono::milliseconds(at)), -SIGKILL);
+        const Saved killed = Read(run);
+        const bool queued = MilkQueued(killed);
+        const int boxes = MilkBoxes(killed);
+        EXPECT_TRUE((queued && boxes == 0) || (!queued && boxes == 1)) << killed.queue << " / " << boxes;
+        EXPECT_EQ(killed.money, before.money);
+        queuedAtKill += queued ? 1 : 0;
+        deliveredAtKill += boxes;
+        // Started again, the game finishes the delivery with one box.
+        ASSERT_EQ(RunGame(run, play, std::chrono::milliseconds(-1)), 0);
+        const Saved after = Read(run);
+        EXPECT_FALSE(after.hasQueue);
+        EXPECT_EQ(MilkBoxes(after), 1);
+        EXPECT_EQ(after.money, before.money);
+    }
+    std::cout << "kills with the package still queued: " << queuedAtKill
+              << ", after its arrival: " << deliveredAtKill << "\n";
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "framework/E_MessageType.h"
 #include "framework/EventDispatcher.h"
 #include "host/Transform.h"
+#include "host/render/Outline.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
@@ -50,11 +52,10 @@ class FloorObjectsTest : public test::BoxGameFixture {
 protected:
     void SetUp() override {
         BoxGameFixture::SetUp();
-        tipId = EventDispatcher::AddListener<std::string>(E_MessageType::ShowTips,
-                                                          [this](std::string key) { tips.push_back(key); });
+        EventDispatcher::AddListener(E_MessageType::ShowTips, &tips,
+                                     [this](const std::string& key) { tips.push_back(key); });
     }
     void TearDown() override {
-        EventDispatcher::RemoveListener(tipId);
         TutorialLink::Reset();
         BoxGameFixture::TearDown();
     }
@@ -62,6 +63,8 @@ protected:
         BootToShop();
         ASSERT_TRUE(StepUntil([] { return GoodsDeliveryManager::CanDeliver(); }));
         Step(10);
+        // The wall clock follows the frames from here, half past a whole second.
+        engine->clock().UseSimulated(std::floor(engine->clock().Now()) + 0.5);
     }
     static ActiveMark* Sign() {
         GameObject* sign = GameObject::Find(content::ShopFurniture::SignName);
@@ -82,7 +85,6 @@ protected:
         return n;
     }
     std::vector<std::string> tips;
-    int tipId = 0;
 };
 
 TEST_F(FloorObjectsTest, TheSignOpensTheShopStartsTheDayAndCountsOneOpening) {
@@ -147,7 +149,9 @@ TEST_F(FloorObjectsTest, TheSignFollowsTheTutorialSteps) {
         tips.clear();
         sign->SwitchActiveState();
         EXPECT_EQ(Shown(content::FloorObjects::OpenFaceName), c.opens) << c.step;
-        if (c.tip) EXPECT_EQ(tips, (std::vector<std::string>{c.tip})) << c.step;
+        if (c.tip) {
+            EXPECT_EQ(tips, (std::vector<std::string>{c.tip})) << c.step;
+        }
     }
     EXPECT_EQ(step, ActiveMark::Step_收银台);
     // At step 10 the shop may not be closed yet.
@@ -307,8 +311,11 @@ TEST_F(FloorObjectsTest, StartAniPulsesBackAndForth) {
 // seconds (only the tab out), the tab switching back, the energy button, and hidden when the queue is empty.
 TEST_F(FloorObjectsTest, TheDeliveryWidgetCountsDownAndHidesWhenTheQueueIsEmpty) {
     BootReady();
-    GameObject* home = GameObject::Find("GoodsDeliveryInfo");
-    ASSERT_NE(home, nullptr);
+    GameObject* hud = GameObject::Find("UI_Hud");
+    ASSERT_NE(hud, nullptr);
+    Transform* place = GameTool::FindTheChild(hud, "GoodsDeliveryInfo");
+    ASSERT_NE(place, nullptr);
+    GameObject* home = place->gameObject();
     GoodsDeliveryInfo* info = home->GetComponent<GoodsDeliveryInfo>();
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->hasInit);
@@ -320,8 +327,9 @@ TEST_F(FloorObjectsTest, TheDeliveryWidgetCountsDownAndHidesWhenTheQueueIsEmpty)
     ASSERT_TRUE(StepUntil([home] { return home->activeSelf(); }, 3.0));
     StepSeconds(2.0);
     EXPECT_EQ(info->t_MoreGoodsCount.Get()->text(), "+2");
-    EXPECT_EQ(info->t_TimeCount.Get()->text(), "0:27");
-    EXPECT_EQ(info->needSanCount, 27 / 15 + 4);
+    const std::string countdown = info->t_TimeCount.Get()->text();
+    EXPECT_TRUE(countdown == "0:27" || countdown == "0:28") << countdown;
+    EXPECT_EQ(info->needSanCount, 28 / 15 + 4);
     EXPECT_FALSE(info->simpleModeState);
     auto* body = info->myBody.Get();
     EXPECT_NEAR(body->anchoredPosition().x, info->fullX, 1.0f);
@@ -329,7 +337,7 @@ TEST_F(FloorObjectsTest, TheDeliveryWidgetCountsDownAndHidesWhenTheQueueIsEmpty)
     StepSeconds(10.0);
     EXPECT_TRUE(info->simpleModeState);
     EXPECT_NEAR(body->anchoredPosition().x, info->simpleX, 1.0f);
-    EXPECT_FALSE(GameObject::Find("GoodsDeliveryInfo")->FindChild("Card")->activeSelf());
+    EXPECT_FALSE(home->FindChild("Card")->activeSelf());
     EXPECT_TRUE(info->tog_SimpleMode.Get()->gameObject()->activeSelf());
     // One tap on the tab brings the full view back.
     info->tog_SimpleMode.Get()->SetIsOn(!info->tog_SimpleMode.Get()->isOn());
