@@ -64,7 +64,7 @@ struct ShopRig {
 // page laid out in the next frame.
 void BM_Shop_OpenGoodsPageBuilds51Rows(benchmark::State& state) {
     ShopRig rig;
-    mm::GameObject* pages = rig.Shop()->gameObject()->FindChild(mm::UI_Shop::PagesName);
+    mm::GameObject* pages = rig.Shop()->gameObject()->FindChild("页面区")->FindChild(mm::UI_Shop::PagesName);
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();

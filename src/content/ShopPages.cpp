@@ -143,6 +143,13 @@ ui::Toggle* Chip(GameObject* parent, const char* name, const char* key, float wi
     toggle->SetTargetGraphic(face);
     toggle->SetGraphic(on);
     toggle->SetGroup(group);
+    // The label reads light on the teal face of a toggle that is on.
+    Handle<ui::Text> text(label);
+    auto follow = [text](bool on) {
+        if (ui::Text* t = text.Get()) t->SetColor(on ? pal::Paper : pal::Ink);
+    };
+    toggle->onValueChanged.AddListener(follow);
+    follow(toggle->isOn());
     return toggle;
 }
 
@@ -205,7 +212,7 @@ void BuildFilters(GameObject* area) {
     auto* kindGroup = kinds->AddComponent<ui::ToggleGroup>();
     ui::Toggle* goods = Chip(kinds, MenuGoods::ItemTypeToggleName, "ui.商店.货物", 190.0f, kindGroup);
     At(goods->gameObject(), {0.0f, 0.5f}, {95.0f, 0.0f}, {190.0f, ChipHeight});
-    goods->SetIsOnWithoutNotify(true);
+    goods->SetIsOn(true);
     ui::Toggle* racks = Chip(kinds, "货架.tog", "ui.商店.货架", 190.0f, kindGroup);
     At(racks->gameObject(), {0.0f, 0.5f}, {95.0f + 190.0f + 14.0f, 0.0f}, {190.0f, ChipHeight});
 
@@ -225,7 +232,7 @@ void BuildFilters(GameObject* area) {
         ui::Toggle* chip = Chip(filters, names[i], keys[i], ChipWidth, filterGroup);
         At(chip->gameObject(), {0.0f, 0.5f},
            {ChipWidth * 0.5f + static_cast<float>(i) * (ChipWidth + 12.0f), 0.0f}, {ChipWidth, ChipHeight});
-        chip->SetIsOnWithoutNotify(i == 0);
+        if (i == 0) chip->SetIsOn(true);
     }
 }
 

@@ -58,10 +58,11 @@ public:
         for (const char* name : {"Icon", "Title"})
             if (GameObject* g = h->gameObject()->FindChild(name)) g->SetActive(!narrow);
         const float width = static_cast<float>(UI_Shop::PageCount) * (TabSize.x + TabGap) - TabGap;
+        // Place() pins the rectangle's corner (or edge) named by the anchor.
         if (narrow) {
-            t->Place({0.5f, 1.0f}, {0.0f, -RowHeight * 2.5f}, {width, TabSize.y});
+            t->Place({0.5f, 1.0f}, {0.0f, -(RowHeight * 2.5f - TabSize.y * 0.5f)}, {width, TabSize.y});
         } else {
-            t->Place({1.0f, 1.0f}, {-(Margin + BackSize.x + 24.0f + width * 0.5f), -RowHeight * 1.5f},
+            t->Place({1.0f, 1.0f}, {-(Margin + BackSize.x + 24.0f), -(RowHeight * 1.5f - TabSize.y * 0.5f)},
                      {width, TabSize.y});
         }
         p->SetOffsetMax({-Margin, -(RowHeight * rows + 20.0f)});
@@ -93,16 +94,16 @@ ui::RectTransform* BuildHeader(GameObject* screen) {
     ui::Image* bar = UiKit::AddImage(screen, "Header", pal::DeepTeal);
     StretchTop(bar->rectTransform(), 0.0f, RowHeight * 2.0f);
     ui::Image* icon = UiKit::AddImage(bar->gameObject(), "Icon", pal::White, 0.0f, HudIcons::Cart);
-    icon->rectTransform()->Place({0.5f, 1.0f}, {-190.0f, -RowHeight * 0.5f}, {72.0f, 72.0f});
+    icon->rectTransform()->Place({0.5f, 1.0f}, {-190.0f, -(RowHeight * 0.5f - 36.0f)}, {72.0f, 72.0f});
     ui::Text* title = UiKit::AddLocalizedText(bar->gameObject(), "Title", "ui.商店.标题", 46.0f, pal::Paper,
                                               ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
     title->SetBestFit(true, 28.0f, 46.0f);
-    title->rectTransform()->Place({0.5f, 1.0f}, {30.0f, -RowHeight * 0.5f}, {360.0f, 70.0f});
+    title->rectTransform()->Place({0.5f, 1.0f}, {30.0f, -(RowHeight * 0.5f - 35.0f)}, {360.0f, 70.0f});
 
     ui::Button* back = UiKit::AddButton(bar->gameObject(), UI_Shop::BackButtonName, "ui.商店.返回",
                                         pal::TomatoRed, pal::Paper, BackSize);
     back->gameObject()->GetComponent<ui::RectTransform>()->Place(
-        {1.0f, 0.5f}, {-Margin - BackSize.x * 0.5f, 0.0f}, BackSize);
+        {1.0f, 1.0f}, {-Margin, -(RowHeight * 1.5f - BackSize.y * 0.5f)}, BackSize);
     ui::Image* hand =
         UiKit::AddImage(back->gameObject(), UI_Shop::BackHandName, pal::White, 0.0f, HudIcons::Pointer);
     hand->rectTransform()->Place({0.5f, 0.0f}, {0.0f, -40.0f}, {90.0f, 90.0f});
@@ -130,6 +131,13 @@ ui::Toggle* BuildTab(GameObject* group, const char* name, const char* labelKey, 
     toggle->SetTargetGraphic(face);
     toggle->SetGraphic(on);
     toggle->SetGroup(toggles);
+    // The label reads light on the teal face of a toggle that is on.
+    Handle<ui::Text> text(label);
+    auto follow = [text](bool on) {
+        if (ui::Text* t = text.Get()) t->SetColor(on ? pal::Paper : pal::Ink);
+    };
+    toggle->onValueChanged.AddListener(follow);
+    follow(toggle->isOn());
     return toggle;
 }
 
@@ -143,17 +151,20 @@ ui::RectTransform* BuildTabs(GameObject* screen) {
                                    TabKeys[static_cast<size_t>(i)], toggles);
         const float x = -width * 0.5f + TabSize.x * 0.5f + static_cast<float>(i) * (TabSize.x + TabGap);
         tab->gameObject()->GetComponent<ui::RectTransform>()->Place({0.5f, 0.5f}, {x, 0.0f}, TabSize);
-        tab->SetIsOnWithoutNotify(i == 0);
+        if (i == 0) tab->SetIsOn(true);
     }
     return groupRect;
 }
 
 ui::RectTransform* BuildPageArea(GameObject* screen) {
-    GameObject* pages = GameObject::Create(UI_Shop::PagesName, screen);
-    auto* rect = pages->AddComponent<ui::RectTransform>();
+    // The frame is laid out for the screen's shape; "页面" inside it slides in as the screen opens.
+    GameObject* frame = GameObject::Create("页面区", screen);
+    auto* rect = frame->AddComponent<ui::RectTransform>();
     rect->FillParent();
     rect->SetOffsetMax({-Margin, -(RowHeight * 2.0f + 20.0f)});
     rect->SetOffsetMin({Margin, Margin});
+    GameObject* pages = GameObject::Create(UI_Shop::PagesName, frame);
+    pages->AddComponent<ui::RectTransform>()->FillParent();
     for (int i = 0; i < UI_Shop::PageCount; ++i) {
         GameObject* page = GameObject::Create(UI_Shop::PageNames[static_cast<size_t>(i)], pages);
         page->AddComponent<ui::RectTransform>()->FillParent();

@@ -175,8 +175,9 @@ Routine MenuGoods::SwitchTypeShowRoutine(std::string needShowType) {
     onShowGoodsType = needShowType;
     if (ui::RectTransform* contain = t_ContainNode.Get())
         if (auto* scroll = contain->gameObject()->GetComponentInParent<ui::ScrollRect>()) {
+            // A new listing starts at its top (the list hangs from the top of its viewport).
             scroll->StopMovement();
-            scroll->SetVerticalNormalizedPosition(1.0f);
+            contain->SetAnchoredPositionY(0.0f);
         }
     co_await WaitFrame{};
     StopRoutine(fading_);

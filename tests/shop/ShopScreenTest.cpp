@@ -22,6 +22,7 @@
 #include "host/Input.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
 #include "host/ui/UiTestKit.h"
@@ -93,7 +94,8 @@ protected:
         Input::Clear();
         Input::SetScreenSize({1280.0f, 720.0f});
         kit = std::make_unique<ui::UiTestKit>(*engine);
-        EventDispatcher::AddListener(E_MessageType::ShowTips, this, [this](std::string key) { tips.push_back(key); });
+        EventDispatcher::AddListener(E_MessageType::ShowTips, this,
+                                     [this](std::string key) { tips.push_back(key); });
     }
     void TearDown() override {
         EventDispatcher::RemoveListener<std::string>(E_MessageType::ShowTips, static_cast<const void*>(this));
@@ -269,13 +271,13 @@ TEST_F(ShopScreenTest, FiltersListTheirGoodsUpToTheLicenceLevelAndTheSwitchLists
         return ids;
     };
     for (const char* filter : {"果蔬", "干", "冰鲜", "冷冻", "all"}) {
-        ASSERT_TRUE(Tap(std::string("页面/MenuGoods/商品区/筛选栏/筛选/") + filter)) << filter;
+        ASSERT_TRUE(Tap(std::string("页面区/页面/MenuGoods/商品区/筛选栏/筛选/") + filter)) << filter;
         Step(3);
         EXPECT_EQ(ListedIds(), expected(filter, 0)) << filter;
         EXPECT_EQ(Goods()->onShowGoodsType, filter);
     }
     EXPECT_FALSE(ListedIds().empty());
-    ASSERT_TRUE(Tap("页面/MenuGoods/商品区/筛选栏/货物货架/货架.tog"));
+    ASSERT_TRUE(Tap("页面区/页面/MenuGoods/商品区/筛选栏/货物货架/货架.tog"));
     Step(3);
     EXPECT_EQ(Goods()->onShowItemType, 1);
     EXPECT_EQ(ListedIds(), expected("all", 1));
@@ -336,7 +338,7 @@ TEST_F(ShopScreenTest, PayingChargesThePriceAndQueuesOnePackagePerBoxOfEveryLine
     EXPECT_FLOAT_EQ(cart->allPrices, price);
     const float before = DataManager::GetCurrentMoney();
     const int queued = GoodsDeliveryManager::Instance()->Count();
-    ASSERT_TRUE(Tap("页面/MenuGoods/购物车/购买.btn"));
+    ASSERT_TRUE(Tap("页面区/页面/MenuGoods/购物车/购买.btn"));
     EXPECT_NEAR(DataManager::GetCurrentMoney(), before - price, 0.01f);
     const std::deque<GoodsPackage>& queue = GoodsDeliveryManager::Instance()->Packages();
     ASSERT_EQ(static_cast<int>(queue.size()), queued + 3);
