@@ -122,10 +122,13 @@ ui::Toggle* BuildTab(GameObject* group, const char* name, const char* labelKey, 
     on->rectTransform()->FillParent();
     ui::Text* label = UiKit::AddLocalizedText(tab, "Label", labelKey, 34.0f, pal::Ink,
                                               ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+    // Room on the right for the padlock of a locked tab.
     label->rectTransform()->FillParent();
+    label->rectTransform()->SetOffsetMin({14.0f, 0.0f});
+    label->rectTransform()->SetOffsetMax({-40.0f, 0.0f});
     label->SetBestFit(true, 20.0f, 34.0f);
     ui::Image* lock = UiKit::AddImage(tab, UI_Shop::TabLockName, pal::White, 0.0f, HudIcons::Lock);
-    lock->rectTransform()->Place({1.0f, 1.0f}, {-14.0f, -14.0f}, {48.0f, 48.0f});
+    lock->rectTransform()->Place({1.0f, 0.5f}, {-10.0f, 0.0f}, {44.0f, 44.0f});
     lock->gameObject()->SetActive(false);
     auto* toggle = tab->AddComponent<ui::Toggle>();
     toggle->SetTargetGraphic(face);
