@@ -17,6 +17,7 @@
 #include "content/SettingScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
+#include "content/ShopScreen.h"
 #include "host/Engine.h"
 
 namespace mm::content {
@@ -36,6 +37,7 @@ void GameScenes::Register(Engine& engine) {
     SettingScreen::Register();
     DebugConsoleScreen::Register();
     MinorScreens::Register();
+    ShopScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

@@ -258,6 +258,31 @@ void RecordIcons() {
     Register(HudIcons::NotRecording, {{ring, pal::Paper}, {dot, pal::TomatoRed}}, ring);
 }
 
+void DrawLock() {
+    const Shape body = [](vec2 p) { return Box(p, {64, 80}, {38, 30}, 10.0f); };
+    const Shape shackle = Cut([](vec2 p) { return std::abs(Circle(p, {64, 50}, 24.0f)) - 7.0f; },
+                              [](vec2 p) { return Box(p, {64, 78}, {40, 28}, 0.0f); });
+    Shape hole = [](vec2 p) { return Circle(p, {64, 76}, 8.0f); };
+    hole = Union(hole, [](vec2 p) { return Segment(p, {64, 78}, {64, 94}, 4.0f); });
+    Register(HudIcons::Lock, {{body, pal::Mustard}, {shackle, pal::Metal}, {hole, pal::DarkWood}},
+             Union(body, shackle));
+}
+
+void DrawVideo() {
+    const Shape screen = [](vec2 p) { return Box(p, Mid, {52, 40}, 14.0f); };
+    const std::vector<vec2> play{{52, 42}, {88, 64}, {52, 86}};
+    const Shape arrow = [play](vec2 p) { return Polygon(p, play); };
+    Register(HudIcons::Video, {{screen, pal::TomatoRed}, {arrow, pal::Paper}}, screen);
+}
+
+void DrawCarton() {
+    const Shape box = [](vec2 p) { return Box(p, {64, 70}, {48, 38}, 6.0f); };
+    const Shape flap = [](vec2 p) { return Box(p, {64, 36}, {52, 10}, 4.0f); };
+    const Shape tape = [](vec2 p) { return Box(p, {64, 60}, {9, 48}, 0.0f); };
+    Register(HudIcons::Carton, {{box, pal::Cardboard}, {flap, pal::Kraft}, {tape, pal::Tape}},
+             Union(box, flap));
+}
+
 void DeliveryIcons() {
     // A van facing right: the cargo box, the cab with its window, two wheels.
     const Shape cargo = [](vec2 p) { return Box(p, {46, 60}, {36.0f, 28.0f}, 6.0f); };
@@ -301,6 +326,9 @@ void HudIcons::RegisterAll() {
     DrawMoon();
     DrawSun();
     RecordIcons();
+    DrawLock();
+    DrawVideo();
+    DrawCarton();
     DeliveryIcons();
 }
 

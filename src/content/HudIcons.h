@@ -19,6 +19,10 @@ public:
     static constexpr const char* Pointer = "Hud/Pointer";
     static constexpr const char* Moon = "Hud/Moon";
     static constexpr const char* Sun = "Hud/Sun";
+    // The shop computer's: a padlock (locked tabs), a video (rewarded offers), a carton (delivery).
+    static constexpr const char* Lock = "Shop/Lock";
+    static constexpr const char* Video = "Shop/Video";
+    static constexpr const char* Carton = "Shop/Carton";
     // The delivery widget's: a delivery van, a video's play mark and the tab's chevron.
     static constexpr const char* Truck = "Hud/Truck";
     static constexpr const char* Play = "Hud/Play";

@@ -28,6 +28,8 @@ struct InputState {
     glm::vec2 mousePosition{0.0f};
     glm::vec2 mouseMoveSinceFrame{0.0f};
     glm::vec2 mouseDelta{0.0f};
+    glm::vec2 wheelSinceFrame{0.0f};
+    glm::vec2 wheel{0.0f};
     bool backPending = false;
     bool back = false;
     glm::vec2 screen{1280.0f, 720.0f};
@@ -101,6 +103,12 @@ glm::vec2 Input::mousePosition() {
 glm::vec2 Input::mouseDelta() {
     return S().mouseDelta;
 }
+glm::vec2 Input::scrollDelta() {
+    return S().wheel;
+}
+void Input::MouseWheel(glm::vec2 notches) {
+    S().wheelSinceFrame += notches;
+}
 
 void Input::MouseButtonDown(MouseButton button) {
     InputState& s = S();
@@ -170,6 +178,7 @@ void Input::Clear() {
     s.mouseDown.fill(false);
     s.mouseUp.fill(false);
     s.mouseMoveSinceFrame = s.mouseDelta = glm::vec2(0.0f);
+    s.wheelSinceFrame = s.wheel = glm::vec2(0.0f);
 }
 
 void Input::PreUpdate() {
@@ -225,6 +234,8 @@ void Input::PreUpdate() {
     s.releasedSinceFrame.fill(false);
     s.back = s.backPending;
     s.backPending = false;
+    s.wheel = s.wheelSinceFrame;
+    s.wheelSinceFrame = glm::vec2(0.0f);
     s.mouseDown = s.mousePressedSinceFrame;
     s.mouseUp = s.mouseReleasedSinceFrame;
     s.mousePressedSinceFrame.fill(false);

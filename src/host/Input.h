@@ -46,6 +46,8 @@ public:
     static bool GetMouseButtonUp(MouseButton button);
     static glm::vec2 mousePosition();
     static glm::vec2 mouseDelta();
+    // Wheel notches turned this frame (y up = away from the user, x right).
+    static glm::vec2 scrollDelta();
     static glm::vec2 screenSize();
 
     // --- feeding (the window, tests, the headless autoplayer) ---
@@ -59,6 +61,7 @@ public:
     static void MouseButtonDown(MouseButton button);
     static void MouseButtonUp(MouseButton button);
     static void MouseMove(glm::vec2 position);
+    static void MouseWheel(glm::vec2 notches);
     // Drops every touch and key (focus loss).
     static void Clear();
 

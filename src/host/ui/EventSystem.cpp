@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "host/Input.h"
+#include "host/ui/ScrollHandler.h"
 #include "host/ui/UiSystem.h"
 
 namespace mm::ui {
@@ -63,6 +64,20 @@ void EventSystem::PreUpdate() {
     UiSystem* ui = UiSystem::Find();
     if (ui) ui->RefreshIfChanged();
     const std::vector<Touch>& touches = Input::touches();
+
+    // The mouse wheel goes to what lies under the mouse pointer.
+    if (const glm::vec2 wheel = Input::scrollDelta(); wheel != glm::vec2(0.0f) && ui) {
+        UiSystem::Hit hit;
+        if (ui->Raycast(Input::mousePosition(), hit) && hit.object)
+            if (GameObject* handler = GetEventHandler<IScrollHandler>(hit.object)) {
+                std::vector<Handle<Component>> found;
+                for (const auto& c : handler->components())
+                    if (dynamic_cast<IScrollHandler*>(c.get()) && c->isActiveAndEnabled()) found.emplace_back(c.get());
+                for (auto& h : found)
+                    if (Component* c = h.Get(); c && c->isActiveAndEnabled())
+                        dynamic_cast<IScrollHandler*>(c)->OnScroll(wheel);
+            }
+    }
 
     // Fingers that vanished without ending (focus loss) are released without a click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {

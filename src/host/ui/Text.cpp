@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/ui/RectTransform.h"
+#include "host/ui/RichText.h"
 #include "host/ui/UiSystem.h"
 
 namespace mm::ui {
@@ -119,6 +120,17 @@ void Text::SetMeasurer(Measurer m) {
 void Text::SetText(std::string s) {
     if (s == text_) return;
     text_ = std::move(s);
+    if (richText_) plain_ = RichText::Strip(text_);
+    fitSize_ = -1.0f;
+    prefWidth_ = prefHeight_ = -1.0f;
+    UiSystem::NoteChange();
+    if (RectTransform* r = rectTransform()) r->MarkLayoutDirty();
+}
+
+void Text::SetRichText(bool on) {
+    if (on == richText_) return;
+    richText_ = on;
+    plain_ = on ? RichText::Strip(text_) : std::string();
     fitSize_ = -1.0f;
     prefWidth_ = prefHeight_ = -1.0f;
     UiSystem::NoteChange();
@@ -180,7 +192,7 @@ float Text::resolvedFontSize() const {
     // The largest whole size that fits, by bisection between the bounds.
     const float wrapWidth = wrap() ? box.width : 0.0f;
     auto fits = [&](float size) {
-        const glm::vec2 s = Measure(text_, size, wrapWidth, fontStyle_, lineSpacing_);
+        const glm::vec2 s = Measure(plainText(), size, wrapWidth, fontStyle_, lineSpacing_);
         return s.x <= box.width + 0.01f && s.y <= box.height + 0.01f;
     };
     int lo = static_cast<int>(std::floor(minSize_));
@@ -208,7 +220,7 @@ float Text::preferredWidth() const {
         prefEpoch_ = UiSystem::layoutEpoch();
         prefWidth_ = prefHeight_ = -1.0f;
     }
-    if (prefWidth_ < 0.0f) prefWidth_ = Measure(text_, fontSize_, 0.0f, fontStyle_, lineSpacing_).x;
+    if (prefWidth_ < 0.0f) prefWidth_ = Measure(plainText(), fontSize_, 0.0f, fontStyle_, lineSpacing_).x;
     return prefWidth_;
 }
 
@@ -220,7 +232,7 @@ float Text::preferredHeight() const {
         prefWidth_ = prefHeight_ = -1.0f;
     }
     if (prefHeight_ < 0.0f || prefHeightWrap_ != wrapWidth) {
-        prefHeight_ = Measure(text_, fontSize_, wrapWidth, fontStyle_, lineSpacing_).y;
+        prefHeight_ = Measure(plainText(), fontSize_, wrapWidth, fontStyle_, lineSpacing_).y;
         prefHeightWrap_ = wrapWidth;
     }
     return prefHeight_;

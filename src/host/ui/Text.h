@@ -29,6 +29,11 @@ public:
     // --- content ---
     const std::string& text() const { return text_; }
     void SetText(std::string s);
+    // With rich text on, the markup of RichText.h (colour, italics, bold) is drawn, not shown; off by default.
+    bool richText() const { return richText_; }
+    void SetRichText(bool on);
+    // The text as drawn and measured: without its markup when rich text is on, else text().
+    const std::string& plainText() const { return richText_ ? plain_ : text_; }
 
     // --- look ---
     float fontSize() const { return fontSize_; }
@@ -72,6 +77,9 @@ public:
 
 private:
     std::string text_;
+    // text_ without markup, kept while rich text is on.
+    std::string plain_;
+    bool richText_ = false;
     std::string font_;
     float fontSize_ = 24.0f;
     FontStyle fontStyle_ = FontStyle::Normal;

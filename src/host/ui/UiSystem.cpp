@@ -21,6 +21,22 @@ bool g_applyingLayout = false;
 unsigned g_layoutEpoch = 1;
 constexpr int MaxLayoutPasses = 3;
 
+// The clipping rectangles of the last full refresh, with the widget service that made them. A masked widget
+// that moves (a page sliding in) changes what its children are clipped to without a change of the tree, so
+// the next frame checks these and refreshes when one moved.
+struct MaskSeen {
+    RectTransform* rect;
+    Rect screen;
+};
+struct MasksSeen {
+    const UiSystem* owner = nullptr;
+    std::vector<MaskSeen> list;
+};
+MasksSeen& Masks() {
+    static MasksSeen masks;
+    return masks;
+}
+
 // Widgets whose rectangle or layout changed since the last layout pass.
 std::vector<Handle<RectTransform>>& Queue() {
     static std::vector<Handle<RectTransform>> q;
@@ -116,6 +132,17 @@ void UiSystem::RefreshIfChanged() {
         return;
     }
     if (changeSeen_ != g_change) RefreshLayout();
+    // The tree is the same, so every recorded mask still exists (removing one changes the structure).
+    const MasksSeen& masks = Masks();
+    if (masks.owner != this) {
+        if (!masks.list.empty()) Refresh();
+        return;
+    }
+    for (const MaskSeen& m : masks.list)
+        if (m.rect->ScreenRect() != m.screen) {
+            Refresh();
+            return;
+        }
 }
 
 void UiSystem::Refresh() {
@@ -126,6 +153,8 @@ void UiSystem::Refresh() {
         orderSeen_ = g_order;
         hierarchySeen_ = GameObject::HierarchyVersion();
         screenSeen_ = Input::screenSize();
+        Masks().owner = this;
+        Masks().list.clear();
         for (Batch& b : batches_) {
             b.items.clear();
             spare_.push_back(std::move(b.items));
@@ -247,6 +276,7 @@ void UiSystem::Visit(RectTransform* rt, Context ctx) {
         Batch& batch = batches_[static_cast<std::size_t>(ctx.batch)];
         if (rt->mask_ && !batch.worldSpace) {
             const Rect r = rt->ScreenRect();
+            Masks().list.push_back({rt, r});
             ctx.clip = ctx.clipped ? Intersect(ctx.clip, r) : r;
             ctx.clipped = true;
         }

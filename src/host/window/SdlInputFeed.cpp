@@ -103,6 +103,10 @@ bool SdlInputFeed::Handle(const SDL_Event& e, glm::vec2 windowSize, glm::vec2 pi
             if (button && e.type == SDL_MOUSEBUTTONUP) Input::MouseButtonUp(*button);
             if (button && *button != MouseButton::Left) return true;
         }
+    } else if (e.type == SDL_MOUSEWHEEL && e.wheel.which != SDL_TOUCH_MOUSEID) {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::MouseWheel(glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip);
+        return true;
     } else if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID) {
         Input::MouseMove(fromMouse(e.motion.x, e.motion.y));
         if (!mouseDown_) return true;

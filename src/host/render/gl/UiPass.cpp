@@ -9,6 +9,7 @@
 
 #include "host/render/text/FontLibrary.h"
 #include "host/ui/Image.h"
+#include "host/ui/RichText.h"
 #include "host/ui/Text.h"
 
 namespace mm::render {
@@ -247,6 +248,10 @@ void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, Render
                          : std::clamp(static_cast<int>(std::lround(em)), FontLibrary::MinPixelSize,
                                       FontLibrary::MaxPixelSize);
     const float lineHeight = fontSize * ui::Text::LineHeightPerEm * t.lineSpacing();
+    if (t.richText() && t.plainText() != t.text()) {
+        AddRichText(d, world, px, texts, stats);
+        return;
+    }
     TextRequest request;
     request.text = t.text();
     request.pixelSize = px;
@@ -281,6 +286,63 @@ void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, Render
         snap = glm::vec2(std::round(corner.x) - corner.x, std::round(corner.y) - corner.y);
     }
     AddQuad(d, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*image), 1.0f, glm::vec4(0.0f), snap);
+}
+
+void UiPass::AddRichText(const ui::Drawable& d, bool world, int px, TextCache& texts, RenderStats& stats) {
+    // Marked-up texts are drawn on one line: each run rasterised on its own, side by side, in its colour.
+    const ui::Text& t = *d.text;
+    const float fontSize = t.resolvedFontSize();
+    const std::vector<ui::RichTextRun> runs = ui::RichText::Parse(t.text(), t.fontStyle());
+    struct Placed {
+        const TextImage* image;
+        glm::vec4 color;
+    };
+    std::vector<Placed> placed;
+    const float k = fontSize / static_cast<float>(px);  // canvas units per texel
+    float width = 0.0f;
+    for (const ui::RichTextRun& run : runs) {
+        TextRequest request;
+        request.text = run.text;
+        request.pixelSize = px;
+        request.style = run.style;
+        request.lineSpacing = t.lineSpacing();
+        request.maxLines = 1;
+        const long before = texts.rasterizations();
+        const TextImage* image = texts.Get(request);
+        stats.textRasterizations += static_cast<int>(texts.rasterizations() - before);
+        if (!image) continue;
+        const glm::vec4 tint = run.color.value_or(glm::vec4(1.0f));
+        placed.push_back({image, d.color * tint});
+        width += static_cast<float>(image->width) * k;
+    }
+    if (placed.empty()) return;
+    const ui::Rect& r = d.localRect;
+    const int halign = HorizontalAlign(t.alignment());
+    float x = r.xMin();
+    if (halign == 1) x = r.center().x - width * 0.5f;
+    if (halign == 2) x = r.xMax() - width;
+    const TextImage& first = *placed.front().image;
+    const float h = static_cast<float>(first.height) * k;
+    const float pad = first.padding * k;
+    const float content = first.lineHeight * k;
+    float top = r.yMax();
+    const int valign = VerticalAlign(t.alignment());
+    if (valign == 1) top = r.center().y + content * 0.5f;
+    if (valign == 2) top = r.yMin() + content;
+    for (const Placed& p : placed) {
+        const float w = static_cast<float>(p.image->width) * k;
+        const ui::Rect quad{x, top + pad - h, w, h};
+        glm::vec2 snap(0.0f);
+        if (!world) {
+            const glm::vec3 corner =
+                glm::vec3(d.localToTarget * glm::vec4(quad.xMin(), quad.yMax(), 0.0f, 1.0f));
+            snap = glm::vec2(std::round(corner.x) - corner.x, std::round(corner.y) - corner.y);
+        }
+        ui::Drawable run = d;
+        run.color = p.color;
+        AddQuad(run, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*p.image), 1.0f, glm::vec4(0.0f), snap);
+        x += w;
+    }
 }
 
 void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts,

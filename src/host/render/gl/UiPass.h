@@ -61,6 +61,7 @@ private:
                GpuTextures& textures, RenderStats& stats);
     void AddImage(const ui::Drawable& d, GpuTextures& textures);
     void AddText(const ui::Drawable& d, bool world, TextCache& texts, RenderStats& stats);
+    void AddRichText(const ui::Drawable& d, bool world, int px, TextCache& texts, RenderStats& stats);
     // A quad over the local rectangle `part` with texture coordinates `uv` (u0, v0, u1, v1; v0 at the
     // bottom).
     void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,

@@ -1,0 +1,160 @@
+#include "host/ObjectCloner.h"
+
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "host/Log.h"
+#include "host/Transform.h"
+#include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+#include "host/ui/Image.h"
+#include "host/ui/LayoutElement.h"
+#include "host/ui/RectMask2D.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Selectable.h"
+#include "host/ui/Text.h"
+#include "host/ui/Toggle.h"
+#include "host/ui/ToggleGroup.h"
+
+namespace mm {
+namespace {
+
+struct PendingRemap {
+    const Component* original;
+    Component* copy;
+};
+
+void CopyGraphic(const ui::Graphic& from, ui::Graphic& to) {
+    to.SetColor(from.color());
+    to.SetRaycastTarget(from.raycastTarget());
+}
+
+void CopySelectable(const ui::Selectable& from, ui::Selectable& to) {
+    to.SetInteractable(from.interactable());
+    to.SetTransition(from.transition());
+    to.SetColors(from.colors());
+}
+
+void RemapSelectable(const ui::Selectable& from, ui::Selectable& to, const ObjectCloner::Map& map) {
+    to.SetTargetGraphic(map.Remap(from.targetGraphic()));
+}
+
+}  // namespace
+
+std::unordered_map<std::type_index, ObjectCloner::Entry>& ObjectCloner::Registry() {
+    static std::unordered_map<std::type_index, Entry> registry;
+    return registry;
+}
+
+void ObjectCloner::RegisterWidgets() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Register<ui::RectTransform>([](const ui::RectTransform& from, ui::RectTransform& to) {
+        to.SetAnchors(from.anchorMin(), from.anchorMax());
+        to.SetPivot(from.pivot());
+        to.SetAnchoredPosition(from.anchoredPosition());
+        to.SetSizeDelta(from.sizeDelta());
+    });
+    Register<ui::Image>([](const ui::Image& from, ui::Image& to) {
+        CopyGraphic(from, to);
+        to.SetSprite(from.sprite());
+        to.SetPreserveAspect(from.preserveAspect());
+        to.SetCornerRadius(from.cornerRadius());
+        to.SetType(from.type());
+        to.SetFillMethod(from.fillMethod());
+        to.SetFillOrigin(from.fillOrigin());
+        to.SetFillAmount(from.fillAmount());
+        to.SetFillClockwise(from.fillClockwise());
+    });
+    Register<ui::Text>([](const ui::Text& from, ui::Text& to) {
+        CopyGraphic(from, to);
+        to.SetText(from.text());
+        to.SetFont(from.font());
+        to.SetFontSize(from.fontSize());
+        to.SetFontStyle(from.fontStyle());
+        to.SetAlignment(from.alignment());
+        to.SetLineSpacing(from.lineSpacing());
+        to.SetHorizontalOverflow(from.horizontalOverflow());
+        to.SetVerticalOverflow(from.verticalOverflow());
+        to.SetBestFit(from.bestFit(), from.bestFitMinSize(), from.bestFitMaxSize());
+        to.SetRichText(from.richText());
+    });
+    Register<ui::Button>(CopySelectable, RemapSelectable);
+    Register<ui::Toggle>(
+        [](const ui::Toggle& from, ui::Toggle& to) {
+            CopySelectable(from, to);
+            to.SetIsOnWithoutNotify(from.isOn());
+        },
+        [](const ui::Toggle& from, ui::Toggle& to, const Map& map) {
+            RemapSelectable(from, to, map);
+            to.SetGraphic(map.Remap(from.graphic()));
+            to.SetGroup(map.Remap(from.group()));
+        });
+    Register<ui::CanvasGroup>([](const ui::CanvasGroup& from, ui::CanvasGroup& to) {
+        to.SetAlpha(from.alpha());
+        to.SetInteractable(from.interactable());
+        to.SetBlocksRaycasts(from.blocksRaycasts());
+        to.SetIgnoreParentGroups(from.ignoreParentGroups());
+    });
+    Register<ui::LayoutElement>([](const ui::LayoutElement& from, ui::LayoutElement& to) {
+        to.SetIgnoreLayout(from.ignoreLayout());
+        to.SetMinSize(from.minWidth(), from.minHeight());
+        to.SetPreferredSize(from.preferredWidth(), from.preferredHeight());
+        to.SetFlexibleSize(from.flexibleWidth(), from.flexibleHeight());
+    });
+    Register<ui::RectMask2D>({});
+}
+
+GameObject* ObjectCloner::Instantiate(const GameObject* original, GameObject* parent) {
+    if (!original) return nullptr;
+    RegisterWidgets();
+    static std::unordered_set<std::type_index> warned;
+    Map map;
+    std::vector<PendingRemap> remaps;
+
+    // Builds the copy of one object below `under`; the root copy starts switched off so that nothing in it
+    // wakes before the whole subtree is there.
+    auto copyObject = [&](auto& self, const GameObject* from, GameObject* under, bool root) -> GameObject* {
+        GameObject* to = GameObject::Create(root ? from->name() + CloneSuffix : from->name(), under);
+        if (root) to->SetActive(false);
+        map.Add(from, to);
+        map.Add(from->transform(), to->transform());
+        to->SetLayer(from->layer());
+        to->SetTag(from->tag());
+        to->transform()->SetLocalPositionAndRotation(from->transform()->LocalPosition(),
+                                                     from->transform()->LocalRotation());
+        to->transform()->SetLocalScale(from->transform()->LocalScale());
+        for (const auto& component : from->components()) {
+            const Component* c = component.get();
+            if (c == from->transform() || c->IsDestroying()) continue;
+            auto it = Registry().find(std::type_index(typeid(*c)));
+            if (it == Registry().end()) {
+                if (warned.insert(std::type_index(typeid(*c))).second)
+                    Log::Warning(std::string("ObjectCloner: no cloner for ") + typeid(*c).name() + " on '" +
+                                 from->name() + "'; left out of the copy");
+                continue;
+            }
+            Component* copy = it->second.add(*c, *to);
+            copy->SetEnabled(c->enabled());
+            map.Add(c, copy);
+            if (it->second.remap) remaps.push_back({c, copy});
+        }
+        if (!root) to->SetActive(from->activeSelf());
+        for (int i = 0; i < from->childCount(); ++i)
+            self(self, from->child(i), to, false);
+        return to;
+    };
+    GameObject* copy = copyObject(copyObject, original, parent, true);
+    for (const PendingRemap& r : remaps) {
+        auto it = Registry().find(std::type_index(typeid(*r.original)));
+        if (it != Registry().end() && it->second.remap) it->second.remap(*r.original, *r.copy, map);
+    }
+    copy->SetActive(original->activeSelf());
+    return copy;
+}
+
+}  // namespace mm
