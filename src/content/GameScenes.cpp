@@ -1,5 +1,7 @@
 #include "content/GameScenes.h"
 
+#include "content/AchiMissionScreen.h"
+#include "content/BoxRewardScreen.h"
 #include "content/DailySettleScreen.h"
 #include "content/BoxModels.h"
 #include "content/EntryScene.h"
@@ -22,6 +24,8 @@ void GameScenes::Register(Engine& engine) {
     HudScreen::Register();
     LevelUpScreen::Register();
     DailySettleScreen::Register();
+    AchiMissionScreen::Register();
+    BoxRewardScreen::Register();
     ScreenControlScreen::Register();
     ShopBuilding::Register();
     ProductModels::Register();
