@@ -15,6 +15,7 @@
 #include "content/ScreenControlScreen.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
+#include "content/ShopScreen.h"
 #include "host/Engine.h"
 
 namespace mm::content {
@@ -32,6 +33,7 @@ void GameScenes::Register(Engine& engine) {
     BoxModels::Register();
     RackModels::Register();
     SetValueScreen::Register();
+    ShopScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

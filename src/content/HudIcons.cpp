@@ -258,23 +258,11 @@ void RecordIcons() {
     Register(HudIcons::NotRecording, {{ring, pal::Paper}, {dot, pal::TomatoRed}}, ring);
 }
 
-void DrawBadges() {
-    const Shape shackle = Cut([](vec2 p) { return Box(p, Mid + vec2(0.0f, -22.0f), {26.0f, 30.0f}, 24.0f); },
-                              [](vec2 p) { return Box(p, Mid + vec2(0.0f, -22.0f), {14.0f, 18.0f}, 14.0f); });
-    const Shape body = [](vec2 p) { return Box(p, Mid + vec2(0.0f, 22.0f), {40.0f, 32.0f}, 10.0f); };
-    const Shape hole = [](vec2 p) { return Segment(p, Mid + vec2(0.0f, 14.0f), Mid + vec2(0.0f, 30.0f), 6.0f); };
-    Register(HudIcons::Lock, {{Union(shackle, body), pal::SoftInk}, {body, pal::Sand}, {hole, pal::SoftInk}},
-             Union(shackle, body));
-
+void DrawTick() {
     const Shape disc = [](vec2 p) { return Circle(p, Mid, 50.0f); };
     Shape tick = [](vec2 p) { return Segment(p, {38, 66}, {56, 84}, 9.0f); };
     tick = Union(tick, [](vec2 p) { return Segment(p, {56, 84}, {92, 44}, 9.0f); });
     Register(HudIcons::Tick, {{disc, pal::Leaf}, {tick, pal::Paper}}, disc);
-
-    const Shape screen = [](vec2 p) { return Box(p, Mid, {52.0f, 38.0f}, 12.0f); };
-    const std::vector<vec2> play{{52, 44}, {52, 84}, {86, 64}};
-    const Shape triangle = [play](vec2 p) { return Polygon(p, play) - 2.0f; };
-    Register(HudIcons::Video, {{screen, pal::Paper}, {triangle, pal::Orange}}, screen);
 }
 
 // A licence: a certificate with a rosette, and the family's sign in its middle.
@@ -336,10 +324,35 @@ void DrawLicenceIcons() {
     DrawService(HudIcons::ServiceCashier, pal::Plum, person);
 }
 
+void DrawLock() {
+    const Shape body = [](vec2 p) { return Box(p, {64, 80}, {38, 30}, 10.0f); };
+    const Shape shackle = Cut([](vec2 p) { return std::abs(Circle(p, {64, 50}, 24.0f)) - 7.0f; },
+                              [](vec2 p) { return Box(p, {64, 78}, {40, 28}, 0.0f); });
+    Shape hole = [](vec2 p) { return Circle(p, {64, 76}, 8.0f); };
+    hole = Union(hole, [](vec2 p) { return Segment(p, {64, 78}, {64, 94}, 4.0f); });
+    Register(HudIcons::Lock, {{body, pal::Mustard}, {shackle, pal::Metal}, {hole, pal::DarkWood}},
+             Union(body, shackle));
+}
+
+void DrawVideo() {
+    const Shape screen = [](vec2 p) { return Box(p, Mid, {52, 40}, 14.0f); };
+    const std::vector<vec2> play{{52, 42}, {88, 64}, {52, 86}};
+    const Shape arrow = [play](vec2 p) { return Polygon(p, play); };
+    Register(HudIcons::Video, {{screen, pal::TomatoRed}, {arrow, pal::Paper}}, screen);
+}
+
+void DrawCarton() {
+    const Shape box = [](vec2 p) { return Box(p, {64, 70}, {48, 38}, 6.0f); };
+    const Shape flap = [](vec2 p) { return Box(p, {64, 36}, {52, 10}, 4.0f); };
+    const Shape tape = [](vec2 p) { return Box(p, {64, 60}, {9, 48}, 0.0f); };
+    Register(HudIcons::Carton, {{box, pal::Cardboard}, {flap, pal::Kraft}, {tape, pal::Tape}},
+             Union(box, flap));
+}
+
 }  // namespace
 
 void HudIcons::RegisterAll() {
-    DrawBadges();
+    DrawTick();
     DrawLicenceIcons();
     DrawCoin();
     DrawBolt();
@@ -355,6 +368,9 @@ void HudIcons::RegisterAll() {
     DrawMoon();
     DrawSun();
     RecordIcons();
+    DrawLock();
+    DrawVideo();
+    DrawCarton();
 }
 
 }  // namespace mm::content

@@ -19,11 +19,13 @@ public:
     static constexpr const char* Pointer = "Hud/Pointer";
     static constexpr const char* Moon = "Hud/Moon";
     static constexpr const char* Sun = "Hud/Sun";
+    // The shop computer's: a padlock (locked tabs), a video (rewarded offers), a carton (delivery).
+    static constexpr const char* Lock = "Shop/Lock";
+    static constexpr const char* Video = "Shop/Video";
+    static constexpr const char* Carton = "Shop/Carton";
     // The recording button's two faces (recording, not recording); the keys are the layout contract's.
-    // The state badges of the computer's rows and the video button.
-    static constexpr const char* Lock = "Hud/Lock";
+    // An owned row's badge on the shop computer.
     static constexpr const char* Tick = "Hud/Tick";
-    static constexpr const char* Video = "Hud/Video";
     // The licence and service icons, under the item image folder as the licence table names them.
     static constexpr const char* LicenceGoods = "Image/Item/licence_goods";
     static constexpr const char* LicenceSpace = "Image/Item/licence_space";
