@@ -82,10 +82,12 @@ GameObject* Row(GameObject* container) {
     ui::Image* san = UiKit::AddImage(row, R::SanLogoName, pal::White, 0.0f, HudIcons::Bolt);
     UiKit::PlaceCentered(san->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 150.0f), 0.0f}, {46.0f, 46.0f});
     ui::Image* cash = UiKit::AddImage(row, R::CashLogoName, pal::White, 0.0f, HudIcons::Coin);
-    UiKit::PlaceCentered(cash->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 150.0f), 0.0f}, {46.0f, 46.0f});
+    UiKit::PlaceCentered(cash->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 150.0f), 0.0f},
+                         {46.0f, 46.0f});
     ui::Text* amount = UiKit::AddText(row, R::RewardCountName, "", 34.0f, pal::DeepTeal,
                                       ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(amount->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 70.0f), 0.0f}, {100.0f, 50.0f});
+    UiKit::PlaceCentered(amount->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 70.0f), 0.0f},
+                         {100.0f, 50.0f});
 
     GameObject* states = GameObject::Create(R::ButtonsName, row);
     UiKit::PlaceCentered(states, {1.0f, 0.5f}, {-(StateSize.x * 0.5f + 22.0f), 0.0f}, StateSize);
@@ -93,7 +95,8 @@ GameObject* Row(GameObject* container) {
     UiKit::AddImage(pending, "Face", PendingGrey, StateSize.y * 0.5f)->rectTransform()->FillParent();
     StateLabel(pending, "ui.任务.进行中", pal::SoftInk);
     GameObject* claimable = Stretched(states, "Claimable");
-    ui::Button* get = UiKit::AddButton(claimable, R::GetButtonName, "ui.任务.领取", pal::Teal, pal::Paper, StateSize);
+    ui::Button* get =
+        UiKit::AddButton(claimable, R::GetButtonName, "ui.任务.领取", pal::Teal, pal::Paper, StateSize);
     get->gameObject()->GetComponent<ui::RectTransform>()->FillParent();
     GameObject* claimed = Stretched(states, "Claimed");
     UiKit::AddImage(claimed, "Face", DoneMint, StateSize.y * 0.5f)->rectTransform()->FillParent();
@@ -124,8 +127,8 @@ void PageToggles(GameObject* card) {
         back->SetRaycastTarget(true);
         ui::Image* on = UiKit::AddImage(face, "Checkmark", pal::Mustard, TabSize.y * 0.5f);
         on->rectTransform()->FillParent();
-        ui::Text* label = UiKit::AddLocalizedText(face, "Label", key, 32.0f, pal::Ink, ui::TextAnchor::MiddleCenter,
-                                                  ui::FontStyle::Bold);
+        ui::Text* label = UiKit::AddLocalizedText(face, "Label", key, 32.0f, pal::Ink,
+                                                  ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
         label->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
         label->rectTransform()->FillParent();
         ui::Image* tips = UiKit::AddImage(tab, S::TipsName, pal::TomatoRed, 0.0f, "Builtin/Circle");
@@ -237,7 +240,8 @@ GameObject* AchiMissionScreen::Build(GameObject* root) {
                                               ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
     title->rectTransform()->FillParent();
     title->rectTransform()->SetOffsetMin({100.0f, 0.0f});
-    ui::Button* close = UiKit::AddButton(header, S::CloseButtonName, "", pal::TomatoRed, pal::Paper, {84.0f, 84.0f});
+    ui::Button* close =
+        UiKit::AddButton(header, S::CloseButtonName, "", pal::TomatoRed, pal::Paper, {84.0f, 84.0f});
     UiKit::PlaceCentered(close->gameObject(), {1.0f, 0.5f}, {-30.0f, 0.0f}, {84.0f, 84.0f});
     ui::Text* cross = UiKit::AddText(close->gameObject(), "Cross", "✕", 44.0f, pal::Paper,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);

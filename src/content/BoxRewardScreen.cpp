@@ -50,13 +50,14 @@ GameObject* BoxRewardScreen::Build(GameObject* root) {
                                              ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     UiKit::PlaceCentered(line->rectTransform(), {0.5f, 1.0f}, {0.0f, -470.0f}, {CardSize.x - 100.0f, 60.0f});
 
-    ui::Button* ad = UiKit::AddButton(card, UI_BoxReward::AdButtonName, "ui.宝箱.领取", pal::Orange, pal::Paper, AdSize);
+    ui::Button* ad =
+        UiKit::AddButton(card, UI_BoxReward::AdButtonName, "ui.宝箱.领取", pal::Orange, pal::Paper, AdSize);
     UiKit::PlaceCentered(ad->gameObject(), {0.5f, 0.0f}, {0.0f, 90.0f}, AdSize);
     ui::Image* video = UiKit::AddImage(ad->gameObject(), "Video", pal::White, 0.0f, HudIcons::Video);
     UiKit::PlaceCentered(video->rectTransform(), {0.0f, 0.5f}, {56.0f, 0.0f}, {60.0f, 60.0f});
 
-    ui::Button* close = UiKit::AddButton(card, UI_BoxReward::CloseButtonName, "", pal::TomatoRed, pal::Paper,
-                                         {84.0f, 84.0f});
+    ui::Button* close =
+        UiKit::AddButton(card, UI_BoxReward::CloseButtonName, "", pal::TomatoRed, pal::Paper, {84.0f, 84.0f});
     UiKit::PlaceCentered(close->gameObject(), {1.0f, 1.0f}, {-60.0f, -60.0f}, {84.0f, 84.0f});
     ui::Text* cross = UiKit::AddText(close->gameObject(), "Cross", "✕", 44.0f, pal::Paper,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);

@@ -4,6 +4,7 @@
 
 #include "content/HudIcons.h"
 #include "content/Palette.h"
+#include "content/ShopScreen.h"
 #include "content/UiKit.h"
 #include "framework/LocalizeString.h"
 #include "host/GameObject.h"
@@ -21,6 +22,7 @@
 #include "menus/MenuLience.h"
 #include "menus/MenuServer.h"
 #include "menus/ServerGrid.h"
+#include "menus/UI_Shop.h"
 
 namespace mm::content {
 namespace {
@@ -61,8 +63,8 @@ struct RowStyle {
     const char* lockedKey;
     const char* priceIcon;
 };
-constexpr RowStyle LicenceRow{LicenceGrid::NormalName, "ui.商店.许可证.btn.购买", "ui.商店.许可证.btn.已拥有", "",
-                              HudIcons::Coin};
+constexpr RowStyle LicenceRow{LicenceGrid::NormalName, "ui.商店.许可证.btn.购买", "ui.商店.许可证.btn.已拥有",
+                              "", HudIcons::Coin};
 constexpr RowStyle ServiceRow{ServerGrid::NormalName, "ui.商店.服务.btn.购买", "ui.商店.服务.btn.已购买",
                               "ui.商店.服务.需求等级", HudIcons::Bolt};
 
@@ -80,8 +82,8 @@ ui::Text* Badge(GameObject* display, const vec4& colour, const char* icon, const
     ui::Image* mark = UiKit::AddImage(display, "Icon", pal::White, 0.0f, icon);
     mark->SetPreserveAspect(true);
     UiKit::PlaceCentered(mark->rectTransform(), {0.0f, 0.5f}, {38.0f, 0.0f}, {46.0f, 46.0f});
-    ui::Text* text = key.empty() ? UiKit::AddText(display, textName, "", 28.0f, ink, ui::TextAnchor::MiddleCenter,
-                                                  ui::FontStyle::Bold)
+    ui::Text* text = key.empty() ? UiKit::AddText(display, textName, "", 28.0f, ink,
+                                                  ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold)
                                  : UiKit::AddLocalizedText(display, textName, key, 28.0f, ink,
                                                            ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     text->rectTransform()->FillParent();
@@ -97,12 +99,13 @@ void StateNode(GameObject* row, const RowStyle& style) {
     UiKit::PlaceCentered(node, {0.5f, 0.0f}, {0.0f, 56.0f}, StateSize);
 
     GameObject* locked = StretchedChild(node, "Locked");
-    ui::Text* reason = Badge(locked, LockedGrey, HudIcons::Lock, LicenceGrid::LevelTextName, style.lockedKey,
-                             pal::SoftInk);
+    ui::Text* reason =
+        Badge(locked, LockedGrey, HudIcons::Lock, LicenceGrid::LevelTextName, style.lockedKey, pal::SoftInk);
     reason->SetFontSize(24.0f);
 
     GameObject* buyable = StretchedChild(node, "Buyable");
-    ui::Button* buy = UiKit::AddButton(buyable, LicenceGrid::BuyButtonName, "", pal::Teal, pal::Paper, StateSize);
+    ui::Button* buy =
+        UiKit::AddButton(buyable, LicenceGrid::BuyButtonName, "", pal::Teal, pal::Paper, StateSize);
     buy->gameObject()->GetComponent<ui::RectTransform>()->FillParent();
     // The button's own label gives way to the two faces below.
     if (Transform* label = buy->transform()->Find("Label")) GameObject::DestroyImmediate(label->gameObject());
@@ -112,7 +115,8 @@ void StateNode(GameObject* row, const RowStyle& style) {
     buyLabel->rectTransform()->FillParent();
     GameObject* ad = StretchedChild(buy->gameObject(), LicenceGrid::AdName);
     Badge(ad, pal::Orange, HudIcons::Video, "Label",
-          style.normalName == LicenceGrid::NormalName ? "ui.商店.许可证.btn.看视频" : "ui.通用.看视频", pal::Paper);
+          style.normalName == LicenceGrid::NormalName ? "ui.商店.许可证.btn.看视频" : "ui.通用.看视频",
+          pal::Paper);
     ad->SetActive(false);
 
     GameObject* owned = StretchedChild(node, "Owned");
@@ -188,37 +192,40 @@ GameObject* Grid(GameObject* page) {
     return content;
 }
 
-GameObject* Page(GameObject* parent, const char* name, const Tab* tabs, int count) {
-    GameObject* page = StretchedChild(parent, name);
+void Page(GameObject* page, const Tab* tabs, int count) {
     TabBar(page, tabs, count);
     Grid(page);
-    return page;
 }
 
 }  // namespace
 
-GameObject* ComputerPages::BuildLicencePage(GameObject* parent) {
+void ComputerPages::Register() {
     HudIcons::RegisterAll();
-    GameObject* page = Page(parent, LicencePageName, LicenceTabs, static_cast<int>(std::size(LicenceTabs)));
-    auto* menu = page->AddComponent<MenuLience>();
-    menu->rowBuilder = [](GameObject* content) { return Row(content, LicenceRow); };
-    return page;
+    ShopScreen::SetPageBuilder(UI_Shop::PageLicence, [](GameObject* page) { BuildLicencePage(page); });
+    ShopScreen::SetPageBuilder(UI_Shop::PageServer, [](GameObject* page) { BuildServicePage(page); });
 }
 
-GameObject* ComputerPages::BuildServicePage(GameObject* parent) {
-    HudIcons::RegisterAll();
-    GameObject* page = Page(parent, ServicePageName, ServiceTabs, static_cast<int>(std::size(ServiceTabs)));
+void ComputerPages::BuildLicencePage(GameObject* page) {
+    Page(page, LicenceTabs, static_cast<int>(std::size(LicenceTabs)));
+    auto* menu = page->AddComponent<MenuLience>();
+    menu->rowBuilder = [](GameObject* content) { return Row(content, LicenceRow); };
+}
+
+void ComputerPages::BuildServicePage(GameObject* page) {
+    Page(page, ServiceTabs, static_cast<int>(std::size(ServiceTabs)));
     auto* menu = page->AddComponent<MenuServer>();
     menu->rowBuilder = [](GameObject* content) { return Row(content, ServiceRow); };
     // The single category toggle switches the rows shown.
-    if (auto* toggle = page->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<ui::Toggle>()) {
+    Transform* bar = page->transform()->Find(MenuServer::TogRootName);
+    if (auto* toggle = bar && bar->ChildCount() > 0
+                           ? bar->GetChild(0)->gameObject()->GetComponent<ui::Toggle>()
+                           : nullptr) {
         toggle->SetIsOnWithoutNotify(true);
         const Handle<MenuServer> handle(menu);
         toggle->onValueChanged.AddListener([handle](bool on) {
             if (MenuServer* m = handle.Get(); m && on) m->SwitchType();
         });
     }
-    return page;
 }
 
 }  // namespace mm::content

@@ -2,6 +2,7 @@
 
 #include "content/AchiMissionScreen.h"
 #include "content/BoxRewardScreen.h"
+#include "content/ComputerPages.h"
 #include "content/DailySettleScreen.h"
 #include "content/BoxModels.h"
 #include "content/EntryScene.h"
@@ -34,6 +35,7 @@ void GameScenes::Register(Engine& engine) {
     RackModels::Register();
     SetValueScreen::Register();
     ShopScreen::Register();
+    ComputerPages::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

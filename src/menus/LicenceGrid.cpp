@@ -62,7 +62,8 @@ void LicenceGrid::Init(const std::string& /*_name*/, int _buyID, const std::stri
         });
     }
     tf_BtnSateNode.Reset(GameTool::TryFindTheChildComponent<Transform>(gameObject(), StateNodeName));
-    if (Transform* ad = GameTool::TryFindTheChildComponent<Transform>(gameObject(), AdName)) _ad.Reset(ad->gameObject());
+    if (Transform* ad = GameTool::TryFindTheChildComponent<Transform>(gameObject(), AdName))
+        _ad.Reset(ad->gameObject());
     if (Transform* normal = GameTool::TryFindTheChildComponent<Transform>(gameObject(), NormalName))
         _normal.Reset(normal->gameObject());
 }
@@ -102,7 +103,8 @@ int LicenceGrid::CheckState(int nowLicenceLevel) {
 void LicenceGrid::ShowStateDisplay() {
     Transform* node = tf_BtnSateNode.Get();
     if (!node) return;
-    for (int i = 0; i < node->ChildCount(); ++i) node->GetChild(i)->gameObject()->SetActive(i == onTimeState);
+    for (int i = 0; i < node->ChildCount(); ++i)
+        node->GetChild(i)->gameObject()->SetActive(i == onTimeState);
 }
 
 const std::string& LicenceGrid::ReasonKey() const {

@@ -7,10 +7,10 @@
 namespace mm {
 
 struct LicenceTutorial {
-    static constexpr int Step_许可证 = 17;   // buy a licence
-    static constexpr int Step_新货架 = 18;   // receive the new rack
-    static constexpr int Step_商店拓展 = 19; // expand the shop
-    static constexpr int Step_引导完成 = 20; // tutorial complete
+    static constexpr int Step_许可证 = 17;    // buy a licence
+    static constexpr int Step_新货架 = 18;    // receive the new rack
+    static constexpr int Step_商店拓展 = 19;  // expand the shop
+    static constexpr int Step_引导完成 = 20;  // tutorial complete
 
     // Called after something was bought, never when the purchase was refused.
     static void AfterPurchase() {

@@ -10,6 +10,7 @@
 #include "framework/ResPath.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Toggle.h"
 #include "menus/LicenceGrid.h"
 #include "menus/ShopPageRows.h"
@@ -42,7 +43,8 @@ void MenuLience::Init() {
         auto* grid = row->GetComponent<LicenceGrid>();
         if (!grid) grid = row->AddComponent<LicenceGrid>();
         grid->Init(name, id, type, UnlockData::ReadFloat(id, "price"),
-                   ResPath::ItemImage + UnlockData::ReadInfo(id, "imgname"), level, UnlockData::ReadInt(id, "ul"));
+                   ResPath::ItemImage + UnlockData::ReadInfo(id, "imgname"), level,
+                   UnlockData::ReadInt(id, "ul"));
         if (std::find(typeName.begin(), typeName.end(), type) == typeName.end()) typeName.push_back(type);
         row->transform()->SetAsLastSibling();
         row->SetActive(true);
@@ -94,9 +96,12 @@ LicenceGrid* MenuLience::RowOf(int licenceId) const {
     return nullptr;
 }
 
-ui::RectTransform* MenuLience::GetTheFirstCanBuyBtnTF() const {
-    for (LicenceGrid* grid : Rows())
-        if (grid->OnTimeState() == LicenceGrid::Buyable) return grid->BuyBtnRectTransform();
+Transform* MenuLience::GetTheFirstCanBuyBtnTF() const {
+    for (LicenceGrid* grid : Rows()) {
+        if (grid->OnTimeState() != LicenceGrid::Buyable) continue;
+        ui::RectTransform* node = grid->BuyBtnRectTransform();
+        return node ? node->transform() : nullptr;
+    }
     return nullptr;
 }
 
@@ -158,7 +163,7 @@ void MenuLience::Start() {
 void MenuLience::OnEnable() {
     if (!isInit) return;
     ShopPageRows::ReportShown(analytics::value::click_license);
-    if (onPageEnable) onPageEnable();
+    ShopPage::OnEnable();
     SetTogglesVisibility();
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
 #include "host/Object.h"
+#include "menus/ShopPage.h"
 
 namespace mm {
 
@@ -27,7 +27,7 @@ class RectTransform;
 class Toggle;
 }  // namespace ui
 
-class MenuLience final : public Component {
+class MenuLience final : public ShopPage {
 public:
     // --- layout names ---
     static constexpr const char* ContentName = "内容";
@@ -41,20 +41,18 @@ public:
     using RowBuilder = std::function<GameObject*(GameObject* content)>;
     // Builds one row's widgets under the content; set by the layout before Init.
     RowBuilder rowBuilder;
-    // Called each time the page is shown; set by the shop screen.
-    std::function<void()> onPageEnable;
 
     // --- set-up ---
     // Builds the rows and the type toggles, checks every row and hides the page (once).
-    void Init();
+    void Init() override;
     // Collects the toggles under "类别切换Tog组" in layout order, binds them and turns the first one on.
     void FunctionTogglesInit();
 
     // --- rows ---
     // Re-checks every row of the type (every row when type is empty) with the given type level.
     void RefreshItemState(int level, const std::string& type);
-    // The state node of the first buyable row, or nullptr.
-    ui::RectTransform* GetTheFirstCanBuyBtnTF() const;
+    // The state node of the first buyable row (shown or not), or nullptr.
+    Transform* GetTheFirstCanBuyBtnTF() const override;
     // Every row in table order.
     std::vector<LicenceGrid*> Rows() const;
     LicenceGrid* RowOf(int licenceId) const;

@@ -67,7 +67,8 @@ void MenuServer::SwitchType() {
     }
     const std::string shown =
         onShowType < static_cast<int>(typeName.size()) ? typeName[onShowType] : UnlockData::ServerType;
-    for (ServerGrid* grid : Rows()) grid->gameObject()->SetActive(grid->Ltype() == shown);
+    for (ServerGrid* grid : Rows())
+        grid->gameObject()->SetActive(grid->Ltype() == shown);
     ShopPageRows::FadeIn(rows);
 }
 
@@ -88,7 +89,8 @@ ServerGrid* MenuServer::RowOf(const std::string& serviceName) const {
 }
 
 void MenuServer::RefreshAll() {
-    for (ServerGrid* grid : Rows()) grid->CheckState(-1);
+    for (ServerGrid* grid : Rows())
+        grid->CheckState(-1);
 }
 
 // --- lifecycle ---
@@ -96,6 +98,7 @@ void MenuServer::RefreshAll() {
 void MenuServer::OnEnable() {
     if (!isInit) return;
     ShopPageRows::ReportShown(analytics::value::click_server);
+    ShopPage::OnEnable();
     const Handle<MenuServer> self(this);
     InvokeRepeating(RecheckName, RecheckSeconds, RecheckSeconds, [self] {
         if (MenuServer* page = self.Get()) page->RefreshAll();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Component.h"
 #include "host/Object.h"
+#include "menus/ShopPage.h"
 
 namespace mm {
 
@@ -18,7 +18,7 @@ class GameObject;
 class ServerGrid;
 class Transform;
 
-class MenuServer final : public Component {
+class MenuServer final : public ShopPage {
 public:
     static constexpr const char* ContentName = "内容";
     static constexpr const char* TogRootName = "类别切换Tog组";
@@ -29,7 +29,7 @@ public:
 
     // --- set-up ---
     // Builds the rows and hides the page (once).
-    void Init();
+    void Init() override;
     // Shows the rows of the category whose toggle is on (the single "server": all) and fades them in.
     void SwitchType();
 

@@ -56,7 +56,8 @@ void ServerGrid::Init(const std::string& /*_name*/, int _buyID, const std::strin
         });
     }
     tf_BtnSateNode.Reset(GameTool::TryFindTheChildComponent<Transform>(gameObject(), StateNodeName));
-    if (Transform* ad = GameTool::TryFindTheChildComponent<Transform>(gameObject(), AdName)) _ad.Reset(ad->gameObject());
+    if (Transform* ad = GameTool::TryFindTheChildComponent<Transform>(gameObject(), AdName))
+        _ad.Reset(ad->gameObject());
     if (Transform* normal = GameTool::TryFindTheChildComponent<Transform>(gameObject(), NormalName))
         _normal.Reset(normal->gameObject());
 }
@@ -90,7 +91,8 @@ int ServerGrid::CheckState(int /*nowLicenceLevel*/) {
 void ServerGrid::ShowStateDisplay() {
     Transform* node = tf_BtnSateNode.Get();
     if (!node) return;
-    for (int i = 0; i < node->ChildCount(); ++i) node->GetChild(i)->gameObject()->SetActive(i == onTimeState);
+    for (int i = 0; i < node->ChildCount(); ++i)
+        node->GetChild(i)->gameObject()->SetActive(i == onTimeState);
 }
 
 void ServerGrid::RefreshState(const InforData& data) {
@@ -129,8 +131,7 @@ void ServerGrid::OnWatchAd() {
         EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string(EnergyFullTip));
         return;
     }
-    GameTool::ShowRewordAD(VideoScene,
-                           [] { DataManager::AddEnergy(VideoEnergy, VideoSource, ""); });
+    GameTool::ShowRewordAD(VideoScene, [] { DataManager::AddEnergy(VideoEnergy, VideoSource, ""); });
 }
 
 // --- lifecycle ---

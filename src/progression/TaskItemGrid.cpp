@@ -63,7 +63,8 @@ void TaskItemGrid::RefreshWithTaskInfo() {
     }
     const TaskData* task = Task();
     if (!task) return;
-    if (LocalizeString* label = ls_missionTxt.Get()) label->SetArguments({task->currentCount, task->requiredCount});
+    if (LocalizeString* label = ls_missionTxt.Get())
+        label->SetArguments({task->currentCount, task->requiredCount});
     const Reward* first = task->rewards.empty() ? nullptr : &task->rewards.front();
     if (ui::Text* count = rewardsCountTxt.Get()) count->SetText(first ? std::to_string(first->amount) : "");
     if (GameObject* san = sanLogoObj.Get()) san->SetActive(first && first->type == RewardType::San);
@@ -80,7 +81,8 @@ void TaskItemGrid::RefreshWithTaskInfo() {
         GameTool::LogWarning("无效的任务状态: " + std::to_string(state));
         return;
     }
-    for (int i = 0; i < states->ChildCount(); ++i) states->GetChild(i)->gameObject()->SetActive(i == state);
+    for (int i = 0; i < states->ChildCount(); ++i)
+        states->GetChild(i)->gameObject()->SetActive(i == state);
     shownState = state;
 }
 

@@ -38,7 +38,8 @@ void UI_AchiMission::UIInit() {
     GameObject* root = gameObject();
     // Every page toggle switches the page; the first starts on.
     std::vector<ui::Toggle*> toggles;
-    for (ui::Toggle* toggle : root->GetComponentsInChildren<ui::Toggle>(true)) toggles.push_back(toggle);
+    for (ui::Toggle* toggle : root->GetComponentsInChildren<ui::Toggle>(true))
+        toggles.push_back(toggle);
     for (std::size_t i = 0; i < toggles.size(); ++i) {
         ui::Toggle* toggle = toggles[i];
         pageToggles.emplace_back(toggle);
@@ -62,12 +63,14 @@ void UI_AchiMission::UIInit() {
         Transform* page = GameTool::TryFindTheChildComponent<Transform>(root, name);
         pagesdRootObj.emplace_back(page ? page->gameObject() : nullptr);
         Transform* content =
-            page ? GameTool::TryFindTheChildComponent<Transform>(page->gameObject(), ItemContentName) : nullptr;
+            page ? GameTool::TryFindTheChildComponent<Transform>(page->gameObject(), ItemContentName)
+                 : nullptr;
         pagesdContainRootObj.emplace_back(content);
     }
     bool found = t_TimeCount.Get() && s_DailyTaskPorcess.Get() && t_TaskPorcessCount.Get() &&
                  img_GiftLogo.Get() && pageToggles.size() >= 2;
-    for (const Handle<Transform>& content : pagesdContainRootObj) found = found && content.Get();
+    for (const Handle<Transform>& content : pagesdContainRootObj)
+        found = found && content.Get();
 
     const bool built = found && MissionInfoInit();
     if (found && built) {
@@ -122,7 +125,8 @@ void UI_AchiMission::AddMessageListener() {
 }
 
 void UI_AchiMission::RemoveMessageListener() {
-    EventDispatcher::RemoveListener(E_MessageType::HasTaskComplete, this, &UI_AchiMission::SetTaskBtnTipsShow);
+    EventDispatcher::RemoveListener(E_MessageType::HasTaskComplete, this,
+                                    &UI_AchiMission::SetTaskBtnTipsShow);
     if (dailyClaimSubscription != 0) TaskManager::DailyTaskRewardClaimed.Unsubscribe(dailyClaimSubscription);
     dailyClaimSubscription = 0;
 }
@@ -198,12 +202,14 @@ void UI_AchiMission::OnPagesTogSwitch(ui::Toggle* toggle) {
     const int index = toggle->transform()->GetSiblingIndex();
     if (index >= 0 && index < static_cast<int>(pagesdRootObj.size()))
         if (GameObject* page = pagesdRootObj[index].Get()) page->SetActive(true);
-    if (toggle->transform()->ChildCount() > 1) toggle->transform()->GetChild(1)->gameObject()->SetActive(false);
+    if (toggle->transform()->ChildCount() > 1)
+        toggle->transform()->GetChild(1)->gameObject()->SetActive(false);
 }
 
 int UI_AchiMission::ShownPage() const {
     for (std::size_t i = 0; i < pagesdRootObj.size(); ++i)
-        if (const GameObject* page = pagesdRootObj[i].Get(); page && page->activeSelf()) return static_cast<int>(i);
+        if (const GameObject* page = pagesdRootObj[i].Get(); page && page->activeSelf())
+            return static_cast<int>(i);
     return -1;
 }
 
