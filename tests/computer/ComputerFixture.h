@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "data/UnlockData.h"
 #include "framework/GameTool.h"
+#include "host/ui/Toggle.h"
 #include "hud/HudFixture.h"
 #include "menus/LicenceGrid.h"
 #include "menus/MenuLience.h"
@@ -38,7 +39,14 @@ protected:
         Step();
         ASSERT_NE(Shop(), nullptr);
         Shop()->SwitchPage(page);
-        Step(2);
+        Settle();
+    }
+    // Waits for the screen's and the rows' fade-ins, as a player would before tapping a row.
+    void Settle() { StepSeconds(1.5); }
+    // Shows the licence type tab at index and waits for its rows.
+    void ShowTab(int index) {
+        Licences()->FunctionToggles()[static_cast<std::size_t>(index)].Get()->SetIsOn(true);
+        Settle();
     }
     static MenuLience* Licences() {
         return Shop() ? dynamic_cast<MenuLience*>(Shop()->Page(UI_Shop::PageLicence)) : nullptr;

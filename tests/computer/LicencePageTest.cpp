@@ -6,6 +6,7 @@
 
 #include "computer/ComputerFixture.h"
 #include "framework/LocalizeString.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Toggle.h"
 #include "menus/LicenceTutorial.h"
 #include "shopfloor/ShopManager.h"
@@ -63,12 +64,12 @@ TEST_F(LicencePageTest, EachRowShowsTheStateItsTypeLevelAndThePlayerLevelGive) {
     };
     const Case cases[] = {
         {1, 0, G::Buyable, ""},                   // goods level 1 with no goods licence owned
-        {1, 1, G::Locked, G::ShopLevelKey},       // next goods level, but it needs shop level 3
+        {1, 1, G::Locked, G::PreviousLockedKey},  // goods level 2 while no goods licence is owned
         {1, 2, G::Locked, G::PreviousLockedKey},  // two levels ahead of the type
         {1, 6, G::Buyable, ""},                   // the first space licence
-        {1, 7, G::Locked, G::ShopLevelKey},
-        {1, 15, G::Owned, ""},  // required level 0: owned from the start
-        {1, 16, G::Locked, G::ShopLevelKey},
+        {1, 7, G::Locked, G::PreviousLockedKey},
+        {1, 15, G::Owned, ""},                // required level 0: owned from the start
+        {1, 16, G::Locked, G::ShopLevelKey},  // the next counter level, but it needs shop level 4
         {1, 20, G::Owned, ""},
         {3, 1, G::Locked, G::PreviousLockedKey},  // level reached, the previous licence is not
         {20, 16, G::Buyable, ""},                 // counter level 1 is owned by "ul" 0
@@ -80,17 +81,23 @@ TEST_F(LicencePageTest, EachRowShowsTheStateItsTypeLevelAndThePlayerLevelGive) {
         LicenceGrid* row = Row(c.id);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->CheckState(G::CurrentTypeLevel), c.state);
-        if (c.state == G::Locked) EXPECT_EQ(row->ReasonKey(), c.reason);
+        if (c.state == G::Locked) {
+            EXPECT_EQ(row->ReasonKey(), c.reason);
+        }
         // The state node shows exactly the display of the state.
         Transform* node = GameTool::FindTheChild(row->gameObject(), G::StateNodeName);
         for (int i = 0; i < node->ChildCount(); ++i)
             EXPECT_EQ(node->GetChild(i)->gameObject()->activeSelf(), i == c.state) << "display " << i;
     }
     SetLevel(1);
-    Row(1)->CheckState(G::CurrentTypeLevel);
-    EXPECT_EQ(ReasonText(Row(1)), "Requires shop level 3");
     Row(2)->CheckState(G::CurrentTypeLevel);
     EXPECT_EQ(ReasonText(Row(2)), "Unlock the previous licence first");
+
+    // Once goods licence 1 is owned, licence 2 is next of its type and waits for shop level 3 alone.
+    UnlockData::UnlockLicence(0, UnlockData::GoodsType);
+    EXPECT_EQ(Row(1)->OnTimeState(), G::Locked);
+    EXPECT_EQ(Row(1)->ReasonKey(), G::ShopLevelKey);
+    EXPECT_EQ(ReasonText(Row(1)), "Requires shop level 3");
 }
 
 TEST_F(LicencePageTest, TheBuyFaceFollowsTheMoneyAndAnEqualPriceIsEnough) {
@@ -102,21 +109,19 @@ TEST_F(LicencePageTest, TheBuyFaceFollowsTheMoneyAndAnEqualPriceIsEnough) {
     EXPECT_TRUE(GameTool::FindTheChild(space->gameObject(), G::NormalName)->gameObject()->activeSelf());
     EXPECT_FALSE(GameTool::FindTheChild(space->gameObject(), G::AdName)->gameObject()->activeSelf());
 
-    Licences()->FunctionToggles()[1].Get()->SetIsOn(true);  // the space tab
-    Step();
+    ShowTab(1);  // the space tab
     ASSERT_TRUE(space->gameObject()->activeInHierarchy());
     const float otherCost = DataManager::OtherCost();
     ASSERT_TRUE(PressBuy(space));
     EXPECT_FLOAT_EQ(DataManager::GetCurrentMoney(), 0.0f);
-    EXPECT_FLOAT_EQ(DataManager::OtherCost() - otherCost, 60.0f);  // counted as the day's other cost
+    EXPECT_FLOAT_EQ(otherCost - DataManager::OtherCost(), 60.0f);  // counted as the day's other cost
     EXPECT_EQ(space->OnTimeState(), G::Owned);
 }
 
 TEST_F(LicencePageTest, BuyingTakesTheMoneyUnlocksTheLicenceAndItsWallAndOpensTheNextLevel) {
     SetLevel(2);
     SetMoney(500.0f);
-    Licences()->FunctionToggles()[1].Get()->SetIsOn(true);
-    Step();
+    ShowTab(1);
     const int walls = ShownWalls();
     ASSERT_GT(walls, 0);
     ASSERT_EQ(Row(7)->OnTimeState(), G::Locked);

@@ -53,7 +53,7 @@ TEST_F(MissionsScreenTest, EveryTaskHasARowOnItsPageInTheTaskOrder) {
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->TaskId(), tasks[i]->taskId);
         const char* page = tasks[i]->taskType == TaskType::Daily ? S::DailyPageName : S::AchievementPageName;
-        EXPECT_EQ(row->transform()->parent()->parent()->gameObject()->name(), page) << row->TaskId();
+        EXPECT_EQ(row->transform()->Parent()->Parent()->gameObject()->name(), page) << row->TaskId();
         EXPECT_EQ(row->ShownState(), R::InProgress);
     }
     EXPECT_EQ(RowText(Missions()->GridOf(1)), "Open the shop (0/1)");
@@ -72,9 +72,9 @@ TEST_F(MissionsScreenTest, ClaimingAFinishedDailyTaskPaysItAndMovesTheBar) {
     ASSERT_TRUE(PressClaim(row));
     EXPECT_FLOAT_EQ(DataManager::GetCurrentMoney(), money + 20.0f);
     EXPECT_EQ(row->ShownState(), R::Claimed);
-    const int dailies =
-        static_cast<int>(std::count_if(TaskManager::AllTaskData().begin(), TaskManager::AllTaskData().end(),
-                                       [](const TaskData* t) { return t->taskType == TaskType::Daily; }));
+    const std::vector<TaskData*> tasks = TaskManager::AllTaskData();
+    const auto dailies = std::count_if(tasks.begin(), tasks.end(),
+                                       [](const TaskData* t) { return t->taskType == TaskType::Daily; });
     EXPECT_EQ(TextOf(Missions(), S::TaskProcessCountName), "1/" + std::to_string(dailies));
     StepSeconds(1.2);  // the bar's animation
     auto* bar = GameTool::FindTheChildComponent<ui::Slider>(Missions()->gameObject(), S::DailyProcessName);
