@@ -122,7 +122,7 @@ void PageToggles(GameObject* card) {
         tab->AddComponent<ui::RectTransform>()->SetSizeDelta(TabSize);
         // The toggle's first child is its face, its second the reminder mark.
         GameObject* face = Stretched(tab, "Background");
-        ui::Image* back = UiKit::AddImage(face, "Back", pal::Cream, TabSize.y * 0.5f);
+        ui::Image* back = UiKit::AddImage(face, "Back", pal::Sand, TabSize.y * 0.5f);
         back->rectTransform()->FillParent();
         back->SetRaycastTarget(true);
         ui::Image* on = UiKit::AddImage(face, "Checkmark", pal::Mustard, TabSize.y * 0.5f);

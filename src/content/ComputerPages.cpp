@@ -33,10 +33,10 @@ using glm::vec4;
 
 constexpr float TabBarHeight = 96.0f;
 constexpr vec2 TabSize{250.0f, 80.0f};
-constexpr vec2 CellSize{330.0f, 350.0f};
-constexpr vec2 CellGap{26.0f, 26.0f};
+constexpr vec2 CellSize{330.0f, 320.0f};
+constexpr vec2 CellGap{26.0f, 20.0f};
 constexpr float CardRadius = 30.0f;
-constexpr vec2 StateSize{286.0f, 76.0f};
+constexpr vec2 StateSize{286.0f, 72.0f};
 constexpr vec4 LockedGrey{0.86f, 0.84f, 0.80f, 1.0f};
 constexpr vec4 OwnedMint{0.84f, 0.94f, 0.87f, 1.0f};
 constexpr vec4 OwnedInk{0.20f, 0.45f, 0.28f, 1.0f};
@@ -96,7 +96,7 @@ ui::Text* Badge(GameObject* display, const vec4& colour, const char* icon, const
 // price face and its video face "Ad"), child 2 owned (mint, a tick).
 void StateNode(GameObject* row, const RowStyle& style) {
     GameObject* node = GameObject::Create(LicenceGrid::StateNodeName, row);
-    UiKit::PlaceCentered(node, {0.5f, 0.0f}, {0.0f, 56.0f}, StateSize);
+    UiKit::PlaceCentered(node, {0.5f, 0.0f}, {0.0f, 46.0f}, StateSize);
 
     GameObject* locked = StretchedChild(node, "Locked");
     ui::Text* reason =
@@ -128,20 +128,20 @@ void StateNode(GameObject* row, const RowStyle& style) {
 GameObject* Row(GameObject* content, const RowStyle& style) {
     GameObject* row = UiKit::AddCard(content, "Row", pal::Paper, CellSize, CardRadius);
     ui::Image* halo = UiKit::AddImage(row, "Halo", pal::Cream, 0.0f, "Builtin/Circle");
-    UiKit::PlaceCentered(halo->rectTransform(), {0.5f, 1.0f}, {0.0f, -86.0f}, {136.0f, 136.0f});
+    UiKit::PlaceCentered(halo->rectTransform(), {0.5f, 1.0f}, {0.0f, -76.0f}, {122.0f, 122.0f});
     ui::Image* icon = UiKit::AddImage(row, LicenceGrid::ImageName, pal::White, 0.0f);
     icon->SetPreserveAspect(true);
-    UiKit::PlaceCentered(icon->rectTransform(), {0.5f, 1.0f}, {0.0f, -86.0f}, {118.0f, 118.0f});
+    UiKit::PlaceCentered(icon->rectTransform(), {0.5f, 1.0f}, {0.0f, -76.0f}, {106.0f, 106.0f});
 
     ui::Text* name = UiKit::AddText(row, LicenceGrid::NameTextName, "", 30.0f, pal::Ink,
                                     ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(name->rectTransform(), {0.5f, 1.0f}, {0.0f, -184.0f}, {CellSize.x - 24.0f, 44.0f});
+    UiKit::PlaceCentered(name->rectTransform(), {0.5f, 1.0f}, {0.0f, -160.0f}, {CellSize.x - 24.0f, 44.0f});
 
     ui::Image* coin = UiKit::AddImage(row, "价格图标", pal::White, 0.0f, style.priceIcon);
-    UiKit::PlaceCentered(coin->rectTransform(), {0.5f, 1.0f}, {-46.0f, -236.0f}, {40.0f, 40.0f});
+    UiKit::PlaceCentered(coin->rectTransform(), {0.5f, 1.0f}, {-46.0f, -206.0f}, {40.0f, 40.0f});
     ui::Text* price = UiKit::AddText(row, LicenceGrid::PriceTextName, "", 34.0f, pal::DeepTeal,
                                      ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(price->rectTransform(), {0.5f, 1.0f}, {36.0f, -236.0f}, {120.0f, 44.0f});
+    UiKit::PlaceCentered(price->rectTransform(), {0.5f, 1.0f}, {36.0f, -206.0f}, {120.0f, 44.0f});
 
     StateNode(row, style);
     return row;
@@ -164,7 +164,7 @@ void TabBar(GameObject* page, const Tab* tabs, int count) {
     for (int i = 0; i < count; ++i) {
         GameObject* tab = GameObject::Create(tabs[i].name, bar);
         tab->AddComponent<ui::RectTransform>()->SetSizeDelta(TabSize);
-        ui::Image* back = UiKit::AddImage(tab, "Background", pal::Cream, TabSize.y * 0.5f);
+        ui::Image* back = UiKit::AddImage(tab, "Background", pal::Sand, TabSize.y * 0.5f);
         back->rectTransform()->FillParent();
         back->SetRaycastTarget(true);
         ui::Image* on = UiKit::AddImage(tab, "Checkmark", pal::Mustard, TabSize.y * 0.5f);
@@ -184,7 +184,7 @@ GameObject* Grid(GameObject* page) {
     GameObject* content = GameObject::Create(MenuLience::ContentName, page);
     auto* rect = content->AddComponent<ui::RectTransform>();
     rect->FillParent();
-    rect->SetOffsetMax({0.0f, -(TabBarHeight + 24.0f)});
+    rect->SetOffsetMax({0.0f, -(TabBarHeight + 14.0f)});
     auto* grid = content->AddComponent<ui::GridLayoutGroup>();
     grid->SetCellSize(CellSize);
     grid->SetSpacing(CellGap);
