@@ -34,7 +34,7 @@ using R = TaskItemGrid;
 constexpr float Margin = 60.0f;
 constexpr float CardRadius = 40.0f;
 constexpr vec2 TabSize{300.0f, 80.0f};
-constexpr vec2 RowSize{820.0f, 104.0f};
+constexpr vec2 RowSize{850.0f, 104.0f};
 constexpr vec2 RowGap{24.0f, 16.0f};
 constexpr vec2 StateSize{190.0f, 68.0f};
 constexpr float HeaderHeight = 120.0f;
@@ -77,16 +77,16 @@ GameObject* Row(GameObject* container) {
                                     ui::FontStyle::Bold);
     text->rectTransform()->FillParent();
     text->rectTransform()->SetOffsetMin({28.0f, 6.0f});
-    text->rectTransform()->SetOffsetMax({-(StateSize.x + 190.0f), -6.0f});
+    text->rectTransform()->SetOffsetMax({-(StateSize.x + 170.0f), -6.0f});
 
     ui::Image* san = UiKit::AddImage(row, R::SanLogoName, pal::White, 0.0f, HudIcons::Bolt);
-    UiKit::PlaceCentered(san->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 150.0f), 0.0f}, {46.0f, 46.0f});
+    UiKit::PlaceCentered(san->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 140.0f), 0.0f}, {46.0f, 46.0f});
     ui::Image* cash = UiKit::AddImage(row, R::CashLogoName, pal::White, 0.0f, HudIcons::Coin);
-    UiKit::PlaceCentered(cash->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 150.0f), 0.0f},
+    UiKit::PlaceCentered(cash->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 140.0f), 0.0f},
                          {46.0f, 46.0f});
     ui::Text* amount = UiKit::AddText(row, R::RewardCountName, "", 34.0f, pal::DeepTeal,
                                       ui::TextAnchor::MiddleLeft, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(amount->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 70.0f), 0.0f},
+    UiKit::PlaceCentered(amount->rectTransform(), {1.0f, 0.5f}, {-(StateSize.x + 62.0f), 0.0f},
                          {100.0f, 50.0f});
 
     GameObject* states = GameObject::Create(R::ButtonsName, row);
@@ -165,13 +165,13 @@ void Progress(GameObject* card) {
     UiKit::PlaceCentered(clock->rectTransform(), {0.0f, 0.5f}, {44.0f, -22.0f}, {40.0f, 40.0f});
     ui::Text* count = UiKit::AddText(strip, S::TimeCountName, "", 34.0f, pal::Ink, ui::TextAnchor::MiddleLeft,
                                      ui::FontStyle::Bold);
-    UiKit::PlaceCentered(count->rectTransform(), {0.0f, 0.5f}, {170.0f, -22.0f}, {220.0f, 44.0f});
+    UiKit::PlaceCentered(count->rectTransform(), {0.0f, 0.5f}, {186.0f, -22.0f}, {220.0f, 44.0f});
 
     GameObject* slider = GameObject::Create(S::DailyProcessName, strip);
     auto* sliderRect = slider->AddComponent<ui::RectTransform>();
     sliderRect->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    sliderRect->SetSizeDelta({-520.0f, 26.0f});
-    sliderRect->SetAnchoredPosition({-10.0f, 18.0f});
+    sliderRect->SetSizeDelta({-760.0f, 26.0f});
+    sliderRect->SetAnchoredPosition({-90.0f, 18.0f});
     ui::Image* track = UiKit::AddImage(slider, "Track", TrackColour, 13.0f);
     track->rectTransform()->FillParent();
     ui::Image* fill = UiKit::AddImage(slider, "Fill", pal::Mint, 13.0f);
@@ -184,12 +184,12 @@ void Progress(GameObject* card) {
     ui::Text* label = UiKit::AddText(strip, S::TaskProcessCountName, "", 30.0f, pal::Ink,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     label->rectTransform()->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    label->rectTransform()->SetSizeDelta({-520.0f, 40.0f});
-    label->rectTransform()->SetAnchoredPosition({-10.0f, -22.0f});
+    label->rectTransform()->SetSizeDelta({-760.0f, 40.0f});
+    label->rectTransform()->SetAnchoredPosition({-90.0f, -22.0f});
 
     ui::Text* bonus = UiKit::AddLocalizedText(strip, "BonusText", "ui.任务.每日奖励", 24.0f, pal::SoftInk,
                                               ui::TextAnchor::MiddleRight, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(bonus->rectTransform(), {1.0f, 0.5f}, {-150.0f, -32.0f}, {220.0f, 40.0f});
+    UiKit::PlaceCentered(bonus->rectTransform(), {1.0f, 0.5f}, {-270.0f, 0.0f}, {300.0f, 90.0f});
     bonus->SetHorizontalOverflow(ui::HorizontalWrap::Wrap);
     ui::Image* gift = UiKit::AddImage(strip, S::GiftLogoName, pal::White, 0.0f, HudIcons::Gift);
     gift->SetRaycastTarget(true);
@@ -200,8 +200,8 @@ void Progress(GameObject* card) {
     animation->AddClip(GiftClip(S::GiftCantGetClip, false));
     ui::Text* amount = UiKit::AddText(gift->gameObject(), S::DayRewardCountName,
                                       "+" + std::to_string(TaskManager::AllDailyTaskBonusEnergy), 28.0f,
-                                      pal::Paper, ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(amount->rectTransform(), {0.5f, 0.0f}, {0.0f, 4.0f}, {90.0f, 36.0f});
+                                      pal::Orange, ui::TextAnchor::MiddleRight, ui::FontStyle::Bold);
+    UiKit::PlaceCentered(amount->rectTransform(), {1.0f, 0.0f}, {-4.0f, 8.0f}, {70.0f, 36.0f});
 }
 
 void Page(GameObject* card, const char* name) {
@@ -243,7 +243,7 @@ GameObject* AchiMissionScreen::Build(GameObject* root) {
     ui::Button* close =
         UiKit::AddButton(header, S::CloseButtonName, "", pal::TomatoRed, pal::Paper, {84.0f, 84.0f});
     UiKit::PlaceCentered(close->gameObject(), {1.0f, 0.5f}, {-30.0f, 0.0f}, {84.0f, 84.0f});
-    ui::Text* cross = UiKit::AddText(close->gameObject(), "Cross", "✕", 44.0f, pal::Paper,
+    ui::Text* cross = UiKit::AddText(close->gameObject(), "Cross", "×", 44.0f, pal::Paper,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     cross->rectTransform()->FillParent();
 

@@ -59,7 +59,7 @@ GameObject* BoxRewardScreen::Build(GameObject* root) {
     ui::Button* close =
         UiKit::AddButton(card, UI_BoxReward::CloseButtonName, "", pal::TomatoRed, pal::Paper, {84.0f, 84.0f});
     UiKit::PlaceCentered(close->gameObject(), {1.0f, 1.0f}, {-60.0f, -60.0f}, {84.0f, 84.0f});
-    ui::Text* cross = UiKit::AddText(close->gameObject(), "Cross", "✕", 44.0f, pal::Paper,
+    ui::Text* cross = UiKit::AddText(close->gameObject(), "Cross", "×", 44.0f, pal::Paper,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     cross->rectTransform()->FillParent();
 
