@@ -170,8 +170,8 @@ void Progress(GameObject* card) {
     GameObject* slider = GameObject::Create(S::DailyProcessName, strip);
     auto* sliderRect = slider->AddComponent<ui::RectTransform>();
     sliderRect->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    sliderRect->SetSizeDelta({-760.0f, 26.0f});
-    sliderRect->SetAnchoredPosition({-90.0f, 18.0f});
+    sliderRect->SetSizeDelta({-610.0f, 26.0f});
+    sliderRect->SetAnchoredPosition({-55.0f, 18.0f});
     ui::Image* track = UiKit::AddImage(slider, "Track", TrackColour, 13.0f);
     track->rectTransform()->FillParent();
     ui::Image* fill = UiKit::AddImage(slider, "Fill", pal::Mint, 13.0f);
@@ -184,12 +184,12 @@ void Progress(GameObject* card) {
     ui::Text* label = UiKit::AddText(strip, S::TaskProcessCountName, "", 30.0f, pal::Ink,
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     label->rectTransform()->SetAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
-    label->rectTransform()->SetSizeDelta({-760.0f, 40.0f});
-    label->rectTransform()->SetAnchoredPosition({-90.0f, -22.0f});
+    label->rectTransform()->SetSizeDelta({-610.0f, 40.0f});
+    label->rectTransform()->SetAnchoredPosition({-55.0f, -22.0f});
 
     ui::Text* bonus = UiKit::AddLocalizedText(strip, "BonusText", "ui.任务.每日奖励", 24.0f, pal::SoftInk,
                                               ui::TextAnchor::MiddleRight, ui::FontStyle::Bold);
-    UiKit::PlaceCentered(bonus->rectTransform(), {1.0f, 0.5f}, {-270.0f, 0.0f}, {300.0f, 90.0f});
+    UiKit::PlaceCentered(bonus->rectTransform(), {1.0f, 0.5f}, {-230.0f, 0.0f}, {220.0f, 90.0f});
     bonus->SetHorizontalOverflow(ui::HorizontalWrap::Wrap);
     ui::Image* gift = UiKit::AddImage(strip, S::GiftLogoName, pal::White, 0.0f, HudIcons::Gift);
     gift->SetRaycastTarget(true);
