@@ -1,6 +1,9 @@
 #include "content/GameScenes.h"
 
+#include "content/AchiMissionScreen.h"
 #include "content/BoxModels.h"
+#include "content/BoxRewardScreen.h"
+#include "content/ComputerPages.h"
 #include "content/DailySettleScreen.h"
 #include "content/DebugConsoleScreen.h"
 #include "content/EntryScene.h"
@@ -27,6 +30,8 @@ void GameScenes::Register(Engine& engine) {
     HudScreen::Register();
     LevelUpScreen::Register();
     DailySettleScreen::Register();
+    AchiMissionScreen::Register();
+    BoxRewardScreen::Register();
     ScreenControlScreen::Register();
     ShopBuilding::Register();
     ProductModels::Register();
@@ -38,6 +43,7 @@ void GameScenes::Register(Engine& engine) {
     DebugConsoleScreen::Register();
     MinorScreens::Register();
     ShopScreen::Register();
+    ComputerPages::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

@@ -258,6 +258,72 @@ void RecordIcons() {
     Register(HudIcons::NotRecording, {{ring, pal::Paper}, {dot, pal::TomatoRed}}, ring);
 }
 
+void DrawTick() {
+    const Shape disc = [](vec2 p) { return Circle(p, Mid, 50.0f); };
+    Shape tick = [](vec2 p) { return Segment(p, {38, 66}, {56, 84}, 9.0f); };
+    tick = Union(tick, [](vec2 p) { return Segment(p, {56, 84}, {92, 44}, 9.0f); });
+    Register(HudIcons::Tick, {{disc, pal::Leaf}, {tick, pal::Paper}}, disc);
+}
+
+// A licence: a certificate with a rosette, and the family's sign in its middle.
+void DrawLicence(const char* key, const vec4& colour, const Shape& sign, const vec4& signColour) {
+    const Shape sheet = [](vec2 p) { return Box(p, Mid + vec2(-4.0f, -4.0f), {44.0f, 50.0f}, 10.0f); };
+    const Shape rosette = [](vec2 p) { return Circle(p, {96, 98}, 20.0f); };
+    Shape tails = [](vec2 p) { return Segment(p, {90, 104}, {84, 124}, 6.0f); };
+    tails = Union(tails, [](vec2 p) { return Segment(p, {102, 104}, {108, 124}, 6.0f); });
+    const Shape band = [](vec2 p) { return Box(p, Mid + vec2(-4.0f, -40.0f), {44.0f, 10.0f}, 6.0f); };
+    Register(key,
+             {{sheet, pal::Paper}, {band, colour}, {sign, signColour}, {tails, pal::TomatoRed},
+              {rosette, Gold}},
+             Union(Union(sheet, rosette), tails));
+}
+
+// A service: a round badge of its colour with its sign.
+void DrawService(const char* key, const vec4& colour, const Shape& sign) {
+    const Shape disc = [](vec2 p) { return Circle(p, Mid, 52.0f); };
+    Register(key, {{disc, colour}, {sign, pal::Paper}}, disc);
+}
+
+void DrawLicenceIcons() {
+    // Goods: a crate.
+    const Shape crate = [](vec2 p) { return Box(p, Mid + vec2(-4.0f, 8.0f), {22.0f, 18.0f}, 3.0f); };
+    DrawLicence(HudIcons::LicenceGoods, pal::Leaf, crate, pal::Wood);
+    // Space: four arrows out of a square.
+    Shape arrows = [](vec2 p) { return Segment(p, {40, 46}, {80, 86}, 4.0f); };
+    arrows = Union(arrows, [](vec2 p) { return Segment(p, {80, 46}, {40, 86}, 4.0f); });
+    arrows = Union(arrows, [](vec2 p) { return Box(p, Mid + vec2(-4.0f, 2.0f), {10.0f, 10.0f}, 2.0f); });
+    DrawLicence(HudIcons::LicenceSpace, pal::Sky, arrows, pal::Denim);
+    // Counter: a till with its screen.
+    Shape till = [](vec2 p) { return Box(p, Mid + vec2(-4.0f, 16.0f), {24.0f, 12.0f}, 3.0f); };
+    till = Union(till, [](vec2 p) { return Box(p, Mid + vec2(-4.0f, -6.0f), {12.0f, 9.0f}, 2.0f); });
+    DrawLicence(HudIcons::LicenceCounter, pal::Mustard, till, pal::Teal);
+    // Storeroom: shelves.
+    Shape shelves = [](vec2 p) { return Segment(p, {36, 50}, {84, 50}, 3.5f); };
+    shelves = Union(shelves, [](vec2 p) { return Segment(p, {36, 68}, {84, 68}, 3.5f); });
+    shelves = Union(shelves, [](vec2 p) { return Segment(p, {36, 86}, {84, 86}, 3.5f); });
+    DrawLicence(HudIcons::LicenceWarehouse, pal::Terracotta, shelves, pal::DarkWood);
+    const Shape dot = [](vec2 p) { return Circle(p, Mid + vec2(-4.0f, 4.0f), 14.0f); };
+    DrawLicence(HudIcons::LicenceDefault, pal::Sand, dot, pal::SoftInk);
+
+    // Box cleanup: a bin with its lid.
+    Shape bin = [](vec2 p) {
+        const std::vector<vec2> v{{42, 52}, {86, 52}, {80, 96}, {48, 96}};
+        return Polygon(p, v);
+    };
+    bin = Union(bin, [](vec2 p) { return Box(p, Mid + vec2(0.0f, -20.0f), {28.0f, 5.0f}, 3.0f); });
+    DrawService(HudIcons::ServiceClear, pal::Olive, bin);
+    // Checkout upgrades: a till with a plus.
+    Shape plus = [](vec2 p) { return Box(p, Mid + vec2(0.0f, 14.0f), {30.0f, 14.0f}, 4.0f); };
+    plus = Union(plus, [](vec2 p) { return Box(p, Mid + vec2(0.0f, -16.0f), {14.0f, 10.0f}, 3.0f); });
+    plus = Union(plus, [](vec2 p) { return Segment(p, {86, 22}, {86, 46}, 5.0f); });
+    plus = Union(plus, [](vec2 p) { return Segment(p, {74, 34}, {98, 34}, 5.0f); });
+    DrawService(HudIcons::ServiceCounter, pal::Teal, plus);
+    // Cashier: a person.
+    Shape person = [](vec2 p) { return Circle(p, Mid + vec2(0.0f, -18.0f), 16.0f); };
+    person = Union(person, [](vec2 p) { return Box(p, Mid + vec2(0.0f, 28.0f), {28.0f, 20.0f}, 16.0f); });
+    DrawService(HudIcons::ServiceCashier, pal::Plum, person);
+}
+
 void DrawLock() {
     const Shape body = [](vec2 p) { return Box(p, {64, 80}, {38, 30}, 10.0f); };
     const Shape shackle = Cut([](vec2 p) { return std::abs(Circle(p, {64, 50}, 24.0f)) - 7.0f; },
@@ -312,6 +378,8 @@ void DeliveryIcons() {
 }  // namespace
 
 void HudIcons::RegisterAll() {
+    DrawTick();
+    DrawLicenceIcons();
     DrawCoin();
     DrawBolt();
     DrawStar();

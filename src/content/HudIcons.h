@@ -28,6 +28,17 @@ public:
     static constexpr const char* Play = "Hud/Play";
     static constexpr const char* Chevron = "Hud/Chevron";
     // The recording button's two faces (recording, not recording); the keys are the layout contract's.
+    // An owned row's badge on the shop computer.
+    static constexpr const char* Tick = "Hud/Tick";
+    // The licence and service icons, under the item image folder as the licence table names them.
+    static constexpr const char* LicenceGoods = "Image/Item/licence_goods";
+    static constexpr const char* LicenceSpace = "Image/Item/licence_space";
+    static constexpr const char* LicenceCounter = "Image/Item/licence_counter";
+    static constexpr const char* LicenceWarehouse = "Image/Item/licence_warehouse";
+    static constexpr const char* LicenceDefault = "Image/Item/licence_default";
+    static constexpr const char* ServiceClear = "Image/Item/service_clear";
+    static constexpr const char* ServiceCounter = "Image/Item/service_counter";
+    static constexpr const char* ServiceCashier = "Image/Item/service_cashier";
     static constexpr const char* Recording = "Share/Record1";
     static constexpr const char* NotRecording = "Share/Record2";
 

@@ -255,6 +255,8 @@ void MyBox::GoToTrashBox(std::function<void()> callback) {
 }
 
 void MyBox::OnClearAllEmptyBox() {
+    // Only empty boxes go: a box with goods left is goods the player paid for.
+    if (hasCount > 0) return;
     GameObject* can = GameObject::Find(TrashCanObjectName);
     TrashCan* trash = can ? can->GetComponent<TrashCan>() : nullptr;
     if (!trash) {

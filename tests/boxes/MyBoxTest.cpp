@@ -223,16 +223,33 @@ TEST_F(MyBoxTest, TheTrashCanSwallowsABoxPaysATenthAndTheSavedListIsRenumbered) 
     EXPECT_FALSE(milkObject.Get());
 }
 
-TEST_F(MyBoxTest, TheClearAllServiceThrowsEveryBoxAwayFullOrNot) {
-    Deliver({Apple, Milk});
+TEST_F(MyBoxTest, TheClearAllServiceThrowsAwayTheEmptyBoxesAndKeepsTheGoods) {
+    // Saved: a full carton of goods, an empty carton, an empty crate.
+    SaveBoxes({{2, 8, 24, 1.5f}, {2, -1, 0, 0.0f}, {1, -1, 0, 0.0f}});
+    BootToShop();
+    ASSERT_TRUE(WaitForBoxes(3));
+    Step(2);
+    const std::vector<MyBox*> boxes = Boxes();
+    const Handle<GameObject> full(boxes[0]->gameObject());
     const float money = DataManager::GetCurrentMoney();
+    Take(boxes[1]);
+    EventDispatcher::TriggerEvent(E_MessageType::ClearAllEmptyBox);
+    EXPECT_EQ(Player()->CurrentState(), E_PlayerState::空手);  // the empty box in hand left it
+    StepSeconds(2.5);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0]->gameObject(), full.Get());
+    EXPECT_EQ(Boxes()[0]->hasCount, 24);
+    const std::vector<CaseData> saved = SavedBoxes();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].count, 24);
+    EXPECT_NEAR(DataManager::GetCurrentMoney() - money, 0.2f, 1e-4f);
+
+    // A box with goods in the hand stays in the hand.
     Take(Boxes()[0]);
     EventDispatcher::TriggerEvent(E_MessageType::ClearAllEmptyBox);
-    EXPECT_EQ(Player()->CurrentState(), E_PlayerState::空手);
     StepSeconds(2.5);
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_TRUE(SavedBoxes().empty());
-    EXPECT_NEAR(DataManager::GetCurrentMoney() - money, 0.2f, 1e-4f);
+    EXPECT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Player()->CurrentState(), E_PlayerState::空手);
 }
 
 }  // namespace

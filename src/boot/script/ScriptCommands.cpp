@@ -474,6 +474,37 @@ Outcome Order(ScriptContext&, const Args& args) {
     return Outcome::Done(std::to_string(delivery->Count()) + " package(s) waiting");
 }
 
+// A scenario's starting point ("a player at level 3"): the value keeps the key's kind when it is saved
+// already, else it is a whole number, a number or a text as it reads. The shown screens hear of it as of
+// any change of the account.
+Outcome SetPref(ScriptContext&, const Args& args) {
+    PrefStore& prefs = PrefStore::Get();
+    const std::string& key = args.Text(0);
+    const std::string& text = args.Text(1);
+    std::optional<PrefKind> kind = prefs.KindOf(key);
+    int whole = 0;
+    float number = 0.0f;
+    const char* end = text.data() + text.size();
+    const bool isWhole = std::from_chars(text.data(), end, whole).ptr == end && !text.empty();
+    const bool isNumber = std::from_chars(text.data(), end, number).ptr == end && !text.empty();
+    if (!kind) kind = isWhole ? PrefKind::Int : isNumber ? PrefKind::Float : PrefKind::String;
+    switch (*kind) {
+        case PrefKind::Int:
+            if (!isWhole) return Outcome::Failed("pref " + key + " holds a whole number, not '" + text + "'");
+            prefs.SetInt(key, whole);
+            break;
+        case PrefKind::Float:
+            if (!isNumber) return Outcome::Failed("pref " + key + " holds a number, not '" + text + "'");
+            prefs.SetFloat(key, number);
+            break;
+        case PrefKind::String:
+            prefs.SetString(key, text);
+            break;
+    }
+    DataManager::TriggerEventToUI();
+    return Outcome::Done("pref " + key + " is " + text);
+}
+
 Outcome Quit(ScriptContext&, const Args&) {
     Outcome o = Outcome::Done("the script ends here");
     o.quit = true;
@@ -611,6 +642,7 @@ constexpr CommandEntry CommandTable[] = {
     {"expect", "CONDITION", "fail unless the condition holds now", Expect},
     {"print", "EXPR", "print a value", Print},
     {"screenshot", "FILE", "write the window as a PNG (skipped headless)", Screenshot},
+    {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
     {"quit", "", "end the script and the run here", Quit},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
 };
