@@ -216,9 +216,9 @@ bool PMoveAndView::Blocked(const glm::vec3& position) const {
     const glm::vec3 centre(position.x, (bottom + top) * 0.5f, position.z);
     const glm::vec3 half(BodyHalfExtents.x, (top - bottom) * 0.5f, BodyHalfExtents.z);
     const RigidBody* own = Body();
-    const std::vector<Collider*> overlaps = PhysicsSystem::Get().OverlapBox(
-        centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything, QueryTriggers::Ignore);
-    for (const Collider* c : overlaps) {
+    PhysicsSystem::Get().OverlapBox(centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything,
+                                    QueryTriggers::Ignore, overlaps_);
+    for (const Collider* c : overlaps_) {
         const RigidBody* body = c->attachedRigidbody();
         if (own && body == own) continue;
         if (c->gameObject()->IsChildOf(gameObject())) continue;  // what the player carries

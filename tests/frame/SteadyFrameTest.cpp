@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "frame/AllocationCounter.h"
+#include "host/Object.h"
 #include "host/render/RenderWorld.h"
 #include "startup/StartupFixture.h"
 
@@ -13,27 +16,44 @@ namespace {
 
 constexpr int SettleFrames = 120;
 constexpr int MeasuredFrames = 600;
-// Stacks printed for the first allocations found, to say where they come from.
-constexpr int TracesOnFailure = 3;
+// With MM_ALLOCATION_TRACES set, the stacks of the first allocations of each measured frame are printed
+// (frames that make objects included), to say where they come from.
+constexpr int TracesPerFrame = 3;
 
 class SteadyFrame : public StartupFixture {};
 
-// Switched off while the street's passers-by are created every few seconds inside the measured frames (making
-// an object allocates by nature): the count must leave out the frames that create objects before it can hold
-// again. The per-frame allocations it found in the combined game (contact events, ray hits, animator lookups,
-// layout lists, the canvas sort) are gone.
-TEST_F(SteadyFrame, DISABLED_SixHundredFramesOfTheShopAllocateNothing) {
+// Frames in which something new comes into the scene (a passer-by on the street every few seconds) allocate
+// by nature: making an object is not steady state. Those frames are left out of the count, and reported;
+// every other frame must allocate nothing.
+TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return InShopScene(); }));
     Step(SettleFrames);
     ASSERT_GT(render::RenderWorld::Get().renderers().size(), 100u) << "the shop is furnished";
 
-    AllocationCounter::Arm(TracesOnFailure);
-    Step(MeasuredFrames);
-    const std::int64_t allocations = AllocationCounter::Disarm();
+    std::int64_t allocations = 0;
+    int framesCreating = 0;
+    const int traces = std::getenv("MM_ALLOCATION_TRACES") ? TracesPerFrame : 0;
+    int firstAllocatingFrame = -1;
+    for (int frame = 0; frame < MeasuredFrames; ++frame) {
+        const long createdBefore = Object::CreatedCount();
+        AllocationCounter::Arm(traces);
+        Step();
+        const std::int64_t inFrame = AllocationCounter::Disarm();
+        if (Object::CreatedCount() != createdBefore) {
+            ++framesCreating;
+            continue;
+        }
+        allocations += inFrame;
+        if (inFrame > 0 && firstAllocatingFrame < 0) firstAllocatingFrame = frame;
+    }
     EXPECT_EQ(allocations, 0) << (AllocationCounter::SeesMalloc() ? "malloc and operator new"
                                                                   : "operator new")
-                              << " counted over " << MeasuredFrames << " frames";
+                              << " counted over " << MeasuredFrames - framesCreating << " frames ("
+                              << framesCreating
+                              << " frames that made objects left out); the first in measured frame "
+                              << firstAllocatingFrame;
+    EXPECT_LT(framesCreating, MeasuredFrames / 10) << "nearly every frame makes objects";
 }
 
 TEST_F(SteadyFrame, TheCounterSeesAnAllocation) {

@@ -2,7 +2,9 @@
 // Draws widgets: images (colour, sprite, nine-slice, rounded corners, horizontal / vertical / radial fill)
 // and texts (rasterised once through the TextCache, tinted by the widget colour). Overlay canvases go on
 // the resolved frame in screen pixels; world-space canvases are drawn into the 3D scene with its depth.
-// Neighbouring quads with the same texture and clip share a draw call.
+// Neighbouring quads with the same texture and clip share a draw call. World-space widgets are regrouped by
+// texture first (price labels on many racks: all backgrounds, then all logos, then all prices), keeping
+// the order of any two that overlap on screen, so the picture is the same with far fewer draw calls.
 
 #include <vector>
 
@@ -66,6 +68,8 @@ private:
     void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
                  const glm::vec4& params, const glm::vec2& snap = glm::vec2(0.0f));
     void Flush(const glm::mat4& projection, RenderStats& stats);
+    // Reorders the world-space quads built so far into texture groups (see above) and rebuilds the runs.
+    void GroupByTexture(const glm::mat4& viewProjection);
 
     GlProgram program_;
     GLuint vao_ = 0;
@@ -75,6 +79,19 @@ private:
     } u_{};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    // The quads of one widget (one texture, one clip), for regrouping world-space widgets.
+    struct Piece {
+        GLuint texture;
+        bool clipped;
+        ui::Rect clip;
+        int first;
+        int count;
+        glm::vec4 screen;  // min x, min y, max x, max y in normalised device coordinates
+        int level;         // drawn after every overlapping piece of a lower level
+        int index;         // the widget's place in the original order
+    };
+    std::vector<Piece> pieces_;
+    std::vector<Vertex> regrouped_;
 };
 
 }  // namespace mm::render
