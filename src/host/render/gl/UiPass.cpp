@@ -298,8 +298,7 @@ void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextC
         if (world && count > 0) {
             // Every quad of a widget has its texture: that of the last run.
             const Run& run = runs_.back();
-            pieces_.push_back({run.texture, run.clipped, run.clip, first, count, glm::vec4(0.0f), 0,
-                               static_cast<int>(pieces_.size())});
+            pieces_.push_back({run.texture, run.clipped, run.clip, first, count, glm::vec4(0.0f), 0, 0});
         }
     }
     stats.uiQuads += static_cast<int>(vertices_.size() / 6);
@@ -307,7 +306,7 @@ void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextC
 
 void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
     if (pieces_.size() < 2) return;
-    for (Piece& p : pieces_) {
+    for (UiPiece& p : pieces_) {
         glm::vec4 r(1e30f, 1e30f, -1e30f, -1e30f);
         bool behind = false;
         for (int i = p.first; i < p.first + p.count; ++i) {
@@ -323,30 +322,10 @@ void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
         // A widget reaching behind the eye may cover any part of the screen.
         p.screen = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : r;
     }
-    // A piece goes after every earlier piece it overlaps on screen: on the same level when they share a
-    // texture (one draw keeps their order), a level later when they do not.
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        Piece& p = pieces_[i];
-        for (std::size_t j = 0; j < i; ++j) {
-            const Piece& q = pieces_[j];
-            if (q.screen.x > p.screen.z || q.screen.z < p.screen.x || q.screen.y > p.screen.w ||
-                q.screen.w < p.screen.y)
-                continue;
-            const bool same =
-                q.texture == p.texture && q.clipped == p.clipped && (!p.clipped || q.clip == p.clip);
-            p.level = std::max(p.level, q.level + (same ? 0 : 1));
-        }
-    }
-    // Sorted with a total order (no buffer needed): level, then texture and clip, then the original order.
-    std::sort(pieces_.begin(), pieces_.end(), [](const Piece& a, const Piece& b) {
-        if (a.level != b.level) return a.level < b.level;
-        if (a.texture != b.texture) return a.texture < b.texture;
-        if (a.clipped != b.clipped) return b.clipped;
-        return a.index < b.index;
-    });
+    OrderUiPieces(pieces_);
     regrouped_.clear();
     runs_.clear();
-    for (const Piece& p : pieces_) {
+    for (const UiPiece& p : pieces_) {
         const bool sameRun = !runs_.empty() && runs_.back().texture == p.texture &&
                              runs_.back().clipped == p.clipped && (!p.clipped || runs_.back().clip == p.clip);
         if (!sameRun) runs_.push_back({p.texture, p.clipped, p.clip, static_cast<int>(regrouped_.size()), 0});

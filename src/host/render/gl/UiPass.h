@@ -3,8 +3,8 @@
 // and texts (rasterised once through the TextCache, tinted by the widget colour). Overlay canvases go on
 // the resolved frame in screen pixels; world-space canvases are drawn into the 3D scene with its depth.
 // Neighbouring quads with the same texture and clip share a draw call. World-space widgets are regrouped by
-// texture first (price labels on many racks: all backgrounds, then all logos, then all prices), keeping
-// the order of any two that overlap on screen, so the picture is the same with far fewer draw calls.
+// texture (UiBatchOrder: price labels on many racks take a draw per texture), keeping the order of any two
+// that overlap on screen, so the picture is the same with far fewer draw calls.
 
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "host/render/RenderStats.h"
+#include "host/render/UiBatchOrder.h"
 #include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GpuTextures.h"
 #include "host/render/text/TextCache.h"
@@ -79,18 +80,8 @@ private:
     } u_{};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
-    // The quads of one widget (one texture, one clip), for regrouping world-space widgets.
-    struct Piece {
-        GLuint texture;
-        bool clipped;
-        ui::Rect clip;
-        int first;
-        int count;
-        glm::vec4 screen;  // min x, min y, max x, max y in normalised device coordinates
-        int level;         // drawn after every overlapping piece of a lower level
-        int index;         // the widget's place in the original order
-    };
-    std::vector<Piece> pieces_;
+    // The quads of each world-space widget, for regrouping (see UiBatchOrder).
+    std::vector<UiPiece> pieces_;
     std::vector<Vertex> regrouped_;
 };
 
