@@ -9,6 +9,7 @@
 #include "data/TimeMangaer.h"
 #include "framework/ComponentSingleton.h"
 #include "framework/GameTool.h"
+#include "framework/SingletonHost.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/Time.h"
@@ -33,7 +34,7 @@ constexpr float MinMoveSquared = 1e-12f;
 
 // The game clock when the game's managers exist (not in bare scenes such as unit tests).
 TimeMangaer* Clock() {
-    if (!GameObject::Find(SingletonHostName)) return nullptr;
+    if (!FindSingletonHost()) return nullptr;
     return TimeMangaer::Instance();
 }
 
