@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "content/GameScenes.h"
+#include "boot/GameBoot.h"
 #include "content/ShopScene.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
@@ -114,8 +114,9 @@ public:
     // `frame` runs one frame (a headless step, or a step with rendering).
     template <class Frame>
     bool BootToShop(Frame frame) {
-        content::GameScenes::Register(*engine_);
-        if (!content::GameScenes::Boot(*engine_)) return false;
+        // As the program starts it: the scenes with the game's managers, the heads-up display and the controls.
+        boot::GameBoot::Register(*engine_);
+        if (!boot::GameBoot::Boot(*engine_)) return false;
         for (int i = 0; i < MaxBootFrames && !InShop(); ++i)
             frame();
         if (!InShop()) return false;

@@ -1,6 +1,7 @@
 #include "content/PlayerObject.h"
 
 #include "framework/ComponentSingleton.h"
+#include "framework/SingletonHost.h"
 #include "framework/UIManager.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
@@ -21,7 +22,7 @@ namespace {
 class ShowControlsOnEnter final : public Component {
 public:
     void Start() override {
-        if (!GameObject::Find(SingletonHostName)) return;
+        if (!FindSingletonHost()) return;
         UIManager* screens = UIManager::Instance();
         if (screens && screens->GetUI(E_UiId::ScreenControl) && !screens->IsShown(E_UiId::ScreenControl))
             screens->ShowUI(E_UiId::ScreenControl);

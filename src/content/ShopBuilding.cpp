@@ -17,6 +17,7 @@
 #include "host/nav/NavSurfaceSource.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
+#include "host/render/Interior.h"
 #include "host/render/Light.h"
 #include "host/render/Material.h"
 #include "host/ui/Canvas.h"
@@ -125,8 +126,8 @@ void BuildWall(GameObject* shop, const char* name, const glm::vec3& center, floa
     const ModelKit::Materials& kit = ModelKit::Shared();
     const float h = ShopBuilding::CeilingHeight;
     const glm::vec3 size = alongX ? glm::vec3(length, h, WallThickness) : glm::vec3(WallThickness, h, length);
-    GameObject* wall =
-        ModelKit::Part(name, shop, PrimitiveType::Box, kit.matte, {center.x, h * 0.5f, center.z}, size, color);
+    GameObject* wall = ModelKit::Part(name, shop, PrimitiveType::Box, kit.matte,
+                                      {center.x, h * 0.5f, center.z}, size, color);
     MakeSolid(wall);
     const glm::vec3 normal = alongX ? glm::vec3(0.0f, 0.0f, inward) : glm::vec3(inward, 0.0f, 0.0f);
     const float face = WallThickness * 0.5f;
@@ -203,7 +204,8 @@ void BuildFront(GameObject* shop) {
     glazedRun(doorRight, right);
     // The glass front is solid either side of the door and above it; the doorway stays open.
     auto solid = [&](float from, float to, float bottom, float top) {
-        GameObject* part = ModelKit::Group("Shop.Front.Solid", front, {(from + to) * 0.5f, (bottom + top) * 0.5f, 0.0f});
+        GameObject* part =
+            ModelKit::Group("Shop.Front.Solid", front, {(from + to) * 0.5f, (bottom + top) * 0.5f, 0.0f});
         part->AddComponent<BoxCollider>(glm::vec3(to - from, top - bottom, FrontThickness));
         part->SetLayer(LayerMask::NoSetArea);
     };
@@ -389,6 +391,11 @@ GameObject* ShopBuilding::Build(GameObject* parent) {
     BuildPlant(shop, "Shop.Plant", {0.65f, 0.0f, 0.75f});
     BuildPlant(shop, "Shop.Plant", {RightWallX - 0.6f, 0.0f, ShopBuilding::Depth - 0.7f});
     BuildWallDecor(shop);
+    // Closed but for the glass front and its door: from inside, the street shows only through them.
+    auto* room = shop->AddComponent<render::Interior>(
+        render::Bounds{{LeftWallX, 0.0f, 0.0f}, {RightWallX, CeilingHeight, Depth}});
+    room->AddOpening(render::Bounds{{LeftWallX - OuterWallThickness, 0.0f, 0.0f},
+                                    {RightWallX + OuterWallThickness, GlassTop, 0.0f}});
     return shop;
 }
 

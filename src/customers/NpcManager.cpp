@@ -1,6 +1,9 @@
 #include "customers/NpcManager.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <string_view>
 
 #include "customers/NpcSaveData.h"
 #include "customers/Npc_Behaviour.h"
@@ -53,15 +56,18 @@ void NpcManager::Awake() {
     // The game's shop floor, unless a test stands in for it.
     if (!NpcShopFloor::Current()) NpcShopFloor::Install(&ShopFloorLink::Main());
     if (!shop.shopExists) shop.shopExists = [] { return ShopManager::Instance() != nullptr; };
-    if (!shop.isOpen) shop.isOpen = [] {
-        const ShopManager* s = ShopManager::Instance();
-        return s && s->isOpen;
-    };
-    if (!shop.goodsCount) shop.goodsCount = [] {
-        const RackManager* r = RackManager::Instance();
-        return r ? r->AllGoodsCount() : 0;
-    };
-    if (!shop.productModel) shop.productModel = [](int itemId) { return ShopFloorLink::ProductModel(itemId); };
+    if (!shop.isOpen)
+        shop.isOpen = [] {
+            const ShopManager* s = ShopManager::Instance();
+            return s && s->isOpen;
+        };
+    if (!shop.goodsCount)
+        shop.goodsCount = [] {
+            const RackManager* r = RackManager::Instance();
+            return r ? r->AllGoodsCount() : 0;
+        };
+    if (!shop.productModel)
+        shop.productModel = [](int itemId) { return ShopFloorLink::ProductModel(itemId); };
     lastUsePoint.clear();
     BuildLineMap();
     StartRoutine(PassersBy(Handle<NpcManager>(this)));
@@ -108,21 +114,45 @@ void NpcManager::OnRemoveWoker() {
 
 // --- lines ---
 
+namespace {
+// A whole number at the start of `text` after any blanks, as std::stoi reads it (what follows the digits is
+// ignored); false when there is none.
+bool LeadingInt(std::string_view text, int& value) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at < text.size() && text[at] == '+') ++at;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data() + at, end, value);
+    return ec == std::errc() && ptr != text.data() + at;
+}
+}  // namespace
+
+// Reads and rewrites "line,index,step" in place: a passer-by reaching a point allocates nothing.
 bool NpcManager::NextPos(std::string& _lineMapString, glm::vec3& targetPos) const {
-    const std::vector<std::string> parts = GameTool::SplitString(_lineMapString, ',');
-    if (parts.size() != 3) return true;
-    const auto line = lineDic.find(parts[0]);
+    const std::string_view text = _lineMapString;
+    const std::size_t first = text.find(',');
+    const std::size_t second = first == std::string_view::npos ? first : text.find(',', first + 1);
+    if (second == std::string_view::npos || text.find(',', second + 1) != std::string_view::npos) return true;
     int index = 0;
     int step = 0;
-    try {
-        index = std::stoi(parts[1]);
-        step = std::stoi(parts[2]);
-    } catch (const std::exception&) {
+    if (!LeadingInt(text.substr(first + 1, second - first - 1), index) ||
+        !LeadingInt(text.substr(second + 1), step))
         return true;
-    }
+    // The line's name, looked up through a kept buffer (the table is keyed by std::string).
+    static thread_local std::string name;
+    name.assign(text.substr(0, first));
+    const auto line = lineDic.find(name);
     if (line == lineDic.end() || index < 0 || index >= static_cast<int>(line->second.size())) return true;
     targetPos = line->second[static_cast<std::size_t>(index)];
-    _lineMapString = parts[0] + "," + std::to_string(index + step) + "," + std::to_string(step);
+    char next[16];
+    char stepDigits[16];
+    const char* nextEnd = std::to_chars(next, next + sizeof next, index + step).ptr;
+    const char* stepEnd = std::to_chars(stepDigits, stepDigits + sizeof stepDigits, step).ptr;
+    _lineMapString.resize(first + 1);
+    _lineMapString.append(next, static_cast<std::size_t>(nextEnd - next));
+    _lineMapString.push_back(',');
+    _lineMapString.append(stepDigits, static_cast<std::size_t>(stepEnd - stepDigits));
     return false;
 }
 
@@ -168,7 +198,8 @@ Routine NpcManager::NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brai
         co_await WaitFrame{};
         if (!self || !brain) co_return;
         const std::string point = line + "," + std::to_string(start);
-        if (std::find(self->lastUsePoint.begin(), self->lastUsePoint.end(), point) != self->lastUsePoint.end())
+        if (std::find(self->lastUsePoint.begin(), self->lastUsePoint.end(), point) !=
+            self->lastUsePoint.end())
             continue;
         self->lastUsePoint.push_back(point);
         if (static_cast<int>(self->lastUsePoint.size()) > static_cast<int>(self->lineDic.size()) - 1)
@@ -194,8 +225,8 @@ GameObject* NpcManager::CreateAWalkMan(const std::shared_ptr<PrefabAsset>& baby,
     const int step = Random::Value() > 0.5f ? 1 : -1;
     const std::vector<glm::vec3>& points = lineDic[line];
     if (points.empty()) return character;
-    const int index =
-        needCloseShop ? static_cast<int>(points.size()) / 2 : Random::Range(0, static_cast<int>(points.size()));
+    const int index = needCloseShop ? static_cast<int>(points.size()) / 2
+                                    : Random::Range(0, static_cast<int>(points.size()));
     if (Npc_Behaviour* brain = character->GetComponent<Npc_Behaviour>())
         if (Npc_Wandering* walker = brain->WanderingCtrl())
             walker->BeStart(line + "," + std::to_string(index) + "," + std::to_string(step),
@@ -224,8 +255,8 @@ Npc_Behaviour* NpcManager::CreateInShopNpc(int npcType, const std::string& thisN
         return nullptr;
     }
     if (!CustomerSpawnPoint.empty())
-        character->transform()->SetPosition(
-            CustomerSpawnPoint[static_cast<std::size_t>(Random::Range(0, static_cast<int>(CustomerSpawnPoint.size())))]);
+        character->transform()->SetPosition(CustomerSpawnPoint[static_cast<std::size_t>(
+            Random::Range(0, static_cast<int>(CustomerSpawnPoint.size())))]);
     if (thisNpcID.empty()) {
         brain->npcID = NewCustomerID();
     } else {
@@ -323,7 +354,8 @@ int NpcManager::CounterLevel() {
     // (and recorded it); the saved licence state is left as it is.
     int free = 0;
     for (int id = 0; id < UnlockData::ItemCount(); ++id)
-        if (UnlockData::ReadInfo(id, "type") == UnlockData::MoneytableType && UnlockData::ReadInfo(id, "ul") == "0")
+        if (UnlockData::ReadInfo(id, "type") == UnlockData::MoneytableType &&
+            UnlockData::ReadInfo(id, "ul") == "0")
             free = std::max(free, UnlockData::ReadInt(id, "level"));
     return free;
 }

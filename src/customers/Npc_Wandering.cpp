@@ -51,7 +51,16 @@ void Npc_Wandering::OnEnable() {
     }
 }
 
+namespace {
+long g_walksBegun = 0;
+}  // namespace
+
+long Npc_Wandering::WalksBegun() {
+    return g_walksBegun;
+}
+
 void Npc_Wandering::BeStart(const std::string& walkMap, const glm::vec3& startPos) {
+    ++g_walksBegun;
     FindParts();
     Npc_Behaviour* brain = myBrain.Get();
     if (brain && !brain->isCustomer) brain->RenewDressed(false);

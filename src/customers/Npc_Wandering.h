@@ -40,6 +40,8 @@ public:
     // --- walking ---
     // Starts walking the cursor walkMap from startPos.
     void BeStart(const std::string& walkMap, const glm::vec3& startPos);
+    // How many walks have begun so far in this run (a passer-by setting off, new or met again).
+    static long WalksBegun();
     // Turns away from something at target (the avoidance rule); nothing while already turned away.
     void CheckDirection(const glm::vec3& target);
     // Whether the walker walks (started and not at a line's end).

@@ -9,4 +9,8 @@ Object::Object() : life_(std::make_shared<char>(0)), instanceId_(g_nextInstanceI
 
 Object::~Object() = default;
 
+long Object::CreatedCount() {
+    return -static_cast<long>(g_nextInstanceId) - 1;
+}
+
 }  // namespace mm

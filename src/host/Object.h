@@ -18,6 +18,9 @@ public:
     // True from the moment Destroy was asked for (the object still exists until the end of the frame).
     bool IsDestroying() const { return destroying_; }
 
+    // How many objects and components have been made so far in this run.
+    static long CreatedCount();
+
     // The token handles hold; expires when the object is deleted.
     const std::shared_ptr<char>& LifeToken() const { return life_; }
 

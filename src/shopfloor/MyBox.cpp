@@ -8,9 +8,10 @@
 #include "framework/ComponentSingleton.h"
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
+#include "framework/SingletonHost.h"
 #include "host/GameObject.h"
-#include "host/Transform.h"
 #include "host/Time.h"
+#include "host/Transform.h"
 #include "host/anim/Animation.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/RigidBody.h"
@@ -27,7 +28,7 @@ namespace mm {
 namespace {
 
 void PlayEffect(const char* clip) {
-    if (!GameObject::Find(SingletonHostName)) return;
+    if (!FindSingletonHost()) return;
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayFXAudio(clip);
 }
 

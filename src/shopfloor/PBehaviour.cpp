@@ -9,6 +9,7 @@
 #include "framework/ComponentSingleton.h"
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
+#include "framework/SingletonHost.h"
 #include "framework/UIManager.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
@@ -28,7 +29,7 @@ constexpr const char* JumpResetName = "ResetJump";
 
 // The screen manager when the game's managers exist (not in bare scenes such as unit tests).
 UIManager* Screens() {
-    if (!GameObject::Find(SingletonHostName)) return nullptr;
+    if (!FindSingletonHost()) return nullptr;
     return UIManager::Instance();
 }
 
@@ -138,7 +139,7 @@ bool PBehaviour::TakeTheBox(BaseItem* box) {
     onTakeBox.Reset(box);
     GameTool::LogWarning("玩家已取得一个箱子");
     currentState = E_PlayerState::手拿容器;
-    if (GameObject::Find(SingletonHostName)) {
+    if (FindSingletonHost()) {
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayFXAudio(TakeBoxSound);
     }
     if (Transform* hand = myHand.Get()) box->transform()->SetParent(hand, true);

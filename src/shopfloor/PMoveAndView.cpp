@@ -9,6 +9,7 @@
 #include "data/TimeMangaer.h"
 #include "framework/ComponentSingleton.h"
 #include "framework/GameTool.h"
+#include "framework/SingletonHost.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/Time.h"
@@ -33,7 +34,7 @@ constexpr float MinMoveSquared = 1e-12f;
 
 // The game clock when the game's managers exist (not in bare scenes such as unit tests).
 TimeMangaer* Clock() {
-    if (!GameObject::Find(SingletonHostName)) return nullptr;
+    if (!FindSingletonHost()) return nullptr;
     return TimeMangaer::Instance();
 }
 
@@ -216,9 +217,9 @@ bool PMoveAndView::Blocked(const glm::vec3& position) const {
     const glm::vec3 centre(position.x, (bottom + top) * 0.5f, position.z);
     const glm::vec3 half(BodyHalfExtents.x, (top - bottom) * 0.5f, BodyHalfExtents.z);
     const RigidBody* own = Body();
-    const std::vector<Collider*> overlaps = PhysicsSystem::Get().OverlapBox(
-        centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything, QueryTriggers::Ignore);
-    for (const Collider* c : overlaps) {
+    PhysicsSystem::Get().OverlapBox(centre, half, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything,
+                                    QueryTriggers::Ignore, overlaps_);
+    for (const Collider* c : overlaps_) {
         const RigidBody* body = c->attachedRigidbody();
         if (own && body == own) continue;
         if (c->gameObject()->IsChildOf(gameObject())) continue;  // what the player carries

@@ -4,6 +4,8 @@
 // moved through its rigid body so that walls, counters and racks stop it. Also reports the day's first
 // movement and feeds the tutorial's look and move steps.
 
+#include <vector>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -14,6 +16,7 @@
 namespace mm {
 
 class PBehaviour;
+class Collider;
 class RigidBody;
 class Transform;
 namespace ui {
@@ -95,6 +98,8 @@ private:
     glm::vec3 queuedPosition_{0.0f};
     unsigned queuedVersion_ = 0;
     bool hasQueuedMove_ = false;
+    // What Blocked found, kept so that walking allocates nothing.
+    mutable std::vector<Collider*> overlaps_;
 };
 
 }  // namespace mm

@@ -65,8 +65,9 @@ bool RayCheck::VolumeBlocked() const {
     const glm::vec3 scale = glm::abs(t->LossyScale());
     const glm::vec3 half = glm::max(box->size() * scale * 0.5f - glm::vec3(VolumeMargin), glm::vec3(0.0f));
     const glm::vec3 centre = glm::vec3(t->LocalToWorld() * glm::vec4(box->center(), 1.0f));
-    for (const Collider* c : Physics::OverlapBox(
-             centre, half, t->Rotation(), LayerMask::Bit(LayerMask::NoSetArea), QueryTriggers::Collide)) {
+    Physics::OverlapBox(overlaps_, centre, half, t->Rotation(), LayerMask::Bit(LayerMask::NoSetArea),
+                        QueryTriggers::Collide);
+    for (const Collider* c : overlaps_) {
         if (c != box && c->enabled()) return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +17,7 @@
 namespace mm {
 
 class BoxCollider;
+class Collider;
 
 class RayCheck final : public Component {
 public:
@@ -50,6 +52,8 @@ private:
 
     glm::vec3 down_{0.0f, -1.0f, 0.0f};
     glm::vec3 centre_{0.0f};
+    // What VolumeBlocked found, kept so that a probe allocates nothing.
+    mutable std::vector<Collider*> overlaps_;
 };
 
 }  // namespace mm

@@ -7,6 +7,7 @@
 #include "framework/GameTool.h"
 #include "framework/LocalizationManager.h"
 #include "framework/RoutineController.h"
+#include "framework/SingletonHost.h"
 #include "framework/UIManager.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr const char* TutorialRuleName = "TutorialRule";
 
 bool HasManagers() {
-    return GameObject::Find(SingletonHostName) != nullptr;
+    return FindSingletonHost() != nullptr;
 }
 
 UIManager* Screens() {
@@ -107,13 +108,16 @@ void UI_ScreenControl::Wire() {
         if (texts.size() > 1) infoCount_.Reset(texts[1]);
     }
     if (MQButton* f = b_Function.Get()) {
-        if (Transform* hand = GameTool::FindTheChild(f->gameObject(), TutorialHandName)) functionHand_.Reset(hand->gameObject());
+        if (Transform* hand = GameTool::FindTheChild(f->gameObject(), TutorialHandName))
+            functionHand_.Reset(hand->gameObject());
     }
     if (ui::Button* lid = b_BoxSwitch.Get()) {
-        if (Transform* hand = GameTool::FindTheChild(lid->gameObject(), TutorialHandName)) lidHand_.Reset(hand->gameObject());
+        if (Transform* hand = GameTool::FindTheChild(lid->gameObject(), TutorialHandName))
+            lidHand_.Reset(hand->gameObject());
     }
     if (ui::Button* shop = b_Shop.Get()) {
-        if (Transform* hand = GameTool::FindTheChild(shop->gameObject(), ShopTutorialHandName)) shopHand_.Reset(hand->gameObject());
+        if (Transform* hand = GameTool::FindTheChild(shop->gameObject(), ShopTutorialHandName))
+            shopHand_.Reset(hand->gameObject());
     }
 
     Handle<UI_ScreenControl> self(this);
@@ -219,7 +223,8 @@ void UI_ScreenControl::Wire() {
 }
 
 void UI_ScreenControl::AddMessageListener() {
-    EventDispatcher::AddListener(E_MessageType::PlaceItemStateSwitch, this, &UI_ScreenControl::OnPlaceItemStateSwitch);
+    EventDispatcher::AddListener(E_MessageType::PlaceItemStateSwitch, this,
+                                 &UI_ScreenControl::OnPlaceItemStateSwitch);
 }
 
 void UI_ScreenControl::RemoveMessageListener() {
@@ -294,7 +299,8 @@ void UI_ScreenControl::SetInfo(int count, const std::string& name, const std::st
         count = -1;
     }
     const std::string& image = name == EmptyName ? std::string() : logo;
-    if (infoShown_ && info->activeSelf() && count == shownCount_ && name == shownName_ && image == shownLogo_) return;
+    if (infoShown_ && info->activeSelf() && count == shownCount_ && name == shownName_ && image == shownLogo_)
+        return;
     Show(info, true);
     infoShown_ = true;
     shownCount_ = count;
@@ -321,7 +327,8 @@ void UI_ScreenControl::SetInfo(int count, const std::string& name, const std::st
             countText->SetText(*countText_ + std::to_string(count));
         }
     }
-    if (auto* rect = info->GetComponent<ui::RectTransform>()) ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    if (auto* rect = info->GetComponent<ui::RectTransform>())
+        ui::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 void UI_ScreenControl::RefreshControls() {
@@ -351,7 +358,8 @@ void UI_ScreenControl::RefreshControls() {
         if (s == E_PlayerState::手拿容器) {
             Show(function, true);
             ShowIcon(1);
-            if (TutorialLink::Running() && TutorialLink::Step() <= TutorialLink::Step_拿取盒子) Show(function, false);
+            if (TutorialLink::Running() && TutorialLink::Step() <= TutorialLink::Step_拿取盒子)
+                Show(function, false);
         } else if (s == E_PlayerState::空手) {
             Show(function, false);
         }
@@ -379,7 +387,8 @@ void UI_ScreenControl::TutorialRule() {
         case TutorialLink::Step_视角控制:
             // The area and its hint (its first child) come into view.
             Show(lookArea_.Get(), true);
-            if (GameObject* area = lookArea_.Get(); area && area->childCount() > 0) area->child(0)->SetActive(true);
+            if (GameObject* area = lookArea_.Get(); area && area->childCount() > 0)
+                area->child(0)->SetActive(true);
             break;
         case TutorialLink::Step_移动控制:
             Show(lookArea_.Get(), false);
@@ -420,7 +429,8 @@ void UI_ScreenControl::DesktopControls() {
         release();
     }
     // The left mouse button pressed in the view (not on a widget) is the function button as well.
-    if (Input::GetMouseButtonDown(MouseButton::Left) && functionOn && !keyFunctionHeld_ && !mouseFunctionHeld_) {
+    if (Input::GetMouseButtonDown(MouseButton::Left) && functionOn && !keyFunctionHeld_ &&
+        !mouseFunctionHeld_) {
         const ui::EventSystem* events = ui::EventSystem::Find();
         const bool onWidget = events && events->IsScreenPointOverUi(Input::mousePosition());
         if (!onWidget) {

@@ -4,36 +4,87 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "customers/Npc_Wandering.h"
 #include "frame/AllocationCounter.h"
+#include "host/Object.h"
 #include "host/render/RenderWorld.h"
 #include "startup/StartupFixture.h"
+
+// Bullet's allocator hook (LinearMath), declared here as its header declares it.
+void btAlignedAllocSetCustom(void* (*allocFunc)(std::size_t), void (*freeFunc)(void*));
 
 namespace mm::test {
 namespace {
 
 constexpr int SettleFrames = 120;
 constexpr int MeasuredFrames = 600;
-// Stacks printed for the first allocations found, to say where they come from.
-constexpr int TracesOnFailure = 3;
+// With MM_ALLOCATION_TRACES set, the first allocations of every measured frame print their stacks (frames
+// left out included), to say where they come from.
+constexpr int TracesPerFrame = 3;
+
+// Bullet's own allocations, told apart from the game's (its blocks are plain malloc blocks either way).
+bool g_bulletArmed = false;
+std::int64_t g_bulletFrame = 0;
+void* CountedBulletAlloc(std::size_t size) {
+    if (g_bulletArmed) ++g_bulletFrame;
+    return std::malloc(size);
+}
 
 class SteadyFrame : public StartupFixture {};
 
-// Switched off while the street's passers-by are created every few seconds inside the measured frames (making
-// an object allocates by nature): the count must leave out the frames that create objects before it can hold
-// again. The per-frame allocations it found in the combined game (contact events, ray hits, animator lookups,
-// layout lists, the canvas sort) are gone.
-TEST_F(SteadyFrame, DISABLED_SixHundredFramesOfTheShopAllocateNothing) {
+// Frames in which someone comes into the scene allocate by nature: a passer-by made for the street, or one
+// setting off on a new walk (dressed anew, given a line), and the next frame, in which the newcomer's body
+// joins the physics world. Those frames are left out of the count, and reported; in every other frame the
+// game must allocate nothing, and Bullet (counted on its own) only rarely.
+TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return InShopScene(); }));
     Step(SettleFrames);
     ASSERT_GT(render::RenderWorld::Get().renderers().size(), 100u) << "the shop is furnished";
 
-    AllocationCounter::Arm(TracesOnFailure);
-    Step(MeasuredFrames);
-    const std::int64_t allocations = AllocationCounter::Disarm();
+    const int traces = std::getenv("MM_ALLOCATION_TRACES") ? TracesPerFrame : 0;
+    std::int64_t allocations = 0;
+    std::int64_t bulletAllocations = 0;
+    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
+    int arrivals = 0;
+    int firstAllocatingFrame = -1;
+    int lastArrival = -2;
+    for (int frame = 0; frame < MeasuredFrames; ++frame) {
+        const long madeBefore = Object::CreatedCount();
+        const long walksBefore = Npc_Wandering::WalksBegun();
+        g_bulletFrame = 0;
+        AllocationCounter::Arm(traces);
+        g_bulletArmed = true;
+        Step();
+        g_bulletArmed = false;
+        const std::int64_t inFrame = AllocationCounter::Disarm();
+        if (Object::CreatedCount() != madeBefore || Npc_Wandering::WalksBegun() != walksBefore) {
+            lastArrival = frame;
+            ++arrivals;
+            continue;
+        }
+        // The newcomer's physics body joins the world at the next step.
+        if (frame == lastArrival + 1) {
+            ++arrivals;
+            continue;
+        }
+        bulletAllocations += g_bulletFrame;
+        const std::int64_t ours = inFrame - (AllocationCounter::SeesMalloc() ? g_bulletFrame : 0);
+        allocations += ours;
+        if (ours > 0 && firstAllocatingFrame < 0) firstAllocatingFrame = frame;
+    }
     EXPECT_EQ(allocations, 0) << (AllocationCounter::SeesMalloc() ? "malloc and operator new"
                                                                   : "operator new")
-                              << " counted over " << MeasuredFrames << " frames";
+                              << " counted over " << MeasuredFrames - arrivals << " frames (" << arrivals
+                              << " frames in which someone came were left out); the first in measured frame "
+                              << firstAllocatingFrame;
+    EXPECT_LT(arrivals, MeasuredFrames / 10) << "nearly every frame brings someone";
+    // Bullet's broadphase keeps what it grew: its pair cache and trees grow only when passers-by meet more
+    // at once than ever before, a few times over the measured frames.
+    EXPECT_LE(bulletAllocations, MeasuredFrames / 20) << "Bullet allocates in steady state";
+    btAlignedAllocSetCustom(std::malloc, std::free);
 }
 
 TEST_F(SteadyFrame, TheCounterSeesAnAllocation) {

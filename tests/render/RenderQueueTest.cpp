@@ -9,6 +9,7 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/render/Camera.h"
+#include "host/render/Interior.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/RenderQueue.h"
 #include "host/render/RenderWorld.h"
@@ -166,6 +167,100 @@ TEST_F(RenderQueueTest, RendererListFollowsEnableDisableAndDestroy) {
     EXPECT_EQ(a->material().get(), m.get());
     a->SetMaterial(nullptr);
     EXPECT_EQ(a->material(), MeshRenderer::DefaultMaterial());
+}
+
+// A room round the eye (which stands at the origin looking along +Z): 10 m wide, 3 m high, its far wall at
+// z = 10 with an opening 4 m wide and 2 m high in it, low and in the middle.
+class InteriorQueueTest : public RenderQueueTest {
+protected:
+    void SetUp() override {
+        RenderQueueTest::SetUp();
+        room = GameObject::Create("Room")->AddComponent<Interior>(Bounds{{-5, -1.5f, -2}, {5, 1.5f, 10}});
+        room->AddOpening(Bounds{{-2, -1.5f, 10}, {2, 0.5f, 10}});
+        material = Material::Create("M");
+    }
+    RenderView RoomView() const {
+        RenderView v = View();
+        v.interiors = &RenderWorld::Get().interiors();
+        return v;
+    }
+    // 0: drawn as usual, 1: drawn clipped to the opening, -1: left out.
+    int Fate(MeshRenderer* r) {
+        queue.Build(RenderWorld::Get().renderers(), RoomView());
+        const int verdict = [&] {
+            for (const DrawBatch& b : queue.opaqueBatches())
+                for (int i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i)
+                    if (queue.instances()[static_cast<std::size_t>(i)].model ==
+                        r->transform()->LocalToWorld())
+                        return b.throughOpening ? 1 : 0;
+            return -1;
+        }();
+        GameObject::DestroyImmediate(r->gameObject());
+        return verdict;
+    }
+    Interior* room = nullptr;
+    std::shared_ptr<Material> material;
+};
+
+TEST_F(InteriorQueueTest, FromInsideTheOutsideShowsOnlyThroughTheOpening) {
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        glm::vec3 scale;
+        int fate;
+    };
+    const Case cases[] = {
+        {"inside the room", {1, 0, 5}, glm::vec3(1), 0},
+        {"a wall touching the room's inner face", {5.1f, 0, 5}, {0.2f, 3, 10}, 0},
+        {"outside, in line with the opening", {0, -0.5f, 20}, glm::vec3(1), 1},
+        {"outside, partly in line with the opening", {3.5f, 0, 20}, {4, 1, 1}, 1},
+        {"outside, behind the wall beside the opening", {8, 1, 20}, glm::vec3(1), -1},
+        {"above the ceiling, on screen but this side of the opening", {0, 2.5f, 5}, glm::vec3(1), -1},
+        {"a roof over the room reaching just past the opening's face", {0, 1.8f, 4}, {12, 0.4f, 12.2f}, -1},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* r = Add(PrimitiveType::Box, material, c.at);
+        r->transform()->SetLocalScale(c.scale);
+        EXPECT_EQ(Fate(r), c.fate) << c.what;
+    }
+    queue.Build(RenderWorld::Get().renderers(), RoomView());
+    EXPECT_TRUE(queue.insideInterior());
+    const ScreenRect& opening = queue.openingRect();
+    EXPECT_FALSE(opening.empty());
+    EXPECT_LT(opening.maxX - opening.minX, 0.5f) << "4 m wide at 10 m: a small part of the screen";
+}
+
+TEST_F(InteriorQueueTest, OutsideTheRoomOrLookingAwayFromTheOpening) {
+    MeshRenderer* street = Add(PrimitiveType::Box, material, {8, 1, 20});
+    // The eye outside the room: nothing is held back.
+    room->transform()->SetPosition({0, 0, 30});
+    queue.Build(RenderWorld::Get().renderers(), RoomView());
+    EXPECT_FALSE(queue.insideInterior());
+    EXPECT_EQ(queue.visibleCount(), 1);
+    // Inside again, with the opening behind the eye: the outside is never seen (and needs no sky).
+    room->transform()->SetPosition({0, 0, 0});
+    room->transform()->SetEulerAngles({0, 180, 0});
+    street->transform()->SetPosition({0, -0.5f, 20});
+    queue.Build(RenderWorld::Get().renderers(), RoomView());
+    EXPECT_TRUE(queue.insideInterior());
+    EXPECT_TRUE(queue.openingRect().empty());
+    EXPECT_EQ(queue.visibleCount(), 0);
+    // A room that is switched off holds nothing back.
+    room->SetEnabled(false);
+    queue.Build(RenderWorld::Get().renderers(), RoomView());
+    EXPECT_EQ(queue.visibleCount(), 1);
+}
+
+TEST_F(RenderQueueTest, ABoxOnScreenReachingBehindTheEyeCoversTheWholeScreen) {
+    const glm::mat4 clip = View().viewProjection;
+    const ScreenRect ahead = RenderQueue::ProjectBox(Bounds{{-1, -1, 9}, {1, 1, 11}}, clip);
+    EXPECT_FALSE(ahead.empty());
+    EXPECT_GT(ahead.minX, -0.5f);
+    const ScreenRect across = RenderQueue::ProjectBox(Bounds{{-1, -1, -5}, {1, 1, 5}}, clip);
+    EXPECT_EQ(across.minX, -1.0f);
+    EXPECT_EQ(across.maxY, 1.0f);
+    EXPECT_TRUE(RenderQueue::ProjectBox(Bounds{{-1, -1, -9}, {1, 1, -5}}, clip).empty()) << "behind the eye";
+    EXPECT_TRUE(RenderQueue::ProjectBox(Bounds{{50, -1, 9}, {52, 1, 11}}, clip).empty()) << "off to the side";
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ std::vector<Collider*> Physics::OverlapBox(const glm::vec3& center, const glm::v
     return PhysicsSystem::Get().OverlapBox(center, halfExtents, rotation, mask, triggers);
 }
 
+void Physics::OverlapBox(std::vector<Collider*>& results, const glm::vec3& center,
+                         const glm::vec3& halfExtents, const glm::quat& rotation, std::uint32_t mask,
+                         QueryTriggers triggers) {
+    PhysicsSystem::Get().OverlapBox(center, halfExtents, rotation, mask, triggers, results);
+}
+
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     PhysicsSystem::Get().IgnoreLayerCollision(layerA, layerB, ignore);
 }

@@ -38,6 +38,10 @@ public:
                                              const glm::quat& rotation = glm::quat(1, 0, 0, 0),
                                              std::uint32_t mask = AllLayers,
                                              QueryTriggers triggers = QueryTriggers::UseGlobal);
+    // The same into `results` (cleared first): a buffer kept by the caller allocates nothing per call.
+    static void OverlapBox(std::vector<Collider*>& results, const glm::vec3& center,
+                           const glm::vec3& halfExtents, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                           std::uint32_t mask = AllLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     // --- world ---
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

@@ -401,6 +401,12 @@ void PhysicsSystem::FixedStep(float dt) {
     // Kept between steps so that a shop full of touching things allocates nothing per frame.
     std::vector<Impl::Event>& events = w.stepEvents;
     events.clear();
+    // Room for many touching pairs from the start: more passers-by meeting at once than ever before must
+    // not grow the lists in the middle of play.
+    constexpr std::size_t KeptPairs = 256;
+    for (std::vector<Impl::Pair>* pairs : {&w.scratch, &w.triggerPairs, &w.contactPairs})
+        if (pairs->capacity() < KeptPairs) pairs->reserve(KeptPairs);
+    if (events.capacity() < 4 * KeptPairs) events.reserve(4 * KeptPairs);
     w.UpdateTriggers(events);
     w.UpdateContacts(events);
     for (const Impl::Event& e : events)

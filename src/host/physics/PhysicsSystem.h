@@ -60,6 +60,9 @@ public:
     // The colliders that overlap an oriented box.
     std::vector<Collider*> OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                       const glm::quat& rotation, std::uint32_t mask, QueryTriggers triggers);
+    // The same into `out` (cleared first), which keeps its storage from call to call.
+    void OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
+                    std::uint32_t mask, QueryTriggers triggers, std::vector<Collider*>& out);
     // Takes the poses of moved transforms into the world now (queries and steps do it themselves).
     void SyncTransforms();
 

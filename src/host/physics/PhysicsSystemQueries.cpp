@@ -90,6 +90,15 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
 std::vector<Collider*> PhysicsSystem::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
                                                  const glm::quat& rotation, std::uint32_t mask,
                                                  QueryTriggers triggers) {
+    std::vector<Collider*> out;
+    OverlapBox(center, halfExtents, rotation, mask, triggers, out);
+    return out;
+}
+
+void PhysicsSystem::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents,
+                               const glm::quat& rotation, std::uint32_t mask, QueryTriggers triggers,
+                               std::vector<Collider*>& out) {
+    out.clear();
     Impl& w = *impl_;
     w.SyncAll();
     const Obb query = Obb::FromPose(center, rotation, halfExtents);
@@ -105,7 +114,6 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const glm::vec3& center, const 
     const glm::vec3 h = query.AabbHalf();
     w.broadphase->aabbTest(ToBt(center - h), ToBt(center + h), collector);
     const bool seeTriggers = w.SeesTriggers(triggers);
-    std::vector<Collider*> out;
     for (const btCollisionObject* obj : w.candidates) {
         w.ForEachCollider(obj, [&](const Impl::ColliderSlot& cs) {
             if (!(mask & LayerMask::Bit(cs.layer))) return;
@@ -113,7 +121,6 @@ std::vector<Collider*> PhysicsSystem::OverlapBox(const glm::vec3& center, const 
             if (query.Overlaps(cs.box)) out.push_back(cs.collider);
         });
     }
-    return out;
 }
 
 void PhysicsSystem::SyncTransforms() {

@@ -5,6 +5,9 @@
 // by material, then mesh, then the large ones nearest first. What is near fills the depth buffer first and
 // what it hides is never shaded; transparent renderers follow back to front,
 // neighbours of one material and mesh merged. No GL here: the GL scene pass draws what this produces.
+//
+// From inside a closed room (Interior) what lies wholly outside it is kept only when it shows in the part of
+// the screen the room's openings cover; such batches are marked to be clipped to that part.
 
 #include <cstdint>
 #include <memory>
@@ -14,11 +17,13 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "host/render/Bounds.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
 
 namespace mm::render {
 
+class Interior;
 class MeshRenderer;
 
 // Per-instance data as the vertex shader reads it.
@@ -36,6 +41,15 @@ struct DrawBatch {
     float largestRadius = 0.0f;
     // How far from the eye the farthest instance reaches (world units, along the view).
     float farthest = 0.0f;
+    // Outside the room the eye is in: drawn clipped to the screen rectangle of the room's openings.
+    bool throughOpening = false;
+};
+
+// A rectangle of normalised device coordinates (x and y from -1 to 1); empty when min exceeds max.
+struct ScreenRect {
+    float minX = 1.0f, minY = 1.0f, maxX = -1.0f, maxY = -1.0f;
+    bool empty() const { return minX > maxX || minY > maxY; }
+    static ScreenRect Full() { return {-1.0f, -1.0f, 1.0f, 1.0f}; }
 };
 
 struct RenderView {
@@ -46,6 +60,8 @@ struct RenderView {
     // Screen pixels per world unit at distance 1 along the view (viewport height / (2 tan(fov / 2)));
     // picks meshes' levels of detail. 0 always draws the full meshes.
     float pixelsPerUnit = 0.0f;
+    // The closed rooms of the scene (nullptr: none).
+    const std::vector<Interior*>* interiors = nullptr;
 };
 
 class RenderQueue {
@@ -62,6 +78,15 @@ public:
     const std::vector<DrawBatch>& transparentBatches() const { return transparent_; }
     int visibleCount() const { return static_cast<int>(instances_.size()); }
     int culledCount() const { return culled_; }
+    // True when the eye stands inside a closed room: what lies outside it shows only within openingRect().
+    bool insideInterior() const { return inside_ != nullptr; }
+    const ScreenRect& openingRect() const { return openingRect_; }
+
+    // The screen rectangle of a world-space box (its eight corners through the view-projection), clamped to
+    // the screen; the full screen when a corner lies behind the eye, empty when all of them do.
+    static ScreenRect ProjectBox(const Bounds& box, const glm::mat4& boxToClip);
+    // The axis-aligned box around `box` after the transform `m` (centre and extents, conservative).
+    static Bounds TransformBox(const Bounds& box, const glm::mat4& m);
 
 private:
     struct Item {
@@ -74,8 +99,14 @@ private:
         const MeshRenderer* renderer;
         const std::shared_ptr<const Mesh>* drawn;  // the renderer's mesh or one of its levels of detail
         float radius;
+        bool throughOpening;
     };
     void Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out);
+    // Finds the room the eye is in and where its openings lie on screen.
+    void EnterInterior(const RenderView& view);
+    // For a renderer while the eye is inside a room: 0 drawn as usual, 1 drawn through an opening, -1 not
+    // seen at all.
+    int InteriorVisibility(const MeshRenderer& r) const;
 
     std::vector<Item> opaqueItems_;
     std::vector<Item> transparentItems_;
@@ -83,6 +114,12 @@ private:
     std::vector<DrawBatch> opaque_;
     std::vector<DrawBatch> transparent_;
     int culled_ = 0;
+    const Interior* inside_ = nullptr;
+    glm::mat4 roomToClip_{1.0f};
+    glm::mat4 worldToRoom_{1.0f};
+    ScreenRect openingRect_;
+    // The screen rectangle of each of the room's openings this frame.
+    std::vector<ScreenRect> openingRects_;
 };
 
 }  // namespace mm::render

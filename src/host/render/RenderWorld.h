@@ -12,6 +12,7 @@
 namespace mm::render {
 
 class Camera;
+class Interior;
 class Light;
 class MeshRenderer;
 class Outline;
@@ -27,6 +28,8 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Light*>& lights() const { return lights_; }
     const std::vector<Outline*>& outlines() const { return outlines_; }
+    // Enabled closed rooms (see Interior).
+    const std::vector<Interior*>& interiors() const { return interiors_; }
     // The camera on an object tagged "MainCamera", else the first enabled camera; nullptr when none.
     Camera* MainCamera() const;
     RenderSettings& settings() { return settings_; }
@@ -40,6 +43,8 @@ public:
     void Remove(Light* l) { RemoveValue(lights_, l); }
     void Add(Outline* o) { AddUnique(outlines_, o); }
     void Remove(Outline* o) { RemoveValue(outlines_, o); }
+    void Add(Interior* i) { AddUnique(interiors_, i); }
+    void Remove(Interior* i) { RemoveValue(interiors_, i); }
 
 private:
     template <class T>
@@ -57,6 +62,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<Outline*> outlines_;
+    std::vector<Interior*> interiors_;
     RenderSettings settings_;
 };
 

@@ -53,6 +53,17 @@ glm::ivec4 PixelViewport(const Camera& c, glm::ivec2 size) {
     return {x, y, w, h};
 }
 
+// The pixels of a viewport a screen rectangle covers, a pixel wider on every side (0 wide when empty).
+glm::ivec4 OpeningPixels(const ScreenRect& r, const glm::ivec4& vp) {
+    if (r.empty()) return {vp.x, vp.y, 0, 0};
+    const float w = static_cast<float>(vp.z), h = static_cast<float>(vp.w);
+    const int x0 = std::max(0, static_cast<int>(std::floor((r.minX + 1.0f) * 0.5f * w)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor((r.minY + 1.0f) * 0.5f * h)) - 1);
+    const int x1 = std::min(vp.z, static_cast<int>(std::ceil((r.maxX + 1.0f) * 0.5f * w)) + 1);
+    const int y1 = std::min(vp.w, static_cast<int>(std::ceil((r.maxY + 1.0f) * 0.5f * h)) + 1);
+    return {vp.x + x0, vp.y + y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 // True when an enabled camera paints every pixel of the screen (sky or colour), so no clear is needed first.
 bool CoveredByACamera(glm::ivec2 size) {
     RenderWorld* world = Engine::Exists() ? Engine::Get().FindSystem<RenderWorld>() : nullptr;
@@ -160,14 +171,23 @@ void Renderer::DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size) {
             cam.ProjectionMatrix(static_cast<float>(vp.z) / static_cast<float>(vp.w)) * cam.ViewMatrix();
         const float pixelsPerUnit =
             static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
-        queue_.Build(world->renderers(),
-                     RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(), pixelsPerUnit});
+        queue_.Build(world->renderers(), RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(),
+                                                    pixelsPerUnit, &world->interiors()});
         stats_.culled += queue_.culledCount();
         const SceneLighting lighting = SceneLighting::Gather(*world, world->settings(), eye);
+        const glm::ivec4 opening = OpeningPixels(queue_.openingRect(), vp);
         scene_->Begin(queue_, viewProjection, eye, lighting);
+        scene_->SetOpeningScissor(opening);
         scene_->DrawOpaque(queue_, *meshes_, *textures_, stats_);
-        if (cam.clearFlags() == CameraClear::Sky)
+        // Inside a closed room the sky can only show through its openings.
+        if (cam.clearFlags() == CameraClear::Sky && !(queue_.insideInterior() && opening.z <= 0)) {
+            if (queue_.insideInterior()) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(opening.x, opening.y, opening.z, opening.w);
+            }
             scene_->DrawSky(viewProjection, eye, world->settings(), lighting, stats_);
+            glDisable(GL_SCISSOR_TEST);
+        }
         scene_->DrawTransparent(queue_, *meshes_, *textures_, stats_);
 
         if (!worldCanvases.empty()) {

@@ -418,7 +418,17 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
     }
     const Material* material = nullptr;
     LitVariant* v = nullptr;
+    bool scissored = false;
     for (const DrawBatch& b : batches) {
+        if (b.throughOpening != scissored) {
+            scissored = b.throughOpening;
+            if (scissored) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(openingScissor_.x, openingScissor_.y, openingScissor_.z, openingScissor_.w);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+        }
         const Material& m = *b.material;
         VariantKey key;
         key.lit = m.lit();
@@ -450,6 +460,7 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
         stats.instances += b.instanceCount;
         stats.triangles += mesh.indexCount / 3 * b.instanceCount;
     }
+    if (scissored) glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     if (transparent) {
         glDisable(GL_BLEND);

@@ -11,6 +11,7 @@
 
 #include <epoxy/gl.h>
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "host/render/Light.h"
 #include "host/render/RenderQueue.h"
@@ -35,6 +36,8 @@ public:
     // Uploads the queue's instances and sets the view and the lights for the draws that follow.
     void Begin(const RenderQueue& queue, const glm::mat4& viewProjection, const glm::vec3& eye,
                const SceneLighting& lighting);
+    // The pixel rectangle (x, y, width, height) batches marked throughOpening are clipped to.
+    void SetOpeningScissor(const glm::ivec4& rect) { openingScissor_ = rect; }
     void DrawOpaque(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures, RenderStats& stats);
     void DrawTransparent(const RenderQueue& queue, GpuMeshes& meshes, GpuTextures& textures,
                          RenderStats& stats);
@@ -88,6 +91,7 @@ private:
         GLint invViewProj, eye, zenith, horizon, ground, sunDir, sunColor;
     } skyU_{};
     GLint flatViewProj_ = -1;
+    glm::ivec4 openingScissor_{0};
 };
 
 }  // namespace mm::render

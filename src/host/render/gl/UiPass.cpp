@@ -349,13 +349,53 @@ void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextC
                    GpuTextures& textures, RenderStats& stats) {
     vertices_.clear();
     runs_.clear();
+    pieces_.clear();
     for (const ui::Drawable& d : drawables) {
+        const int first = static_cast<int>(vertices_.size());
         if (d.image)
             AddImage(d, textures);
         else if (d.text)
             AddText(d, world, texts, stats);
+        const int count = static_cast<int>(vertices_.size()) - first;
+        if (world && count > 0) {
+            // Every quad of a widget has its texture: that of the last run.
+            const Run& run = runs_.back();
+            pieces_.push_back({run.texture, run.clipped, run.clip, first, count, glm::vec4(0.0f), 0, 0});
+        }
     }
     stats.uiQuads += static_cast<int>(vertices_.size() / 6);
+}
+
+void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
+    if (pieces_.size() < 2) return;
+    for (UiPiece& p : pieces_) {
+        glm::vec4 r(1e30f, 1e30f, -1e30f, -1e30f);
+        bool behind = false;
+        for (int i = p.first; i < p.first + p.count; ++i) {
+            const glm::vec4 clip =
+                viewProjection * glm::vec4(vertices_[static_cast<std::size_t>(i)].position, 1.0f);
+            if (clip.w <= 1e-5f) {
+                behind = true;
+                break;
+            }
+            const float x = clip.x / clip.w, y = clip.y / clip.w;
+            r = {std::min(r.x, x), std::min(r.y, y), std::max(r.z, x), std::max(r.w, y)};
+        }
+        // A widget reaching behind the eye may cover any part of the screen.
+        p.screen = behind ? glm::vec4(-1e30f, -1e30f, 1e30f, 1e30f) : r;
+    }
+    OrderUiPieces(pieces_);
+    regrouped_.clear();
+    runs_.clear();
+    for (const UiPiece& p : pieces_) {
+        const bool sameRun = !runs_.empty() && runs_.back().texture == p.texture &&
+                             runs_.back().clipped == p.clipped && (!p.clipped || runs_.back().clip == p.clip);
+        if (!sameRun) runs_.push_back({p.texture, p.clipped, p.clip, static_cast<int>(regrouped_.size()), 0});
+        regrouped_.insert(regrouped_.end(), vertices_.begin() + p.first,
+                          vertices_.begin() + p.first + p.count);
+        runs_.back().count += p.count;
+    }
+    vertices_.swap(regrouped_);
 }
 
 void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
@@ -406,6 +446,7 @@ void UiPass::DrawScreen(const std::vector<ui::Drawable>& drawables, glm::ivec2 t
 void UiPass::DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection,
                        TextCache& texts, GpuTextures& textures, RenderStats& stats) {
     Build(drawables, true, texts, textures, stats);
+    GroupByTexture(viewProjection);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     // Labels often lie on a surface: pull them towards the camera a little.

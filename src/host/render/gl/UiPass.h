@@ -2,7 +2,9 @@
 // Draws widgets: images (colour, sprite, nine-slice, rounded corners, horizontal / vertical / radial fill)
 // and texts (rasterised once through the TextCache, tinted by the widget colour). Overlay canvases go on
 // the resolved frame in screen pixels; world-space canvases are drawn into the 3D scene with its depth.
-// Neighbouring quads with the same texture and clip share a draw call.
+// Neighbouring quads with the same texture and clip share a draw call. World-space widgets are regrouped by
+// texture (UiBatchOrder: price labels on many racks take a draw per texture), keeping the order of any two
+// that overlap on screen, so the picture is the same with far fewer draw calls.
 
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include <glm/vec4.hpp>
 
 #include "host/render/RenderStats.h"
+#include "host/render/UiBatchOrder.h"
 #include "host/render/gl/GlProgram.h"
 #include "host/render/gl/GpuTextures.h"
 #include "host/render/text/TextCache.h"
@@ -67,6 +70,8 @@ private:
     void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
                  const glm::vec4& params, const glm::vec2& snap = glm::vec2(0.0f));
     void Flush(const glm::mat4& projection, RenderStats& stats);
+    // Reorders the world-space quads built so far into texture groups (see above) and rebuilds the runs.
+    void GroupByTexture(const glm::mat4& viewProjection);
 
     GlProgram program_;
     GLuint vao_ = 0;
@@ -76,6 +81,9 @@ private:
     } u_{};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
+    // The quads of each world-space widget, for regrouping (see UiBatchOrder).
+    std::vector<UiPiece> pieces_;
+    std::vector<Vertex> regrouped_;
 };
 
 }  // namespace mm::render
