@@ -2,6 +2,8 @@
 
 #include "content/DailySettleScreen.h"
 #include "content/BoxModels.h"
+#include "content/CheckoutModels.h"
+#include "content/CounterScreen.h"
 #include "content/EntryScene.h"
 #include "content/HudScreen.h"
 #include "content/LevelUpScreen.h"
@@ -28,6 +30,8 @@ void GameScenes::Register(Engine& engine) {
     BoxModels::Register();
     RackModels::Register();
     SetValueScreen::Register();
+    CheckoutModels::Register();
+    CounterScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);
