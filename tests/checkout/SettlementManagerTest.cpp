@@ -244,6 +244,8 @@ TEST_F(Settlement, AThousandRandomCheckoutsBookTheGoodsMinusTheOverGivenChange) 
             checkout->CounterProduct(p);
         ASSERT_NE(checkout->settlementType, 0) << n;
         ASSERT_EQ(checkout->CounterPriceCents(), total) << n;
+        // The balance is a float: kept small, it holds every cent, so what is compared is the booking.
+        GameTool::SetFloat(DataManager::CurrentMoneyKey, 100.0f);
         const std::int64_t before = MoneyCents();
         std::int64_t expected = total;
         if (checkout->settlementType == static_cast<int>(co_type::Cash)) {
