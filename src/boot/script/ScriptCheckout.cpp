@@ -89,9 +89,21 @@ GameObject* CounterButton(const std::string& name) {
     return button && button->activeInHierarchy() ? button : nullptr;
 }
 
+// Taps a counter button once it is shown, on the screen and at rest (the panels slide in).
 Outcome TapButton(ScriptContext& context, const std::string& name) {
-    GameObject* button = CounterButton(name);
-    if (!button) return Outcome::Failed("the counter button '" + name + "' is not shown");
+    GameObject* button = nullptr;
+    glm::vec2 last{-1.0f};
+    const auto ready = [&] {
+        button = CounterButton(name);
+        if (!button) return false;
+        const glm::vec2 at = ui::UiTestKit::ScreenCenter(button);
+        const glm::vec2 size = Input::screenSize();
+        const bool still = at == last;
+        last = at;
+        return still && at.x >= 0.0f && at.y >= 0.0f && at.x <= size.x && at.y <= size.y;
+    };
+    if (!context.StepUntil(ready, ObjectWaitSeconds))
+        return Outcome::Failed("the counter button '" + name + "' is not shown at rest on the screen");
     if (!Tap(context, ui::UiTestKit::ScreenCenter(button))) return Outcome::Failed(context.ended());
     return Outcome::Done();
 }
