@@ -82,10 +82,10 @@ void BuildComputer(GameObject* parent) {
                       row == 0 ? pal::TomatoRed : pal::Teal, kit.glow);
     }
     ModelKit::Box("Keyboard", m, {-0.16f, 0.795f, -0.05f}, {0.18f, 0.02f, 0.48f}, pal::Paper, kit.satin);
-    ModelKit::Part("Mouse", m, PrimitiveType::Sphere, kit.satin, {-0.16f, 0.795f, 0.3f}, {0.07f, 0.03f, 0.05f},
-                   pal::Paper);
-    ModelKit::Part("Cup", m, PrimitiveType::Cylinder, kit.glossy, {-0.05f, 0.83f, 0.46f}, {0.08f, 0.1f, 0.08f},
-                   pal::TomatoRed);
+    ModelKit::Part("Mouse", m, PrimitiveType::Sphere, kit.satin, {-0.16f, 0.795f, 0.3f},
+                   {0.07f, 0.03f, 0.05f}, pal::Paper);
+    ModelKit::Part("Cup", m, PrimitiveType::Cylinder, kit.glossy, {-0.05f, 0.83f, 0.46f},
+                   {0.08f, 0.1f, 0.08f}, pal::TomatoRed);
     MakeItem(p, E_ItemType::订货电脑, "item.buyGoodsComputer");
 }
 
@@ -99,8 +99,8 @@ void BuildTrashCan(GameObject* parent) {
     ModelKit::Shadow(parent, at, {0.85f, 0.85f}, 0.5f);
     ModelKit::Part("Bin", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.4f, 0.0f}, {0.54f, 0.8f, 0.54f},
                    pal::Teal);
-    ModelKit::Part("Band", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.55f, 0.0f}, {0.555f, 0.08f, 0.555f},
-                   pal::Mint);
+    ModelKit::Part("Band", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.55f, 0.0f},
+                   {0.555f, 0.08f, 0.555f}, pal::Mint);
     ModelKit::Part("Rim", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.82f, 0.0f}, {0.6f, 0.05f, 0.6f},
                    pal::DeepTeal);
     ModelKit::Part("Lid", m, PrimitiveType::Sphere, kit.satin, {0.0f, 0.85f, 0.0f}, {0.58f, 0.16f, 0.58f},

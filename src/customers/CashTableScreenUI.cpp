@@ -45,7 +45,8 @@ void CashTableScreenUI::Awake() {
         GameObject* screen = computer->gameObject();
         const char* pages[] = {NormalPageName, CashPageName, CardPageName};
         for (int i = 0; i < 3; ++i)
-            if (Transform* page = GameTool::FindTheChild(screen, pages[i])) obj_ScreenModeRoot[i].Reset(page->gameObject());
+            if (Transform* page = GameTool::FindTheChild(screen, pages[i]))
+                obj_ScreenModeRoot[i].Reset(page->gameObject());
         auto text = [](const Handle<GameObject>& page, const char* name) {
             GameObject* p = page.Get();
             return Handle<ui::Text>(p ? GameTool::FindTheChildComponent<ui::Text>(p, name) : nullptr);
@@ -60,7 +61,8 @@ void CashTableScreenUI::Awake() {
         t_CardTotalPriceText = text(obj_ScreenModeRoot[2], TotalPriceTextName);
     }
     if (const Transform* pos = tf_PosScreen.Get())
-        t_PosTotalPriceText.Reset(GameTool::FindTheChildComponent<ui::Text>(pos->gameObject(), TotalTextName));
+        t_PosTotalPriceText.Reset(
+            GameTool::FindTheChildComponent<ui::Text>(pos->gameObject(), TotalTextName));
 }
 
 void CashTableScreenUI::SetText(const Handle<ui::Text>& text, const std::string& value) {
@@ -119,7 +121,8 @@ void CashTableScreenUI::SetCashScreen(float receivedCash) {
     SetText(t_CashChangePriceText, Amount(due));
     SetText(t_CashGivingPriceText, Amount(given));
     if (ui::Text* t = t_CashGivingPriceText.Get()) {
-        const std::int64_t dueCents = checkout::ToCents(receivedCash) - (manager ? manager->CounterPriceCents() : 0);
+        const std::int64_t dueCents =
+            checkout::ToCents(receivedCash) - (manager ? manager->CounterPriceCents() : 0);
         const std::int64_t givenCents = manager ? manager->CurrentChangeCents() : 0;
         t->SetColor(checkout::ChangeAccepted(givenCents, dueCents) ? AcceptedColor : RefusedColor);
     }

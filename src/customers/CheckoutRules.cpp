@@ -19,8 +19,8 @@ float FromCents(std::int64_t cents) {
 std::string CentsText(std::int64_t cents) {
     const std::int64_t whole = std::llabs(cents);
     char text[40];
-    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "", static_cast<long long>(whole / 100),
-                  static_cast<long long>(whole % 100));
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                  static_cast<long long>(whole / 100), static_cast<long long>(whole % 100));
     return text;
 }
 

@@ -17,7 +17,8 @@ namespace mm::checkout {
 // The denominations in cents, largest first (there is no 100 and no 2).
 inline constexpr std::array<int, 10> DenominationCents{5000, 2000, 1000, 500, 100, 50, 25, 10, 5, 1};
 // The same as the game names them.
-inline constexpr std::array<float, 10> Denominations{50.0f, 20.0f, 10.0f, 5.0f, 1.0f, 0.5f, 0.25f, 0.1f, 0.05f, 0.01f};
+inline constexpr std::array<float, 10> Denominations{50.0f, 20.0f, 10.0f, 5.0f,  1.0f,
+                                                     0.5f,  0.25f, 0.1f,  0.05f, 0.01f};
 // Draws at or below this pay the exact amount (10 %).
 inline constexpr float ExactPayerChance = 0.1f;
 // Draws above this add one more piece (20 %).
@@ -49,10 +50,10 @@ std::int64_t OverGivenCents(std::int64_t givenCents, std::int64_t dueCents);
 class PosInput {
 public:
     enum class Result {
-        Changed,     // the input took the key
-        Ignored,     // no room for it (a third decimal, a second ".")
-        TooLong,     // a fifth integer digit was refused
-        Completed,   // a fifth digit after four: ".00" was appended instead of the digit
+        Changed,    // the input took the key
+        Ignored,    // no room for it (a third decimal, a second ".")
+        TooLong,    // a fifth integer digit was refused
+        Completed,  // a fifth digit after four: ".00" was appended instead of the digit
     };
 
     explicit PosInput(std::vector<std::string>& entries) : entries_(entries) {}

@@ -27,7 +27,8 @@ void MoneyTable::Awake() {
     SetLocalizedName(ItemNameTable, NameKey);
     GameObject* root = gameObject();
     if (Transform* view = GameTool::FindTheChild(root, TableCameraName)) obj_TableCamera.Reset(view);
-    if (Transform* area = GameTool::FindTheChild(root, ProductParentName)) productParent.Reset(area->gameObject());
+    if (Transform* area = GameTool::FindTheChild(root, ProductParentName))
+        productParent.Reset(area->gameObject());
     screenUI.Reset(root->GetOrAddComponent<CashTableScreenUI>());
     BaseItem::Awake();
     AudioInit(AnnoyanceClip, AnnoyanceMinDistance, AnnoyanceMaxDistance);
@@ -114,7 +115,8 @@ void MoneyTable::OnHandleByPlayer(PBehaviour* player) {
 
 ObjectAligner* MoneyTable::Aligner() {
     if (!sortItemManager) {
-        if (GameObject* area = productParent.Get()) sortItemManager.Reset(area->GetOrAddComponent<ObjectAligner>());
+        if (GameObject* area = productParent.Get())
+            sortItemManager.Reset(area->GetOrAddComponent<ObjectAligner>());
     }
     return sortItemManager.Get();
 }
@@ -131,7 +133,8 @@ void MoneyTable::AddProduct(ProductItem* product) {
     GameObject* goods = product->gameObject();
     Transform* t = goods->transform();
     t->SetParent(area->transform(), true);
-    if (hasCount <= 0 || !aligner->HasInit()) aligner->Initialize(goods, AlignSpacing, AlignLayerRows, AlignRowCount);
+    if (hasCount <= 0 || !aligner->HasInit())
+        aligner->Initialize(goods, AlignSpacing, AlignLayerRows, AlignRowCount);
     glm::vec3 slot{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     if (aligner->TryGetAlignerPosAndRotation(goods, slot, rotation)) {
@@ -145,7 +148,9 @@ void MoneyTable::AddProduct(ProductItem* product) {
             .SetTarget(goods)
             .OnComplete([handle, lowY] {
                 if (Transform* tt = handle.Get())
-                    Tween::LocalMoveY(tt, lowY, LayLiftSeconds).SetEase(Ease::Linear).SetTarget(tt->gameObject());
+                    Tween::LocalMoveY(tt, lowY, LayLiftSeconds)
+                        .SetEase(Ease::Linear)
+                        .SetTarget(tt->gameObject());
             });
         Tween::LocalRotateQuaternion(t, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayMoveSeconds)
             .SetEase(Ease::InOutSine)
@@ -161,7 +166,8 @@ void MoneyTable::DelProduct(ProductItem* product) {
         goods->transform()->SetParent(nullptr, true);
         Tween::Kill(goods);
         const Transform* view = obj_TableCamera.Get();
-        const glm::vec3 to = (view ? view->Position() : transform()->Position()) - glm::vec3(0.0f, BelowViewPoint, 0.0f);
+        const glm::vec3 to =
+            (view ? view->Position() : transform()->Position()) - glm::vec3(0.0f, BelowViewPoint, 0.0f);
         const Handle<GameObject> handle(goods);
         Tween::Move(goods->transform(), to, ScannedFlySeconds).SetTarget(goods).OnComplete([handle] {
             if (GameObject* g = handle.Get()) GameObject::Destroy(g);
@@ -194,7 +200,8 @@ Routine MoneyTable::AutoDiDiProducts() {
         const SettlementManager* checkout = SettlementManager::Instance();
         if (GameObject* area = productParent.Get())
             for (int i = 0; i < area->childCount(); ++i)
-                if (ProductItem* p = area->child(i)->GetComponent<ProductItem>(); p && checkout && checkout->CanScan(p))
+                if (ProductItem* p = area->child(i)->GetComponent<ProductItem>();
+                    p && checkout && checkout->CanScan(p))
                     onTableProducts.emplace_back(p);
         if (onTableProducts.empty()) {
             // Goods still on their way are scanned as they land; a customer who left ends the scan.

@@ -25,8 +25,8 @@ ProductItem* SettlementController::ProductUnder(float x, float y) {
     const render::Ray view = camera->ScreenPointToRay({x, y});
     const Ray ray{view.origin, view.direction};
     std::array<RaycastHit, MaxHits> hits{};
-    const int count = PhysicsSystem::Get().RaycastAll(ray, hits.data(), MaxHits, RayLength, LayerMask::Everything,
-                                                      QueryTriggers::UseGlobal);
+    const int count = PhysicsSystem::Get().RaycastAll(ray, hits.data(), MaxHits, RayLength,
+                                                      LayerMask::Everything, QueryTriggers::UseGlobal);
     const SettlementManager* checkout = SettlementManager::Instance();
     for (int i = 0; i < count; ++i) {
         GameObject* object = hits[static_cast<std::size_t>(i)].gameObject;
@@ -51,7 +51,8 @@ void SettlementController::Update() {
     const glm::vec2 at = Input::GetTouch(0).position;
     ProductItem* product = ProductUnder(at.x, at.y);
     if (!product) return;
-    if (auto* collider = product->gameObject()->GetComponent<BoxCollider>()) GameObject::DestroyImmediate(collider);
+    if (auto* collider = product->gameObject()->GetComponent<BoxCollider>())
+        GameObject::DestroyImmediate(collider);
     if (SettlementManager* checkout = SettlementManager::Instance()) checkout->CounterProduct(product);
     canCheck = false;
     restLeft_ = ScanRestSeconds;

@@ -116,8 +116,8 @@ void SettlementManager::PlaySound(const char* clip) {
 // --- the goods ---
 
 void SettlementManager::BeginCustomer(const Handle<Component>& customer) {
-    const bool unfinished = settlementType != static_cast<int>(E_PaymentType::None) || !waitCashProducts.empty() ||
-                            !servedProducts_.empty();
+    const bool unfinished = settlementType != static_cast<int>(E_PaymentType::None) ||
+                            !waitCashProducts.empty() || !servedProducts_.empty();
     servedCustomer_ = customer;
     servedProducts_.clear();
     allGoodsLaid_ = false;
@@ -134,7 +134,8 @@ void SettlementManager::BeginCustomer(const Handle<Component>& customer) {
         table->SetDisplay(E_PaymentType::None, "");
     }
     EventDispatcher::TriggerEvent(E_MessageType::SwitchCounterUIPanel, static_cast<int>(E_PaymentType::None));
-    if (PBehaviour* player = GameDefine::p_Control.Get(); player && player->CurrentState() == E_PlayerState::结算)
+    if (PBehaviour* player = GameDefine::p_Control.Get();
+        player && player->CurrentState() == E_PlayerState::结算)
         player->EnterMakeMoneyState();
 }
 
@@ -177,7 +178,8 @@ void SettlementManager::CounterProduct(ProductItem* product) {
     waitCashProducts.push_back(ProductData{product->id, product->price});
     MoneyTable* table = cashTable.Get();
     if (!table) return;
-    table->SetDisplay(E_PaymentType::None, ItemData::ReadItemName(product->id) + "," + TwoDecimals(product->price));
+    table->SetDisplay(E_PaymentType::None,
+                      ItemData::ReadItemName(product->id) + "," + TwoDecimals(product->price));
     product->HideHightLight();
     table->DelProduct(product);
 }
@@ -238,7 +240,8 @@ float SettlementManager::GetRandomCash() {
     const float exact = Random::Value();
     if (exact <= co::ExactPayerChance) return co::FromCents(total);
     const float extra = Random::Value();
-    const int piece = extra > co::ExtraPieceAbove ? Random::Range(0, static_cast<int>(co::DenominationCents.size())) : 0;
+    const int piece =
+        extra > co::ExtraPieceAbove ? Random::Range(0, static_cast<int>(co::DenominationCents.size())) : 0;
     return co::FromCents(co::CashHandedOverCents(total, exact, extra, piece));
 }
 
@@ -272,10 +275,12 @@ void SettlementManager::AddCash(float cash) {
     MoneyTable* table = cashTable.Get();
     GameObject* holder = shop ? shop->cashParent.Get() : nullptr;
     if (!holder && table)
-        if (Transform* own = GameTool::FindTheChild(table->gameObject(), MoneyTable::CashParentName)) holder = own->gameObject();
+        if (Transform* own = GameTool::FindTheChild(table->gameObject(), MoneyTable::CashParentName))
+            holder = own->gameObject();
     ResourcesManager* resources = ResourcesManager::Instance();
-    GameObject* money =
-        resources ? resources->LoadAsset(MoneyPrefabPrefix + InvariantNumber::FormatFloat(cash), holder, false) : nullptr;
+    GameObject* money = resources ? resources->LoadAsset(
+                                        MoneyPrefabPrefix + InvariantNumber::FormatFloat(cash), holder, false)
+                                  : nullptr;
     cashNodeList.emplace_back(money);
     if (!money) return;
     Transform* t = money->transform();
@@ -295,7 +300,8 @@ void SettlementManager::BackCash() {
     GameObject* money = last.Get();
     if (!money) return;
     Tween::Kill(money);
-    Tween::Move(money->transform(), ViewPointOffset(cashTable.Get(), MoneyTable::BelowViewPoint), MoneyBackSeconds)
+    Tween::Move(money->transform(), ViewPointOffset(cashTable.Get(), MoneyTable::BelowViewPoint),
+                MoneyBackSeconds)
         .SetTarget(money)
         .OnComplete([last] {
             if (GameObject* g = last.Get()) GameObject::Destroy(g, MoneyBackDestroySeconds);
@@ -518,7 +524,8 @@ Routine SettlementManager::AutoCheckout() {
     }
     const int presses = Random::Range(AutoKeyPressesMin, AutoKeyPressesMax + 1);
     for (int i = 0; i < presses; ++i) {
-        if (MoneyTable* table = cashTable.Get()) table->PlayAudio(PosKeySound, AutoKeyMinDistance, AutoKeyMaxDistance);
+        if (MoneyTable* table = cashTable.Get())
+            table->PlayAudio(PosKeySound, AutoKeyMinDistance, AutoKeyMaxDistance);
         co_await WaitSeconds{Random::Range(AutoKeyPauseMin, AutoKeyPauseMax)};
     }
     co_await WaitSeconds{AutoFinishSeconds};

@@ -41,10 +41,12 @@ void UI_Counter::UIInit() {
     moneyPenelRoot.Reset(FindObject(root, MoneyPanelName));
     posPenelRoot.Reset(FindObject(root, PosPanelName));
     btnRootObj.Reset(FindObject(root, ButtonBarName));
-    if (GameObject* keypad = posPenelRoot.Get()) t_Number.Reset(GameTool::FindTheChildComponent<ui::Text>(keypad, NumberTextName));
+    if (GameObject* keypad = posPenelRoot.Get())
+        t_Number.Reset(GameTool::FindTheChildComponent<ui::Text>(keypad, NumberTextName));
     b_ExitSettlement.Reset(GameTool::FindTheChildComponent<ui::Button>(root, ExitButtonName));
     b_Shop.Reset(GameTool::FindTheChildComponent<ui::Button>(root, ShopButtonName));
-    if (const ui::Button* exit = b_ExitSettlement.Get()) rt_Hand.Reset(FindObject(exit->gameObject(), HandName));
+    if (const ui::Button* exit = b_ExitSettlement.Get())
+        rt_Hand.Reset(FindObject(exit->gameObject(), HandName));
 
     for (const Handle<MQButton>& handle : buttons) {
         MQButton* button = handle.Get();
@@ -54,7 +56,8 @@ void UI_Counter::UIInit() {
             if (SettlementManager* checkout = SettlementManager::Instance()) checkout->OnCounterButton(id);
         });
         if (id == DotButtonName && l10n::NumberFormat::DecimalSeparator() == ',')
-            if (ui::Text* label = button->gameObject()->GetComponentInChildren<ui::Text>(true)) label->SetText(",");
+            if (ui::Text* label = button->gameObject()->GetComponentInChildren<ui::Text>(true))
+                label->SetText(",");
     }
     RefreshTextShow("0");
     if (GameObject* panel = moneyPenelRoot.Get()) panel->SetActive(false);
@@ -112,7 +115,8 @@ void UI_Counter::ShowMoneyPenel(int _type) {
     };
     show(moneyPenelRoot, _type == static_cast<int>(E_PaymentType::Cash));
     show(posPenelRoot, _type == static_cast<int>(E_PaymentType::Card));
-    if (ui::Button* exit = b_ExitSettlement.Get()) exit->gameObject()->SetActive(_type == static_cast<int>(E_PaymentType::None));
+    if (ui::Button* exit = b_ExitSettlement.Get())
+        exit->gameObject()->SetActive(_type == static_cast<int>(E_PaymentType::None));
 }
 
 void UI_Counter::RefreshTextShow(std::string vlue) {

@@ -37,8 +37,9 @@ protected:
         world = GameObject::Create("World");
         shop = GameObject::Create("Shop", world)->AddComponent<ShopManager>();
         GameObject* counter = GameObject::Create("收银台", world);
-        counter->AddComponent<BoxCollider>(content::CheckoutModels::CounterSize,
-                                           glm::vec3(0.0f, content::CheckoutModels::CounterSize.y * 0.5f, 0.0f));
+        counter->AddComponent<BoxCollider>(
+            content::CheckoutModels::CounterSize,
+            glm::vec3(0.0f, content::CheckoutModels::CounterSize.y * 0.5f, 0.0f));
         content::CheckoutModels::BuildCounter(counter);
         table = counter->AddComponent<MoneyTable>();
         Step(2);
@@ -53,8 +54,8 @@ protected:
     }
 
     ProductItem* Product(int id, float price) {
-        GameObject* goods = content::ModelKit::Box("Goods", world, {3.0f, 1.0f, 0.0f}, {0.1f, 0.12f, 0.08f},
-                                                   glm::vec4(1.0f));
+        GameObject* goods =
+            content::ModelKit::Box("Goods", world, {3.0f, 1.0f, 0.0f}, {0.1f, 0.12f, 0.08f}, glm::vec4(1.0f));
         goods->AddComponent<BoxCollider>();
         auto* product = goods->AddComponent<ProductItem>();
         product->id = id;

@@ -72,9 +72,10 @@ TEST(PosInput, ParsesTheTerminalsTextsInCents) {
         const char* text;
         std::optional<std::int64_t> cents;
     };
-    const Case cases[] = {{"0", 0},     {"12.3", 1230}, {"12.30", 1230}, {"12.", 1200},        {".5", 50},
-                          {"1234.00", 123400}, {"0.01", 1}, {".", std::nullopt}, {"", std::nullopt}, {"1.2.3", std::nullopt},
-                          {"1,5", std::nullopt}, {"-3", std::nullopt}};
+    const Case cases[] = {
+        {"0", 0},           {"12.3", 1230},          {"12.30", 1230},       {"12.", 1200},
+        {".5", 50},         {"1234.00", 123400},     {"0.01", 1},           {".", std::nullopt},
+        {"", std::nullopt}, {"1.2.3", std::nullopt}, {"1,5", std::nullopt}, {"-3", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(PosInput::ParseCents(c.text), c.cents) << c.text;
 }
@@ -85,7 +86,8 @@ TEST(CheckoutRules, ChangeIsAcceptedFromExactToJustUnderTwentyOver) {
         bool accepted;
     };
     // −0.005 in the game's terms: short by a single cent is refused, exact is accepted.
-    const Case cases[] = {{-100, false}, {-1, false}, {0, true}, {1, true}, {1999, true}, {2000, false}, {5000, false}};
+    const Case cases[] = {{-100, false}, {-1, false},   {0, true},    {1, true},
+                          {1999, true},  {2000, false}, {5000, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(ChangeAccepted(180 + c.over, 180), c.accepted) << c.over;
         EXPECT_EQ(OverGivenCents(180 + c.over, 180), c.over > 0 ? c.over : 0) << c.over;
@@ -98,7 +100,8 @@ TEST(CheckoutRules, CustomersHandOverTheSmallestCoveringPieceOrFifties) {
         std::int64_t handed;
     };
     // 50.01: a fifty, then the cent; 137: three fifties, since twenty does not cover 37.
-    const Case cases[] = {{320, 500}, {2499, 5000}, {7000, 7000}, {13700, 15000}, {5001, 5001}, {1, 1}, {0, 0}};
+    const Case cases[] = {{320, 500},   {2499, 5000}, {7000, 7000}, {13700, 15000},
+                          {5001, 5001}, {1, 1},       {0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(CashHandedOverCents(c.total, 0.5f, 0.0f, 0), c.handed) << c.total;
     // Exact payers pay the total, whatever it is.

@@ -179,8 +179,9 @@ TEST_F(Settlement, CompletingAddsExperienceThenEndsTheProgressThenCountsTheTask)
     const int task = ServedTaskCount();
     ASSERT_GE(task, 0);
     EventDispatcher::AddListener(E_MessageType::SwitchCounterUIPanel, this, [&](int type) {
-        if (type == 0) atPanel = {DataManager::GetCurrentExp(), checkout->waitCashProducts.size(),
-                                  shop->currentPaymentState, ServedTaskCount()};
+        if (type == 0)
+            atPanel = {DataManager::GetCurrentExp(), checkout->waitCashProducts.size(),
+                       shop->currentPaymentState, ServedTaskCount()};
     });
     EventDispatcher::AddListener(E_MessageType::顾客结账完毕, this, [&] {
         atDone = {DataManager::GetCurrentExp(), checkout->waitCashProducts.size(), shop->currentPaymentState,
@@ -268,8 +269,9 @@ TEST_F(Settlement, AThousandRandomCheckoutsBookTheGoodsMinusTheOverGivenChange) 
                 default: {
                     // Wrong first: refused, nothing booked; then the right change.
                     const bool shortChange = due > 0 && rng() % 2 == 0;
-                    GiveChange(shortChange ? due - 1 - static_cast<std::int64_t>(rng() % static_cast<unsigned>(due))
-                                           : due + 2000 + static_cast<std::int64_t>(rng() % 3000));
+                    GiveChange(shortChange
+                                   ? due - 1 - static_cast<std::int64_t>(rng() % static_cast<unsigned>(due))
+                                   : due + 2000 + static_cast<std::int64_t>(rng() % 3000));
                     Press("function,cashok");
                     ASSERT_EQ(MoneyCents(), before) << n;
                     Press("function,cashclear");

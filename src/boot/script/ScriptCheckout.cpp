@@ -10,7 +10,9 @@
 #include "customers/SettlementManager.h"
 #include "customers/UI_Counter.h"
 #include "data/DataManager.h"
+#include "data/E_GoodsType.h"
 #include "data/InvariantNumber.h"
+#include "data/ItemData.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
@@ -20,8 +22,6 @@
 #include "host/render/Camera.h"
 #include "host/ui/Text.h"
 #include "host/ui/UiTestKit.h"
-#include "data/E_GoodsType.h"
-#include "data/ItemData.h"
 #include "shopfloor/RackItem.h"
 #include "shopfloor/RackLayout.h"
 #include "shopfloor/RackManager.h"
@@ -65,7 +65,8 @@ GameObject* ResolveObject(std::string_view path, std::string& why) {
             child = g->FindChild(part);
         }
         if (!child) {
-            why = "'" + g->name() + "' has no " + (part == "*" ? std::string("shown child") : "child '" + std::string(part) + "'");
+            why = "'" + g->name() + "' has no " +
+                  (part == "*" ? std::string("shown child") : "child '" + std::string(part) + "'");
             return nullptr;
         }
         g = child;
@@ -116,7 +117,7 @@ std::optional<std::int64_t> ShownCents(std::string text) {
 }
 
 std::optional<std::int64_t> ScreenAmount(const char* page, const char* name, std::string& why) {
-    std::string path = std::string(CashTableScreenUI::ComputerScreenName) + "/" + page + "/" + name;
+    std::string path = std::string(CashTableScreenUI::ComputerScreenName) + "/Canvas/" + page + "/" + name;
     GameObject* text = ResolveObject(path, why);
     if (!text) return std::nullopt;
     if (!text->activeInHierarchy()) {
@@ -140,19 +141,22 @@ std::string TwoDecimals(double value) {
 Outcome TapObject(ScriptContext& context, const Args& args) {
     std::string why;
     GameObject* target = nullptr;
-    context.StepUntil([&] { return (target = ResolveObject(args.Text(0), why)) != nullptr; }, ObjectWaitSeconds);
+    context.StepUntil([&] { return (target = ResolveObject(args.Text(0), why)) != nullptr; },
+                      ObjectWaitSeconds);
     if (!target) return Outcome::Failed(why);
     const render::Camera* camera = render::Camera::main();
     if (!camera) return Outcome::Failed("no camera shows the scene");
     glm::vec3 world = target->transform()->Position();
-    if (const auto* box = target->GetComponent<BoxCollider>()) world = target->transform()->TransformPoint(box->center());
+    if (const auto* box = target->GetComponent<BoxCollider>())
+        world = target->transform()->TransformPoint(box->center());
     const glm::vec3 screen = camera->WorldToScreenPoint(world);
     if (screen.z <= 0.0f) return Outcome::Failed("'" + target->name() + "' is behind the camera");
     const glm::vec2 size = Input::screenSize();
     if (screen.x < 0.0f || screen.y < 0.0f || screen.x > size.x || screen.y > size.y)
         return Outcome::Failed("'" + target->name() + "' is off the screen");
     if (!Tap(context, {screen.x, screen.y})) return Outcome::Failed(context.ended());
-    return Outcome::Done("tapped '" + target->name() + "' at " + TwoDecimals(screen.x) + ", " + TwoDecimals(screen.y));
+    return Outcome::Done("tapped '" + target->name() + "' at " + TwoDecimals(screen.x) + ", " +
+                         TwoDecimals(screen.y));
 }
 
 Outcome ScanGoods(ScriptContext& context, const Args& args) {
@@ -163,8 +167,8 @@ Outcome ScanGoods(ScriptContext& context, const Args& args) {
         const SettlementManager* checkout = SettlementManager::Instance();
         if (checkout && checkout->settlementType != 0) break;
         if (context.engine().unscaledTime() > until)
-            return Outcome::Failed("no payment started within " + TwoDecimals(timeout) + " s (" + std::to_string(taps) +
-                                   " taps)");
+            return Outcome::Failed("no payment started within " + TwoDecimals(timeout) + " s (" +
+                                   std::to_string(taps) + " taps)");
         const MoneyTable* table = checkout ? checkout->CashTable() : nullptr;
         GameObject* area = table ? table->ProductParent() : nullptr;
         GameObject* product = nullptr;
@@ -177,7 +181,8 @@ Outcome ScanGoods(ScriptContext& context, const Args& args) {
         const render::Camera* camera = render::Camera::main();
         if (!camera) return Outcome::Failed("no camera shows the scene");
         glm::vec3 world = product->transform()->Position();
-        if (const auto* box = product->GetComponent<BoxCollider>()) world = product->transform()->TransformPoint(box->center());
+        if (const auto* box = product->GetComponent<BoxCollider>())
+            world = product->transform()->TransformPoint(box->center());
         const glm::vec3 screen = camera->WorldToScreenPoint(world);
         if (screen.z <= 0.0f) return Outcome::Failed("'" + product->name() + "' is behind the camera");
         if (!Tap(context, {screen.x, screen.y})) return Outcome::Failed(context.ended());
@@ -191,13 +196,15 @@ Outcome ScanGoods(ScriptContext& context, const Args& args) {
 
 Outcome GiveChange(ScriptContext& context, const Args& args) {
     std::string why;
-    const std::optional<std::int64_t> due = ScreenAmount(CashTableScreenUI::CashPageName, CashTableScreenUI::ChangeTextName, why);
+    const std::optional<std::int64_t> due =
+        ScreenAmount(CashTableScreenUI::CashPageName, CashTableScreenUI::ChangeTextName, why);
     if (!due) return Outcome::Failed(why);
     std::int64_t left = *due + checkout::ToCents(args.Option("plus", 0.0));
     const std::int64_t giving = left;
     for (const int piece : checkout::DenominationCents)
         for (; left >= piece; left -= piece) {
-            const Outcome tapped = TapButton(context, "cash," + InvariantNumber::FormatFloat(checkout::FromCents(piece)));
+            const Outcome tapped =
+                TapButton(context, "cash," + InvariantNumber::FormatFloat(checkout::FromCents(piece)));
             if (!tapped.ok) return tapped;
         }
     return Outcome::Done("gave " + checkout::CentsText(giving));
@@ -210,7 +217,8 @@ Outcome TypeTotal(ScriptContext& context, const Args& args) {
     if (!total) return Outcome::Failed(why);
     const std::string text = checkout::CentsText(*total + checkout::ToCents(args.Option("plus", 0.0)));
     for (const char c : text) {
-        const Outcome tapped = TapButton(context, c == '.' ? std::string("function,.") : "num," + std::string(1, c));
+        const Outcome tapped =
+            TapButton(context, c == '.' ? std::string("function,.") : "num," + std::string(1, c));
         if (!tapped.ok) return tapped;
     }
     return Outcome::Done("typed " + text);
@@ -218,7 +226,8 @@ Outcome TypeTotal(ScriptContext& context, const Args& args) {
 
 Outcome StockRacks(ScriptContext& context, const Args& args) {
     RackManager* racks = nullptr;
-    context.StepUntil([&] { return (racks = RackManager::Instance()) && !racks->allRacks.empty(); }, ObjectWaitSeconds);
+    context.StepUntil([&] { return (racks = RackManager::Instance()) && !racks->allRacks.empty(); },
+                      ObjectWaitSeconds);
     if (!racks) return Outcome::Failed("no racks in this scene");
     int done = 0;
     int stocked = 0;

@@ -1,9 +1,9 @@
 #include "host/l10n/NumberFormat.h"
 
-#include <clocale>
-#include <cstdlib>
 #include <langinfo.h>
 #include <locale.h>
+#include <clocale>
+#include <cstdlib>
 
 namespace mm::l10n {
 namespace {
