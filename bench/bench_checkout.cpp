@@ -61,7 +61,8 @@ struct CheckoutRig {
 
     void NextCustomer() {
         shop->usedPaymentList.clear();
-        shop->usedPaymentList.emplace_back(mm::GameObject::Create("Customer", world)->AddComponent<Customer>());
+        shop->usedPaymentList.emplace_back(
+            mm::GameObject::Create("Customer", world)->AddComponent<Customer>());
     }
 
     mm::ProductItem* Lay() {

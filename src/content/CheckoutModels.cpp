@@ -61,7 +61,8 @@ ui::Text* AddLine(GameObject* parent, const std::string& name, const std::string
                   const vec4& colour, ui::TextAnchor anchor, vec2 at, vec2 box, bool bold = true) {
     ui::Text* t = UiKit::AddText(parent, name, text, size, colour, anchor,
                                  bold ? ui::FontStyle::Bold : ui::FontStyle::Normal);
-    t->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
+    // Right-aligned amounts keep to their box; the others may run past it.
+    if (anchor != ui::TextAnchor::MiddleRight) t->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
     t->rectTransform()->Place({0.0f, 1.0f}, at, box);
     return t;
 }
@@ -194,7 +195,7 @@ void BuildTableModel(GameObject* holder, int level) {
                   kit.glow);
 
     // The till at the cashier's left: drawer, keys, neck and the screen turned to the cashier (-X).
-    GameObject* till = ModelKit::Group("Till", m, {-0.12f, 0.96f, 0.5f}, {0.0f, -30.0f, 0.0f});
+    GameObject* till = ModelKit::Group("Till", m, {-0.14f, 0.96f, 0.4f}, {0.0f, -30.0f, 0.0f});
     ModelKit::Box("CashDrawer", till, {0.0f, 0.06f, 0.0f}, {0.42f, 0.12f, 0.42f}, pal::Metal, kit.glossy);
     ModelKit::Box("Keys", till, {-0.04f, 0.13f, 0.0f}, {0.26f, 0.02f, 0.3f}, pal::Cream, kit.satin);
     for (int r = 0; r < 3; ++r)

@@ -134,7 +134,6 @@ void BuildKeypad(GameObject* screen, C* counter) {
                          {PanelSize.x - 80.0f, 88.0f});
     ui::Text* number = UiKit::AddText(display->gameObject(), C::NumberTextName, "0", 64.0f, pal::Ink,
                                       ui::TextAnchor::MiddleRight, ui::FontStyle::Bold);
-    number->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
     number->rectTransform()->Place({1.0f, 0.5f}, {-30.0f - 250.0f, 0.0f}, {500.0f, 90.0f});
     // 7 8 9 / 4 5 6 / 1 2 3 / . 0 back, and clear / ok below.
     constexpr std::array<const char*, 12> Keys{"num,7", "num,8",      "num,9", "num,4",
@@ -167,8 +166,8 @@ void BuildBar(GameObject* screen) {
     GameObject* bar = GameObject::Create(C::ButtonBarName, screen);
     UiKit::PlaceCentered(bar->AddComponent<ui::RectTransform>(), {0.0f, 0.0f}, {380.0f, 90.0f},
                          {700.0f, 110.0f});
-    ui::Button* leave =
-        UiKit::AddButton(bar, C::ExitButtonName, "ui.收银.退出收银", pal::TomatoRed, pal::Paper, BarButtonSize);
+    ui::Button* leave = UiKit::AddButton(bar, C::ExitButtonName, "ui.收银.退出收银", pal::TomatoRed,
+                                         pal::Paper, BarButtonSize);
     UiKit::PlaceCentered(leave->gameObject()->GetComponent<ui::RectTransform>(), {0.0f, 0.5f},
                          {BarButtonSize.x * 0.5f, 0.0f}, BarButtonSize);
     ui::Image* hand = UiKit::AddImage(leave->gameObject(), C::HandName, pal::Mustard, 30.0f);

@@ -96,15 +96,12 @@ void CashTableScreenUI::SetNormalScreen(const std::string& text) {
         SetText(t_NormalTotalText, Amount(0.0));
         return;
     }
-    // The name may itself hold a separator character; the price is the last part.
-    const std::string shown = ReplaceDecimalSeparator(text);
-    const std::size_t comma = shown.find(',');
-    SetText(t_NormalNameText, shown.substr(0, comma));
-    std::string price = "0";
-    if (comma != std::string::npos) {
-        const std::size_t next = shown.find(',', comma + 1);
-        price = shown.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
-    }
+    // Split before the separator is applied: with a comma separator "name,4.50" would otherwise read as
+    // three parts and show the price "4".
+    const std::size_t comma = text.rfind(',');
+    SetText(t_NormalNameText, text.substr(0, comma));
+    const std::string price =
+        comma == std::string::npos ? "0" : ReplaceDecimalSeparator(text.substr(comma + 1));
     SetText(t_NormalPriceText, price);
     const SettlementManager* manager = SettlementManager::Instance();
     SetText(t_NormalTotalText, Amount(manager ? manager->GetCounterPrice() : 0.0f));

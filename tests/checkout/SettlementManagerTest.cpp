@@ -8,6 +8,7 @@
 #include "customers/CashTableScreenUI.h"
 #include "framework/E_MessageType.h"
 #include "framework/EventDispatcher.h"
+#include "host/l10n/NumberFormat.h"
 #include "host/ui/Text.h"
 
 namespace mm::test {
@@ -296,6 +297,49 @@ TEST_F(Settlement, AThousandRandomCheckoutsBookTheGoodsMinusTheOverGivenChange) 
     EXPECT_NEAR(cash / static_cast<double>(Checkouts), 0.6, 0.05);
     EXPECT_NEAR(exact / static_cast<double>(cash), 0.1, 0.04);
     EXPECT_NEAR(extra / static_cast<double>(cash - exact), 0.2, 0.055);
+}
+
+}  // namespace
+}  // namespace mm::test
+
+namespace mm::test {
+namespace {
+
+class CommaSeparator : public CheckoutFixture {
+protected:
+    void SetUp() override {
+        CheckoutFixture::SetUp();
+        l10n::NumberFormat::OverrideDecimalSeparator(',');
+    }
+    void TearDown() override {
+        l10n::NumberFormat::OverrideDecimalSeparator('\0');
+        CheckoutFixture::TearDown();
+    }
+};
+
+TEST_F(CommaSeparator, TheScreensShowTheSeparatorWhileTheInputKeepsItsPoint) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"3.20", "3,20"}, Case{"12", "12"}, Case{"1.2.3", "1.2.3"}, Case{"", ""}})
+        EXPECT_EQ(CashTableScreenUI::ReplaceDecimalSeparator(c.text), c.shown) << c.text;
+
+    ScanAll(Lay({1.20f, 2.0f}), E_PaymentType::Card);
+    CashTableScreenUI* screens = table->ScreenUI();
+    EXPECT_EQ(screens->t_CardTotalPriceText->text(), "3,20");
+    Type("3.2");
+    EXPECT_EQ(checkout->GetPosInputValue(), "3.2");
+    EXPECT_EQ(screens->t_PosTotalPriceText->text(), "3,2");
+    const std::int64_t money = MoneyCents();
+    Press("function,ok");
+    EXPECT_EQ(MoneyCents() - money, 320);
+    // The idle page after the next scan.
+    NextCustomer();
+    checkout->AddProductsToArea(Product(3, 4.5f), false);
+    checkout->CounterProduct(table->ProductParent()->child(0)->GetComponent<ProductItem>());
+    EXPECT_EQ(screens->t_NormalPriceText->text(), "4,50");
+    EXPECT_EQ(screens->t_NormalTotalText->text(), "4,50");
 }
 
 }  // namespace
