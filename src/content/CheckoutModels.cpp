@@ -150,7 +150,7 @@ GameObject* BuildPosScreen(GameObject* parent) {
     GameObject* screen = WorldCanvas(parent, Screen::PosScreenName, PosScreenSize, PosUnits);
     ui::Image* face = UiKit::AddImage(screen, "Face", TerminalFace, 10.0f);
     face->rectTransform()->FillParent();
-    AddLine(screen, Screen::TotalTextName, "0", 84.0f, ScreenInk, ui::TextAnchor::MiddleRight,
+    AddLine(screen, Screen::TotalTextName, "0", 84.0f, ScreenInk, ui::TextAnchor::MiddleCenter,
             {150.0f, -80.0f}, {270.0f, 130.0f});
     return screen;
 }

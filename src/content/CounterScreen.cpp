@@ -32,7 +32,7 @@ constexpr float KeyGap = 20.0f;
 constexpr float PanelY = -110.0f;
 constexpr float HeaderHeight = 96.0f;
 constexpr float GridTop = HeaderHeight + 18.0f;
-constexpr vec2 BarButtonSize{300.0f, 100.0f};
+constexpr vec2 BarButtonSize{380.0f, 100.0f};
 constexpr vec4 KeyShadow{0.20f, 0.14f, 0.10f, 0.25f};
 
 struct Look {
@@ -164,8 +164,8 @@ void BuildKeypad(GameObject* screen, C* counter) {
 
 void BuildBar(GameObject* screen) {
     GameObject* bar = GameObject::Create(C::ButtonBarName, screen);
-    UiKit::PlaceCentered(bar->AddComponent<ui::RectTransform>(), {0.0f, 0.0f}, {380.0f, 90.0f},
-                         {700.0f, 110.0f});
+    UiKit::PlaceCentered(bar->AddComponent<ui::RectTransform>(), {0.0f, 0.0f}, {440.0f, 90.0f},
+                         {820.0f, 110.0f});
     ui::Button* leave = UiKit::AddButton(bar, C::ExitButtonName, "ui.收银.退出收银", pal::TomatoRed,
                                          pal::Paper, BarButtonSize);
     UiKit::PlaceCentered(leave->gameObject()->GetComponent<ui::RectTransform>(), {0.0f, 0.5f},
