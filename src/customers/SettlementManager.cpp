@@ -75,7 +75,10 @@ void SettlementManager::Awake() {
     ShopManager::onShopStarted = [self](ShopManager* shop) {
         if (SettlementManager* checkout = self.Get()) checkout->OnShopStarted(shop);
     };
-    gameObject()->GetOrAddComponent<SettlementController>();
+    // The scanner runs on an object of its own below the host, which keeps the host's managers in their
+    // order.
+    if (!gameObject()->FindChild(ScannerObjectName))
+        GameObject::Create(ScannerObjectName, gameObject())->AddComponent<SettlementController>();
 }
 
 void SettlementManager::OnDestroy() {

@@ -45,6 +45,7 @@ public:
     static constexpr const char* CoinSound = "结账时点击硬币";
     static constexpr const char* NoteSound = "结账时点击纸币";
     // --- rules ---
+    static constexpr const char* ScannerObjectName = "SettlementController";
     static constexpr const char* MoneyPrefabPrefix = "ItemPrefabs/Money/";
     // Draws above this pay in cash (60 %), the others by card.
     static constexpr float CardShare = 0.4f;
