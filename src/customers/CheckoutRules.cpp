@@ -85,7 +85,8 @@ PosInput::Result PosInput::Digit(char digit) {
 
 PosInput::Result PosInput::Dot() {
     if (std::find(entries_.begin(), entries_.end(), ".") != entries_.end()) return Result::Ignored;
-    if (entries_.size() >= static_cast<std::size_t>(PosIntegerDigits + 1)) return Result::Ignored;
+    // Room for the point: at most four digits before it.
+    if (entries_.size() > static_cast<std::size_t>(PosIntegerDigits)) return Result::Ignored;
     entries_.emplace_back(".");
     return Result::Changed;
 }
