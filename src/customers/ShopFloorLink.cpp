@@ -77,8 +77,7 @@ int ShopFloorLink::GetIndex(const Npc_InShop* npc) const {
 
 void ShopFloorLink::LeaveCashList(Npc_InShop* npc) {
     if (ShopManager* shop = ShopManager::Instance())
-        std::erase_if(shop->usedPaymentList,
-                      [npc](const Handle<Component>& h) { return !h || h.Get() == npc; });
+        std::erase_if(shop->usedPaymentList, [npc](const Handle<Component>& h) { return !h || h.Get() == npc; });
 }
 
 glm::vec3 ShopFloorLink::GetPaymentPosition(int index) const {
@@ -169,8 +168,7 @@ GameObject* ShopFloorLink::ProductModel(int itemId) {
     const std::string name = ItemData::ReadInfo(itemId, "prefabsname");
     if (name.empty()) return nullptr;
     ResourcesManager* resources = ResourcesManager::Instance();
-    GameObject* model =
-        resources ? resources->LoadAsset(ResPath::ItemPrefabs + name, nullptr, true) : nullptr;
+    GameObject* model = resources ? resources->LoadAsset(ResPath::ItemPrefabs + name, nullptr, true) : nullptr;
     if (!model) return nullptr;
     ProductItem* item = model->GetOrAddComponent<ProductItem>();
     item->id = itemId;
