@@ -3,6 +3,7 @@
 #include <string>
 
 #include "boot/LoadManagerDateAsync.h"
+#include "customers/SettlementManager.h"
 #include "data/ItemData.h"
 #include "data/OldDataController.h"
 #include "data/TimeMangaer.h"
@@ -91,7 +92,7 @@ void InitProject::AttachManagers(GameObject* host) {
     host->AddComponent<AudioManager>();          // 6  loading step 1
     host->AddComponent<LoadManagerDateAsync>();  // 7
     host->AddComponent<BoxManager>();            // 8  loading step 2
-    //                                              9  SettlementManager (checkout)
+    host->AddComponent<SettlementManager>();     // 9
     host->AddComponent<GoodsDeliveryManager>();  // 10 loading step 3
     host->AddComponent<UIManager>();             // 11 loading step 4
     host->AddComponent<RemoteController>();      // 12 loading step 5

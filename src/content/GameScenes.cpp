@@ -3,7 +3,9 @@
 #include "content/AchiMissionScreen.h"
 #include "content/BoxModels.h"
 #include "content/BoxRewardScreen.h"
+#include "content/CheckoutModels.h"
 #include "content/ComputerPages.h"
+#include "content/CounterScreen.h"
 #include "content/DailySettleScreen.h"
 #include "content/DebugConsoleScreen.h"
 #include "content/EntryScene.h"
@@ -44,6 +46,8 @@ void GameScenes::Register(Engine& engine) {
     MinorScreens::Register();
     ShopScreen::Register();
     ComputerPages::Register();
+    CheckoutModels::Register();
+    CounterScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

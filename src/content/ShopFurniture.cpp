@@ -1,7 +1,9 @@
 #include "content/ShopFurniture.h"
 
+#include "content/CheckoutModels.h"
 #include "content/ModelKit.h"
 #include "content/Palette.h"
+#include "customers/MoneyTable.h"
 #include "framework/LocalizationManager.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
@@ -38,34 +40,13 @@ BaseItem* MakeItem(const Piece& piece, E_ItemType type, const char* nameKey) {
     return item;
 }
 
-// The counter: a wooden cabinet with a sand top, a scanner window, a conveyor mat and a till with its
-// screen turned to the cashier's side (-X). Long side along Z.
+// The counter: its models per counter level, screens and places (CheckoutModels), then its behaviour.
 void BuildCounter(GameObject* parent) {
-    const ModelKit::Materials& kit = ModelKit::Shared();
-    constexpr glm::vec3 Size{0.9f, 1.0f, 2.3f};
     const glm::vec3 at = ShopFurniture::CounterPosition;
-    const Piece p = MakePiece(parent, ShopFurniture::CounterName, at, 0.0f, Size);
-    GameObject* m = p.model;
+    const Piece p = MakePiece(parent, ShopFurniture::CounterName, at, 0.0f, CheckoutModels::CounterSize);
     ModelKit::Shadow(parent, at, {1.3f, 2.7f}, 0.5f);
-    ModelKit::Box("Plinth", m, {0.0f, 0.05f, 0.0f}, {0.8f, 0.1f, 2.2f}, pal::DeepTeal, kit.satin);
-    ModelKit::Box("Cabinet", m, {0.0f, 0.5f, 0.0f}, {0.84f, 0.8f, 2.24f}, pal::Wood, kit.satin);
-    // The customers' side: a brand band in awning red with cream stripes.
-    ModelKit::Box("Band", m, {0.43f, 0.62f, 0.0f}, {0.02f, 0.22f, 2.1f}, pal::TomatoRed, kit.satin);
-    for (const float z : {-0.7f, 0.0f, 0.7f})
-        ModelKit::Box("Stripe", m, {0.445f, 0.62f, z}, {0.01f, 0.22f, 0.2f}, pal::Paper, kit.matte);
-    ModelKit::Box("Top", m, {0.0f, 0.93f, 0.0f}, {0.92f, 0.06f, 2.32f}, pal::Sand, kit.satin);
-    ModelKit::Box("Conveyor", m, {0.05f, 0.965f, 0.45f}, {0.55f, 0.012f, 1.2f}, pal::Ink, kit.matte);
-    ModelKit::Box("Scanner", m, {0.05f, 0.965f, -0.25f}, {0.45f, 0.014f, 0.3f}, pal::Metal, kit.glossy);
-    ModelKit::Box("ScannerGlass", m, {0.05f, 0.973f, -0.25f}, {0.32f, 0.004f, 0.2f}, pal::TomatoRed, kit.glow);
-    GameObject* till = ModelKit::Group("Till", m, {-0.15f, 0.96f, -0.78f});
-    ModelKit::Box("Drawer", till, {0.0f, 0.06f, 0.0f}, {0.42f, 0.12f, 0.42f}, pal::Metal, kit.glossy);
-    ModelKit::Box("Keys", till, {-0.04f, 0.13f, 0.0f}, {0.26f, 0.02f, 0.3f}, pal::Cream, kit.satin);
-    ModelKit::Part("Neck", till, PrimitiveType::Cylinder, kit.glossy, {0.1f, 0.22f, 0.0f}, {0.05f, 0.18f, 0.05f},
-                   pal::Metal);
-    GameObject* screen = ModelKit::Group("Screen", till, {0.1f, 0.36f, 0.0f}, {0.0f, 0.0f, 20.0f});
-    ModelKit::Box("Frame", screen, {0.0f, 0.0f, 0.0f}, {0.04f, 0.22f, 0.3f}, pal::DeepTeal, kit.satin);
-    ModelKit::Box("Face", screen, {-0.022f, 0.0f, 0.0f}, {0.005f, 0.18f, 0.26f}, pal::Mint, kit.glow);
-    MakeItem(p, E_ItemType::收银台, "item.moneytable");
+    CheckoutModels::BuildCounter(p.root);
+    p.root->AddComponent<MoneyTable>();
 }
 
 // The ordering computer: a small desk against the right wall with a monitor, keyboard, mouse and tower,
@@ -101,10 +82,10 @@ void BuildComputer(GameObject* parent) {
                       row == 0 ? pal::TomatoRed : pal::Teal, kit.glow);
     }
     ModelKit::Box("Keyboard", m, {-0.16f, 0.795f, -0.05f}, {0.18f, 0.02f, 0.48f}, pal::Paper, kit.satin);
-    ModelKit::Part("Mouse", m, PrimitiveType::Sphere, kit.satin, {-0.16f, 0.795f, 0.3f}, {0.07f, 0.03f, 0.05f},
-                   pal::Paper);
-    ModelKit::Part("Cup", m, PrimitiveType::Cylinder, kit.glossy, {-0.05f, 0.83f, 0.46f}, {0.08f, 0.1f, 0.08f},
-                   pal::TomatoRed);
+    ModelKit::Part("Mouse", m, PrimitiveType::Sphere, kit.satin, {-0.16f, 0.795f, 0.3f},
+                   {0.07f, 0.03f, 0.05f}, pal::Paper);
+    ModelKit::Part("Cup", m, PrimitiveType::Cylinder, kit.glossy, {-0.05f, 0.83f, 0.46f},
+                   {0.08f, 0.1f, 0.08f}, pal::TomatoRed);
     MakeItem(p, E_ItemType::订货电脑, "item.buyGoodsComputer");
 }
 
@@ -118,8 +99,8 @@ void BuildTrashCan(GameObject* parent) {
     ModelKit::Shadow(parent, at, {0.85f, 0.85f}, 0.5f);
     ModelKit::Part("Bin", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.4f, 0.0f}, {0.54f, 0.8f, 0.54f},
                    pal::Teal);
-    ModelKit::Part("Band", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.55f, 0.0f}, {0.555f, 0.08f, 0.555f},
-                   pal::Mint);
+    ModelKit::Part("Band", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.55f, 0.0f},
+                   {0.555f, 0.08f, 0.555f}, pal::Mint);
     ModelKit::Part("Rim", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.82f, 0.0f}, {0.6f, 0.05f, 0.6f},
                    pal::DeepTeal);
     ModelKit::Part("Lid", m, PrimitiveType::Sphere, kit.satin, {0.0f, 0.85f, 0.0f}, {0.58f, 0.16f, 0.58f},

@@ -109,7 +109,8 @@ void ShopFloorLink::OnSettlementReset() {
 void ShopFloorLink::AddProductsToArea(const NpcGoods& product, bool theLastOne) {
     GameObject* model = product.model.Get();
     ProductItem* item = model ? model->GetComponent<ProductItem>() : nullptr;
-    if (item && addProductsToArea) addProductsToArea(item, theLastOne);
+    // The end of the basket is told even when its last product is gone, so the checkout can start.
+    if ((item || theLastOne) && addProductsToArea) addProductsToArea(item, theLastOne);
 }
 
 void ShopFloorLink::PlayNpcAnnoyanceAudio() {

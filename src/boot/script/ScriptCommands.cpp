@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "boot/script/ScriptCheckout.h"
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
 #include "boot/script/ScriptPlayer.h"
@@ -645,6 +646,17 @@ constexpr CommandEntry CommandTable[] = {
     {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
     {"quit", "", "end the script and the run here", Quit},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
+    {"tap-object", "PATH", "tap the object at PATH where it is seen (a last part * is its first shown child)",
+     TapObject},
+    {"scan-goods", "[timeout S]", "tap the products on the counter as they land until the payment starts",
+     ScanGoods},
+    {"give-change", "[plus D]", "give the change due the register shows (plus D) with the money buttons",
+     GiveChange},
+    {"type-total", "[plus D]", "type the total the register's card page shows (plus D) on the keypad",
+     TypeTotal},
+    {"remember", "LABEL EXPR", "keep a value's reading as LABEL (for gain LABEL and $LABEL)", Remember},
+    {"stock-racks", "N", "set-up: fill the layers of up to N racks with goods that fit them", StockRacks},
+    {"open-shop", "", "set-up: open the shop's door", OpenShop},
 };
 
 constexpr ValueEntry ValueTable[] = {
@@ -663,6 +675,11 @@ constexpr ValueEntry ValueTable[] = {
     {"distance", "OBJECT", "metres on the floor from the player to OBJECT", CompareOp::Equal, Distance},
     {"outline", "OBJECT", "on, off or none: the highlight drawn round OBJECT", CompareOp::Equal, OutlineOf},
     {"deliveries", "", "packages waiting in the delivery queue", CompareOp::Equal, Deliveries},
+    {"gain", "LABEL", "the value remembered as LABEL now minus then", CompareOp::Equal, Gain},
+    {"queue", "", "customers in the checkout queue", CompareOp::Equal, Queue},
+    {"counter", "", "products lying on the checkout counter", CompareOp::Equal, CounterGoods},
+    {"payment", "", "the payment being taken: none, cash or card", CompareOp::Equal, Payment},
+    {"served", "", "customers served today", CompareOp::Equal, Served},
 };
 
 }  // namespace
@@ -678,7 +695,7 @@ std::span<const ValueEntry> Values() {
 Outcome Evaluate(ScriptContext& context, const Condition& condition) {
     const Reading r = condition.read.entry->read(context, condition.read.args);
     if (!r.ok) return Outcome::Failed(r.value);
-    const bool held = CompareValues(r.value, condition.op, condition.expected);
+    const bool held = CompareValues(r.value, condition.op, ExpandRemembered(context, condition.expected));
     // The whole log is long: say only whether the text was in it.
     const std::string seen = condition.read.entry->read == LogText
                                  ? std::string(held ? "the log has it" : "no log line has it")

@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace mm {
@@ -12,6 +14,8 @@ class Engine;
 }  // namespace mm
 
 namespace mm::script {
+
+struct ValueRead;
 
 class ScriptHost {
 public:
@@ -46,6 +50,18 @@ public:
     void AddLogLine(std::string line);
     static constexpr std::size_t MaxLogLines = 20000;
 
+    // --- remembered readings (`remember LABEL EXPR`) ---
+    struct Remembered {
+        std::shared_ptr<const ValueRead> read;
+        std::string value;
+    };
+    void Remember(const std::string& label, Remembered r) { remembered_[label] = std::move(r); }
+    // The reading remembered under the label, or nullptr.
+    const Remembered* Recall(const std::string& label) const {
+        const auto it = remembered_.find(label);
+        return it == remembered_.end() ? nullptr : &it->second;
+    }
+
     // The finger ids the script's touches use, clear of the mouse (0) and of real fingers (from 1 up).
     static constexpr int TapFinger = 20;
     static constexpr int StickFinger = 21;
@@ -56,6 +72,7 @@ private:
     ScriptHost& host_;
     std::string ended_;
     std::deque<std::string> log_;
+    std::map<std::string, Remembered> remembered_;
 };
 
 }  // namespace mm::script
