@@ -123,7 +123,7 @@ GoodsDeliveryInfo* DeliveryInfoWidget::Build(GameObject* home) {
     Icon(tab, "Van", HudIcons::Truck, {0.5f, 1.0f}, {0.0f, -40.0f}, 58.0f);
     Text(tab, GoodsDeliveryInfo::MoreTextName, "1", nullptr, 38.0f, pal::Paper, ui::TextAnchor::MiddleCenter,
          {0.5f, 0.5f}, {0.0f, -4.0f}, {TabWidth, 48.0f}, true);
-    Icon(tab, "Chevron", HudIcons::Chevron, {0.5f, 0.0f}, {0.0f, 34.0f}, 40.0f);
+    Icon(tab, GoodsDeliveryInfo::ChevronName, HudIcons::Chevron, {0.5f, 0.0f}, {0.0f, 34.0f}, 40.0f);
 
     // The tutorial's hand points at the energy button.
     ui::Image* hand =

@@ -141,8 +141,12 @@ void GoodsDeliveryInfo::SetShowHide(bool show) {
 void GoodsDeliveryInfo::SetGoodsDeliveryInfoSimpleMode(bool simple, bool animated) {
     if (onSimpleMove && animated && simple == simpleModeState) return;
     simpleModeState = simple;
-    // The tab follows the view, so that one tap always switches it.
-    if (ui::Toggle* tab = tog_SimpleMode.Get()) tab->SetIsOnWithoutNotify(simple);
+    // The tab follows the view, so that one tap always switches it; its chevron points the way it slides.
+    if (ui::Toggle* tab = tog_SimpleMode.Get()) {
+        tab->SetIsOnWithoutNotify(simple);
+        if (Transform* chevron = tab->transform()->Find(ChevronName))
+            chevron->SetLocalEulerAngles({0.0f, 0.0f, simple ? 180.0f : 0.0f});
+    }
     if (animated && !onShowHideMove) {
         if (simple) {
             Slide(simpleX, HideSlideSeconds, true, &onSimpleMove);

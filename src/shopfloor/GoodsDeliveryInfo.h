@@ -33,6 +33,8 @@ public:
     static constexpr const char* SimpleToggleName = "更多.tog";
     static constexpr const char* VideoButtonName = "VedioSpeedUp.Btn";
     static constexpr const char* EnergyButtonName = "SanSpeedUp.Btn";
+    // The tab's arrow (optional): turned round in the simple view.
+    static constexpr const char* ChevronName = "Chevron";
 
     static constexpr float RefreshSeconds = 0.5f;
     static constexpr float SimpleAfterSeconds = 10.0f;

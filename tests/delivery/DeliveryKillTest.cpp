@@ -117,6 +117,10 @@ TEST(DeliveryKillTest, KillsAroundTheArrivalNeitherLoseNorDoubleThePackage) {
                                       "wait until scene = Main_Game_1 timeout 20\n"
                                       "wait until deliveries = 0 timeout 60\n"
                                       "wait seconds 90\n");
+    // The same play without an end, for the runs that are killed: a slow machine never sees it end first.
+    const fs::path playOn = WriteScript(dir, "play_on.mmscript",
+                                        "wait until scene = Main_Game_1 timeout 20\n"
+                                        "wait seconds 3000\n");
     // A fresh order (stamped now) in the run folder; answers what it saved.
     const auto freshOrder = [&] {
         fs::remove_all(run);
@@ -149,7 +153,7 @@ TEST(DeliveryKillTest, KillsAroundTheArrivalNeitherLoseNorDoubleThePackage) {
         SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(at) + " ms of " +
                      std::to_string(span.count()) + " (seed " + std::to_string(seed) + ")");
         const Saved before = freshOrder();
-        ASSERT_EQ(RunGame(run, play, std::chrono::milliseconds(at)), -SIGKILL);
+        ASSERT_EQ(RunGame(run, playOn, std::chrono::milliseconds(at)), -SIGKILL);
         const Saved killed = Read(run);
         const bool queued = MilkQueued(killed);
         const int boxes = MilkBoxes(killed);
