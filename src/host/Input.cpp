@@ -1,4 +1,5 @@
 #include "host/Input.h"
+#include "host/Engine.h"
 
 #include <algorithm>
 #include <array>

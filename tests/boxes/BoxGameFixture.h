@@ -10,6 +10,7 @@
 #include "data/CaseData.h"
 #include "data/DataManager.h"
 #include "framework/GameTool.h"
+#include "host/Engine.h"
 #include "host/PrefStore.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"
@@ -23,9 +24,7 @@ protected:
         StartupFixture::SetUp();
         GameTool::needDebugLogShow = true;
     }
-    void TearDown() override {
-        StartupFixture::TearDown();
-    }
+    void TearDown() override { StartupFixture::TearDown(); }
 
     // Boots to the shop scene and waits until the shop has started.
     void BootToShop() {
