@@ -17,9 +17,9 @@ using render::PrimitiveType;
 namespace pal = palette;
 
 // A piece of furniture: a root at `at` turned by `yaw`, its model under "模型", a solid box collider on the
-// root (what the player bumps into and what the gaze finds), a keep-out trigger for rack placement and, once
-// the model exists, its item. Contact
-// shadows lie beside the root, so that the item's outline goes round the model only.
+// root (what the player bumps into and what the gaze finds), a keep-out trigger on "NoSetArea" and, once the
+// model exists, its item. Contact shadows lie beside the root, so that the item's outline goes round the
+// model only.
 struct Piece {
     GameObject* root;
     GameObject* model;
@@ -62,13 +62,12 @@ void BuildCounter(GameObject* parent) {
     ModelKit::Box("Top", m, {0.0f, 0.93f, 0.0f}, {0.92f, 0.06f, 2.32f}, pal::Sand, kit.satin);
     ModelKit::Box("Conveyor", m, {0.05f, 0.965f, 0.45f}, {0.55f, 0.012f, 1.2f}, pal::Ink, kit.matte);
     ModelKit::Box("Scanner", m, {0.05f, 0.965f, -0.25f}, {0.45f, 0.014f, 0.3f}, pal::Metal, kit.glossy);
-    ModelKit::Box("ScannerGlass", m, {0.05f, 0.973f, -0.25f}, {0.32f, 0.004f, 0.2f}, pal::TomatoRed,
-                  kit.glow);
+    ModelKit::Box("ScannerGlass", m, {0.05f, 0.973f, -0.25f}, {0.32f, 0.004f, 0.2f}, pal::TomatoRed, kit.glow);
     GameObject* till = ModelKit::Group("Till", m, {-0.15f, 0.96f, -0.78f});
     ModelKit::Box("Drawer", till, {0.0f, 0.06f, 0.0f}, {0.42f, 0.12f, 0.42f}, pal::Metal, kit.glossy);
     ModelKit::Box("Keys", till, {-0.04f, 0.13f, 0.0f}, {0.26f, 0.02f, 0.3f}, pal::Cream, kit.satin);
-    ModelKit::Part("Neck", till, PrimitiveType::Cylinder, kit.glossy, {0.1f, 0.22f, 0.0f},
-                   {0.05f, 0.18f, 0.05f}, pal::Metal);
+    ModelKit::Part("Neck", till, PrimitiveType::Cylinder, kit.glossy, {0.1f, 0.22f, 0.0f}, {0.05f, 0.18f, 0.05f},
+                   pal::Metal);
     GameObject* screen = ModelKit::Group("Screen", till, {0.1f, 0.36f, 0.0f}, {0.0f, 0.0f, 20.0f});
     ModelKit::Box("Frame", screen, {0.0f, 0.0f, 0.0f}, {0.04f, 0.22f, 0.3f}, pal::DeepTeal, kit.satin);
     ModelKit::Box("Face", screen, {-0.022f, 0.0f, 0.0f}, {0.005f, 0.18f, 0.26f}, pal::Mint, kit.glow);
@@ -108,10 +107,10 @@ void BuildComputer(GameObject* parent) {
                       row == 0 ? pal::TomatoRed : pal::Teal, kit.glow);
     }
     ModelKit::Box("Keyboard", m, {-0.16f, 0.795f, -0.05f}, {0.18f, 0.02f, 0.48f}, pal::Paper, kit.satin);
-    ModelKit::Part("Mouse", m, PrimitiveType::Sphere, kit.satin, {-0.16f, 0.795f, 0.3f},
-                   {0.07f, 0.03f, 0.05f}, pal::Paper);
-    ModelKit::Part("Cup", m, PrimitiveType::Cylinder, kit.glossy, {-0.05f, 0.83f, 0.46f},
-                   {0.08f, 0.1f, 0.08f}, pal::TomatoRed);
+    ModelKit::Part("Mouse", m, PrimitiveType::Sphere, kit.satin, {-0.16f, 0.795f, 0.3f}, {0.07f, 0.03f, 0.05f},
+                   pal::Paper);
+    ModelKit::Part("Cup", m, PrimitiveType::Cylinder, kit.glossy, {-0.05f, 0.83f, 0.46f}, {0.08f, 0.1f, 0.08f},
+                   pal::TomatoRed);
     MakeItem(p, E_ItemType::订货电脑, "item.buyGoodsComputer");
 }
 
@@ -125,8 +124,8 @@ void BuildTrashCan(GameObject* parent) {
     ModelKit::Shadow(parent, at, {0.85f, 0.85f}, 0.5f);
     ModelKit::Part("Bin", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.4f, 0.0f}, {0.54f, 0.8f, 0.54f},
                    pal::Teal);
-    ModelKit::Part("Band", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.55f, 0.0f},
-                   {0.555f, 0.08f, 0.555f}, pal::Mint);
+    ModelKit::Part("Band", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.55f, 0.0f}, {0.555f, 0.08f, 0.555f},
+                   pal::Mint);
     ModelKit::Part("Rim", m, PrimitiveType::Cylinder, kit.satin, {0.0f, 0.82f, 0.0f}, {0.6f, 0.05f, 0.6f},
                    pal::DeepTeal);
     ModelKit::Part("Lid", m, PrimitiveType::Sphere, kit.satin, {0.0f, 0.85f, 0.0f}, {0.58f, 0.16f, 0.58f},

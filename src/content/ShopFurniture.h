@@ -1,8 +1,8 @@
 #pragma once
 // The shop's fixed furniture on the starting floor, under "Supermarket.Position": the checkout counter
-// "收银台", the ordering computer "进货电脑", the trash can "垃圾桶", the open/closed sign "开关门标志" and
-// the places of the two starter racks. Each piece is a model with its collider (the player walks around it
-// and looks at it) carrying a plain item with its name, until its own feature gives it behaviour.
+// "收银台", the ordering computer "进货电脑", the trash can "垃圾桶", the open/closed sign "开关门标志" and the
+// places of the two starter racks. Each piece is a model with its collider (the player walks around it and
+// looks at it) carrying a plain item with its name, until its own feature gives it behaviour.
 //
 // Positions are in the shop building's frame (see ShopBuilding.h): the front at z = 0, the starting floor
 // between x = 0 and x = 9.

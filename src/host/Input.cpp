@@ -1,8 +1,9 @@
 #include "host/Input.h"
-#include "host/Engine.h"
 
 #include <algorithm>
 #include <array>
+
+#include "host/Engine.h"
 
 namespace mm {
 namespace {

@@ -24,7 +24,9 @@ protected:
         StartupFixture::SetUp();
         GameTool::needDebugLogShow = true;
     }
-    void TearDown() override { StartupFixture::TearDown(); }
+    void TearDown() override {
+        StartupFixture::TearDown();
+    }
 
     // Boots to the shop scene and waits until the shop has started.
     void BootToShop() {

@@ -31,8 +31,7 @@ class CustomerGame : public StartupFixture {
 protected:
     void BootToShop() {
         Boot();
-        ASSERT_TRUE(
-            StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
+        ASSERT_TRUE(StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
     }
     void Restart() {
         engine.reset();
@@ -102,8 +101,7 @@ TEST_F(CustomerGame, StockedRacksAndAnOpenShopBringCustomersWhoQueueWithGoodsAtT
     Npc_InShop* c = Front();
     ASSERT_FALSE(c->onBuyGoods.empty());
     for (const NpcGoods& g : c->onBuyGoods) {
-        EXPECT_FLOAT_EQ(g.price,
-                        DataManager::GetProductPrice(g.id, ItemData::ReadFloat(g.id, "price", 0.0f)));
+        EXPECT_FLOAT_EQ(g.price, DataManager::GetProductPrice(g.id, ItemData::ReadFloat(g.id, "price", 0.0f)));
         ASSERT_TRUE(g.model);
         EXPECT_EQ(g.model->GetComponent<ProductItem>()->id, g.id);
     }
@@ -124,8 +122,7 @@ TEST_F(CustomerGame, KilledWithThreeCustomersInsideTheyComeBackAndTheDayCanStill
     const int saved = savedCount();
     GameTool::Save();
     Restart();
-    ASSERT_TRUE(StepUntil(
-        [&] { return NpcManager::Instance() && NpcManager::Instance()->InShopNpcCount() >= saved; }, 10.0));
+    ASSERT_TRUE(StepUntil([&] { return NpcManager::Instance() && NpcManager::Instance()->InShopNpcCount() >= saved; }, 10.0));
     ShopManager::Instance()->SetActive(false);
     Step(5);
     EXPECT_EQ(NpcManager::Instance()->InShopNpcCount(), saved);

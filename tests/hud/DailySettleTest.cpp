@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
+#include <glm/common.hpp>
 
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
@@ -24,8 +24,9 @@ protected:
         HudFixture::SetUp();
         BootToShop();
         StepSeconds(2.0);
-        EventDispatcher::AddListener(E_MessageType::OneDayChange, this,
-                                     [this](int type) { newDays += type == 1 ? 1 : 0; });
+        EventDispatcher::AddListener(E_MessageType::OneDayChange, this, [this](int type) {
+            newDays += type == 1 ? 1 : 0;
+        });
     }
     void TearDown() override {
         EventDispatcher::RemoveListener<int>(E_MessageType::OneDayChange, this);
@@ -51,9 +52,7 @@ protected:
     static glm::vec4 ColourOf(const char* name) {
         return Widget(Settle(), name)->GetComponent<ui::Text>()->color();
     }
-    static bool Near(glm::vec4 a, glm::vec4 b) {
-        return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(1e-4f)));
-    }
+    static bool Near(glm::vec4 a, glm::vec4 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(1e-4f))); }
 
     int newDays = 0;
 };
@@ -70,10 +69,9 @@ TEST_F(DailySettleTest, AProfitableDayCountsUpItsFiguresAndPaysTwentyPercentForA
         const char* name;
         const char* text;
     };
-    for (const Row& r :
-         {Row{UI_DailySettle::CustomersTextName, "9"}, Row{UI_DailySettle::IncomeTextName, "120.00"},
-          Row{UI_DailySettle::SuppiyCostTextName, "-80.00"}, Row{UI_DailySettle::OtherCopsTextName, "-5.00"},
-          Row{UI_DailySettle::ProfitTextName, "35.00"}})
+    for (const Row& r : {Row{UI_DailySettle::CustomersTextName, "9"}, Row{UI_DailySettle::IncomeTextName, "120.00"},
+                         Row{UI_DailySettle::SuppiyCostTextName, "-80.00"},
+                         Row{UI_DailySettle::OtherCopsTextName, "-5.00"}, Row{UI_DailySettle::ProfitTextName, "35.00"}})
         EXPECT_EQ(TextOf(Settle(), r.name), r.text) << r.name;
     EXPECT_EQ(TextOf(Settle(), UI_DailySettle::DaysTitleName), "Day 1 Report");
     EXPECT_TRUE(Near(ColourOf(UI_DailySettle::ProfitTextName), Settle()->positiveColour));
@@ -131,9 +129,8 @@ TEST_F(DailySettleTest, DailySettleRecordsReadBackAndRefuseDamagedText) {
     DailySettleData back;
     ASSERT_TRUE(DailySettleData::FromJson(data.ToJson(), back));
     EXPECT_EQ(back, data);
-    for (const char* bad : {"", "[]", "{\"day\":1}",
-                            "{\"day\":\"1\",\"customers\":0,\"income\":0,\"itemCost\":0,"
-                            "\"otherCost\":0}",
+    for (const char* bad : {"", "[]", "{\"day\":1}", "{\"day\":\"1\",\"customers\":0,\"income\":0,\"itemCost\":0,"
+                                                     "\"otherCost\":0}",
                             "not json"}) {
         DailySettleData untouched = data;
         EXPECT_FALSE(DailySettleData::FromJson(bad, untouched)) << bad;

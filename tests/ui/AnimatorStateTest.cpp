@@ -105,10 +105,12 @@ TEST(AnimatorConditions, EachModeComparesItsParameter) {
         bool fires;
     };
     const Case cases[] = {
-        {Mode::Greater, 0.5f, 0.6f, true}, {Mode::Greater, 0.5f, 0.5f, false}, {Mode::Less, 0.5f, 0.4f, true},
-        {Mode::Less, 0.5f, 0.5f, false},   {Mode::Equals, 3, 3, true},         {Mode::Equals, 3, 2, false},
-        {Mode::NotEqual, 3, 2, true},      {Mode::NotEqual, 3, 3, false},      {Mode::If, 0, 1, true},
-        {Mode::If, 0, 0, false},           {Mode::IfNot, 0, 0, true},          {Mode::IfNot, 0, 1, false},
+        {Mode::Greater, 0.5f, 0.6f, true}, {Mode::Greater, 0.5f, 0.5f, false},
+        {Mode::Less, 0.5f, 0.4f, true},    {Mode::Less, 0.5f, 0.5f, false},
+        {Mode::Equals, 3, 3, true},        {Mode::Equals, 3, 2, false},
+        {Mode::NotEqual, 3, 2, true},      {Mode::NotEqual, 3, 3, false},
+        {Mode::If, 0, 1, true},            {Mode::If, 0, 0, false},
+        {Mode::IfNot, 0, 0, true},         {Mode::IfNot, 0, 1, false},
     };
     for (const Case& c : cases) {
         Engine engine;
