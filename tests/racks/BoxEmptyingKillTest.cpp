@@ -149,7 +149,7 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
     env.push_back(dirSetting.data());
     env.push_back(nullptr);
 
-    int stockedSomewhere = 0;
+    int killsWhileWorking = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
         fs::remove(dir / "journal.txt");
@@ -209,7 +209,8 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
                 << "restored " << restored.first << " in boxes and " << restored.second
                 << " on shelves; the last second held " << ::testing::PrintToString(recent);
         }
-        stockedSomewhere = std::max(stockedSomewhere, restored.second);
+        // Goods moved in this round before the kill: boxes and shelves changed at least twice.
+        if (journaled.size() > 2) ++killsWhileWorking;
 
         // Back to a stopped program for the next round.
         PrefStore::Get().Close();
@@ -220,8 +221,8 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
         engine->clock().UseFixed(FixedUnixTime);
         boot::GameBoot::Register(*engine);
     }
-    // The kills fell while goods were on the move, not only during start-ups.
-    EXPECT_GT(stockedSomewhere, 0);
+    // Most kills fell while goods were on the move, not during start-ups.
+    EXPECT_GE(killsWhileWorking, Kills / 2);
 }
 
 }  // namespace
