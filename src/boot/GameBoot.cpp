@@ -4,6 +4,7 @@
 #include "boot/PlayerScriptHooks.h"
 #include "content/EntryScene.h"
 #include "content/GameScenes.h"
+#include "host/Engine.h"
 #include "host/GameObject.h"
 
 namespace mm::boot {

@@ -12,6 +12,7 @@
 #include "framework/ResPath.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
+#include "host/anim/Animation.h"
 #include "host/assets/ContentRegistry.h"
 #include "host/physics/BoxCollider.h"
 #include "host/ui/Canvas.h"
@@ -358,6 +359,9 @@ const GhostMaterials& Ghosts() {
 
 // Label card: canvas units and their size in metres.
 constexpr glm::vec2 LabelSize{200.0f, 80.0f};
+// The highlight halo: breathes out to this scale of the card and back, each way in this time.
+constexpr glm::vec3 LabelGlowScale{1.12f, 1.35f, 1.0f};
+constexpr float LabelPulseSeconds = 0.45f;
 constexpr float LabelUnitsToMetres = 0.0011f;
 
 }  // namespace
@@ -385,6 +389,12 @@ GameObject* RackModels::BuildLabel(GameObject* parent, const glm::vec3& position
     label->transform()->SetLocalPosition(position);
     label->transform()->SetLocalEulerAngles({tiltDegrees, 0.0f, 0.0f});
 
+    // The highlight: a mustard halo behind the card that the clip "LabelHightLight" breathes out and in
+    // (the tutorial plays it on the label it points at). Hidden until the clip plays, so that it costs no
+    // drawing on every other label.
+    ui::Image* glow = UiKit::AddImage(label, LabelGlowName, pal::Mustard, 14.0f);
+    glow->rectTransform()->FillParent();
+    glow->gameObject()->SetActive(false);
     ui::Image* card = UiKit::AddImage(label, "Card", pal::Paper, 14.0f);
     card->rectTransform()->FillParent();
     ui::Image* stripe = UiKit::AddImage(label, "Stripe", pal::Teal, 14.0f);
@@ -395,6 +405,17 @@ GameObject* RackModels::BuildLabel(GameObject* parent, const glm::vec3& position
                                      ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     price->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
     price->rectTransform()->Place({1.0f, 0.5f}, {-64.0f, 0.0f}, {120.0f, 60.0f});
+
+    AnimationClip pulse;
+    pulse.name = GoodsLabel::HighlightClip;
+    pulse.length = LabelPulseSeconds;
+    pulse.wrapMode = WrapMode::PingPong;
+    pulse.AddTrack(LabelGlowName, TrackProperty::LocalScale, glm::vec3(1.0f), LabelGlowScale,
+                   Ease::InOutQuad);
+    pulse.sample = [halo = Handle<GameObject>(glow->gameObject())](float) {
+        if (GameObject* g = halo.Get(); g && !g->activeSelf()) g->SetActive(true);
+    };
+    label->AddComponent<Animation>()->AddClip(std::move(pulse));
     return label;
 }
 

@@ -38,6 +38,7 @@ public:
     static constexpr const char* ModelName = "模型";
     static constexpr const char* ContentsName = "内容";
     static constexpr const char* LabelName = "GoodsLabel";
+    static constexpr const char* LabelGlowName = "Glow";
     static constexpr const char* LabelLogoName = "Logo";
     static constexpr const char* LabelTextName = "Text";
     // "Layer.0", "Layer.1" ...

@@ -130,6 +130,13 @@ GameObject* SetValueScreen::Build(GameObject* root) {
     ui::Button* ok =
         UiKit::AddButton(card, UI_SetValue::OkButton, "ui.定价.确定", pal::Teal, pal::Paper, OkSize);
     UiKit::PlaceCentered(ok->gameObject(), Middle, {0.0f, -275.0f}, OkSize);
+    // The tutorial's hint on the confirm button (shown only while the tutorial asks for a price): the same
+    // mustard ring and dot as the hints over the shop-floor buttons, off the button's right end.
+    ui::Image* hand = UiKit::AddImage(card, UI_SetValue::HandName, pal::Mustard, 0.0f, "Builtin/Ring");
+    UiKit::PlaceCentered(hand->gameObject(), Middle, {OkSize.x * 0.5f - 20.0f, -275.0f}, glm::vec2(90.0f));
+    ui::Image* dot = UiKit::AddImage(hand->gameObject(), "Dot", pal::Mustard, 0.0f, "Builtin/Circle");
+    UiKit::PlaceCentered(dot->gameObject(), Middle, {0.0f, 0.0f}, glm::vec2(36.0f));
+    hand->gameObject()->SetActive(false);
 
     screen->AddComponent<UI_SetValue>();
     return screen;

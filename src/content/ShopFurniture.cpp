@@ -19,8 +19,9 @@ using render::PrimitiveType;
 namespace pal = palette;
 
 // A piece of furniture: a root at `at` turned by `yaw`, its model under "模型", a solid box collider on the
-// root (what the player bumps into and what the gaze finds) and, once the model exists, its item. Contact
-// shadows lie beside the root, so that the item's outline goes round the model only.
+// root (what the player bumps into and what the gaze finds), a keep-out trigger on "NoSetArea" and, once the
+// model exists, its item. Contact shadows lie beside the root, so that the item's outline goes round the
+// model only.
 struct Piece {
     GameObject* root;
     GameObject* model;
@@ -30,6 +31,11 @@ Piece MakePiece(GameObject* parent, const char* name, const glm::vec3& at, float
     GameObject* root = ModelKit::Group(name, parent, at, {0.0f, yaw, 0.0f});
     root->SetLayer(LayerMask::Item);
     root->AddComponent<BoxCollider>(size, glm::vec3(0.0f, size.y * 0.5f, 0.0f));
+    // No rack is set down through the furniture: the same box as a trigger on "NoSetArea", which the
+    // placement probes see and nothing bumps into.
+    GameObject* keepOut = GameObject::Create(ShopFurniture::NoSetAreaName, root);
+    keepOut->SetLayer(LayerMask::NoSetArea);
+    keepOut->AddComponent<BoxCollider>(size, glm::vec3(0.0f, size.y * 0.5f, 0.0f))->SetTrigger(true);
     return {root, ModelKit::Group(ShopFurniture::ModelName, root, {0.0f, 0.0f, 0.0f})};
 }
 

@@ -35,6 +35,8 @@ public:
     static constexpr const char* DefaultDryRackName = "DefaultDryRackPos";
     // The model child of each piece.
     static constexpr const char* ModelName = "模型";
+    // The keep-out volume of a piece of furniture on the "NoSetArea" layer.
+    static constexpr const char* NoSetAreaName = "NoSetArea";
 
     // --- places (building frame, on the floor) ---
     static constexpr glm::vec3 CounterPosition{1.7f, 0.0f, 3.2f};

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "host/Engine.h"
+
 namespace mm {
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include <glm/vec2.hpp>
 
-#include "host/Engine.h"
 #include "host/System.h"
 
 namespace mm {

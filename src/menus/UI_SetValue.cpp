@@ -96,6 +96,7 @@ void UI_SetValue::UIInit() {
     t_GoodsName = Find<ui::Text>(root, NameText);
     t_NeedSanCount = Find<ui::Text>(root, CostText);
     s_Price = Find<ui::Slider>(root, SliderName);
+    rt_hand = Find<ui::RectTransform>(root, HandName);
     allLocalizeStrings.clear();
     allLocalizeTexts.clear();
     // "MarketPrice.Text" is bound twice, as the screen's layout has always done.

@@ -58,6 +58,7 @@ public:
     static constexpr const char* OkButton = "OK.btn";
     static constexpr const char* AddButton = "ADD.Btn";
     static constexpr const char* MinButton = "Min.Btn";
+    static constexpr const char* HandName = "Hand";
     static constexpr const char* PurchaseText = "进货价.Text";
     static constexpr const char* MarketText = "MarketPrice.Text";
     static constexpr const char* PriceText = "Price.Text";

@@ -10,6 +10,7 @@
 #include "framework/EventDispatcher.h"
 #include "framework/UIManager.h"
 #include "host/GameObject.h"
+#include "host/anim/Animation.h"
 #include "host/physics/BoxCollider.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
@@ -89,11 +90,31 @@ void GoodsLabel::OnHandleByPlayer(PBehaviour* player) {
     OpenPriceScreen();
 }
 
+void GoodsLabel::StartHighlight() {
+    if (Animation* clip = gameObject()->GetComponent<Animation>()) clip->Play(HighlightClip);
+}
+
+void GoodsLabel::StopHighlight() {
+    Animation* clip = gameObject()->GetComponent<Animation>();
+    if (clip && clip->IsPlaying(HighlightClip)) {
+        clip->Sample(HighlightClip, 0.0f);
+        clip->Stop();
+    }
+    for (int i = 0; i < gameObject()->childCount(); ++i)
+        if (GameObject* c = gameObject()->child(i); c->name() == GlowName) c->SetActive(false);
+}
+
+bool GoodsLabel::Highlighted() const {
+    const Animation* clip = gameObject()->GetComponent<Animation>();
+    return clip && clip->IsPlaying(HighlightClip);
+}
+
 void GoodsLabel::OpenPriceScreen() {
     if (TutorialLink::Running() && TutorialLink::Step() <= LastRefusingStep) {
         EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string(CannotInteractTip));
         return;
     }
+    StopHighlight();
     if (UIManager* ui = UIManager::Instance()) ui->ShowUI(E_UiId::SetValue);
     EventDispatcher::TriggerEvent(E_MessageType::SetValueInfo, onShowGoodsID);
 }

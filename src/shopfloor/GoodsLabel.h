@@ -16,6 +16,8 @@ public:
     static constexpr const char* Tag = "GoodsLabel";
     static constexpr const char* NameKey = "item.setValueLabel";
     static constexpr const char* HighlightClip = "LabelHightLight";
+    // The halo the highlight clip shows behind the card.
+    static constexpr const char* GlowName = "Glow";
 
     // Item id whose price is shown; -1 for none.
     int onShowGoodsID = -1;
@@ -29,6 +31,12 @@ public:
     void OnUpdateProductPrice(int id, float price);
     // Opens the price screen for the label's product (refused during the tutorial's early steps).
     void OpenPriceScreen();
+
+    // The highlight: the clip "LabelHightLight" playing (breathing a halo round the card), or stopped with
+    // the halo hidden. A label that opens the price screen stops its highlight: it has been found.
+    void StartHighlight();
+    void StopHighlight();
+    bool Highlighted() const;
 
     // The tutorial's last step before price setting: until it is over labels refuse.
     static constexpr int LastRefusingStep = 7;

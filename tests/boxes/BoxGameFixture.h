@@ -10,6 +10,7 @@
 #include "data/CaseData.h"
 #include "data/DataManager.h"
 #include "framework/GameTool.h"
+#include "host/Engine.h"
 #include "host/PrefStore.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"

@@ -11,6 +11,7 @@
 #include "boot/script/ScriptParser.h"
 #include "boot/script/ScriptRunner.h"
 #include "boxes/BoxGameFixture.h"
+#include "host/Engine.h"
 
 namespace mm {
 namespace {

@@ -12,6 +12,7 @@
 #include "data/DataManager.h"
 #include "data/ItemData.h"
 #include "framework/GameTool.h"
+#include "host/Engine.h"
 #include "host/Scene.h"
 #include "shopfloor/ProductItem.h"
 #include "shopfloor/RackItem.h"

@@ -11,6 +11,7 @@
 
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
+#include "host/Engine.h"
 #include "host/PrefStore.h"
 #include "hud/HudFixture.h"
 

@@ -6,11 +6,14 @@
 
 #include "data/DataManager.h"
 #include "framework/UIManager.h"
+#include "host/Transform.h"
+#include "host/ui/RectTransform.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "menus/UI_SetValue.h"
 #include "racks/RackGameFixture.h"
 #include "shopfloor/GoodsLabel.h"
+#include "shopfloor/TutorialLink.h"
 
 namespace mm::test {
 namespace {
@@ -90,6 +93,59 @@ TEST_F(PriceScreen, AHighPriceCostsEnergyAndIsRefusedWithoutEnoughOfIt) {
     EXPECT_EQ(DataManager::GetCurrentEnergy(), 7);
     EXPECT_FLOAT_EQ(GameTool::GetFloat("ProductPrice_0"), 4.0f);
     EXPECT_EQ(Layer(0, 0)->goodsLabel->PriceText(), "4.00");
+}
+
+// The tutorial's price step: the label it points at breathes its highlight until it is opened, and the price
+// screen shows its pointing hand then only; confirming a price moves the tutorial on to opening the shop.
+TEST_F(PriceScreen, TheHighlightedLabelStopsWhenOpenedAndTheHandShowsOnlyAtThePriceStep) {
+    BootToShop();
+    ASSERT_EQ(Stock(Layer(0, 0), Apple, 1), 1);
+    GoodsLabel* label = Layer(0, 0)->goodsLabel.Get();
+    ASSERT_NE(label, nullptr);
+    GameObject* glow = label->gameObject()->FindChild(GoodsLabel::GlowName);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->activeSelf());
+    label->StartHighlight();
+    float widest = 1.0f;
+    for (int frame = 0; frame < 40; ++frame) {
+        Step();
+        widest = std::max(widest, glow->transform()->LocalScale().y);
+    }
+    EXPECT_TRUE(label->Highlighted());
+    EXPECT_TRUE(glow->activeSelf());
+    EXPECT_GT(widest, 1.2f);
+
+    int step = 8;
+    TutorialLink::InTuorialState = [] { return true; };
+    TutorialLink::TutorialStep = [&step] { return step; };
+    TutorialLink::SetTutorialStep = [&step](int s) { step = s; };
+    label->OpenPriceScreen();
+    Step(2);
+    auto* screen = dynamic_cast<UI_SetValue*>(UIManager::Instance()->GetUI(E_UiId::SetValue));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(UIManager::Instance()->IsShown(E_UiId::SetValue));
+    ASSERT_NE(screen->rt_hand.Get(), nullptr);
+    EXPECT_TRUE(screen->rt_hand->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(label->Highlighted());
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_FLOAT_EQ(glow->transform()->LocalScale().y, 1.0f);
+    screen->SubmitPrice();
+    Step(2);
+    EXPECT_FALSE(UIManager::Instance()->IsShown(E_UiId::SetValue));
+    EXPECT_EQ(step, 9);
+
+    // Past the price step (and with no tutorial) the hand stays hidden.
+    for (const bool tutorial : {true, false}) {
+        SCOPED_TRACE(tutorial);
+        if (!tutorial) TutorialLink::Reset();
+        label->OpenPriceScreen();
+        Step(2);
+        ASSERT_TRUE(UIManager::Instance()->IsShown(E_UiId::SetValue));
+        EXPECT_FALSE(screen->rt_hand->gameObject()->activeSelf());
+        screen->SubmitPrice();
+        Step(2);
+    }
+    TutorialLink::Reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "data/ItemData.h"
 #include "framework/ResPath.h"
 #include "framework/ResourcesManager.h"
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/PrefStore.h"
 #include "shopfloor/ProductItem.h"

@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "host/Engine.h"
 #include "host/Random.h"
 #include "racks/RackGameFixture.h"
 

@@ -51,6 +51,9 @@ TEST_F(RackPlacement, TheGhostIsRedOverAWallOrAnotherRacksStandingAreaAndGreenOn
         {"in the produce rack's standing area", {3.6f, 0.0f, 9.3f}, false},
         {"front edge past the front wall", {5.0f, 0.0f, 0.4f}, false},
         {"open floor again", {5.5f, 0.0f, 6.0f}, true},
+        {"through the checkout counter", {1.9f, 0.0f, 3.4f}, false},
+        {"through the ordering computer's desk", {8.0f, 0.0f, 8.4f}, false},
+        {"open floor once more", {5.0f, 0.0f, 6.5f}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "account/AccountFixture.h"
+#include "host/Engine.h"
 #include "host/ShutdownSignals.h"
 #include "saves/FaultInjection.h"
 

@@ -14,6 +14,7 @@
 #include "boot/script/ScriptPlayer.h"
 #include "boot/script/ScriptRunner.h"
 #include "host/Component.h"
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Transform.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/anim/Animation.h"

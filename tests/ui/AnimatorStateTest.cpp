@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/anim/Animator.h"
 #include "support/EngineFixture.h"

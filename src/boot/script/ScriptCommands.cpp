@@ -16,6 +16,8 @@
 #include "boot/script/ScriptContext.h"
 #include "boot/script/ScriptPlayer.h"
 #include "data/DataManager.h"
+#include "data/E_ItemKeyWord.h"
+#include "data/ItemData.h"
 #include "framework/E_UiId.h"
 #include "framework/LayoutNames.h"
 #include "framework/UIManager.h"
@@ -35,6 +37,9 @@
 #include "host/ui/VirtualJoystick.h"
 #include "host/window/SdlInputFeed.h"
 #include "shopfloor/GoodsDeliveryManager.h"
+#include "shopfloor/MyBox.h"
+#include "shopfloor/RackLayout.h"
+#include "shopfloor/ShopManager.h"
 
 namespace mm::script {
 namespace {
@@ -63,6 +68,8 @@ constexpr int SettleFrames = 60;
 constexpr float ProbePixels = 40.0f;
 constexpr float MaxLookStepPixels = 400.0f;
 constexpr const char* NoPlayer = "no player in this scene";
+// box: how long the shop may take to build a delivered box and let it settle.
+constexpr double BoxWaitSeconds = 10.0;
 
 // --- finding ---
 
@@ -385,8 +392,12 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
 Outcome LookAt(ScriptContext& context, const Args& args) {
     const std::string& name = args.Text(0);
     if (!ScriptPlayer::InScene()) return Outcome::Failed(NoPlayer);
-    const GameObject* found = GameObject::Find(name);
-    if (!found) return Outcome::Failed("no object named '" + name + "' shown in this scene");
+    // A name, or a path to a part of an object ("果蔬货架.0(Clone)/内容/Layer.1").
+    std::string why;
+    const GameObject* found =
+        name.find('/') == std::string::npos ? GameObject::Find(name) : ResolvePath(name, why);
+    if (!found)
+        return Outcome::Failed(why.empty() ? "no object named '" + name + "' shown in this scene" : why);
     const GameObject* area = GameObject::Find(LookAreaName);
     if (!area) return Outcome::Failed(std::string("no look area '") + LookAreaName + "' shown in this scene");
     const Handle<GameObject> target(const_cast<GameObject*>(found));
@@ -504,6 +515,39 @@ Outcome SetPref(ScriptContext&, const Args& args) {
     }
     DataManager::TriggerEventToUI();
     return Outcome::Done("pref " + key + " is " + text);
+}
+
+// Sets the scene up rather than playing it: the shop delivers a box of product N, as an order's delivery
+// does (no control places a box), and the box gets a name the script can walk to.
+Outcome PlaceBox(ScriptContext& context, const Args& args) {
+    // The shop starts a moment after its scene.
+    context.StepUntil([] { return ShopManager::Instance() != nullptr; }, BoxWaitSeconds);
+    ShopManager* shop = ShopManager::Instance();
+    if (!shop) return context.ended().empty() ? Outcome::Failed("no shop in this scene") : Ended(context);
+    const int id = static_cast<int>(args.Number(0));
+    if (id >= ItemData::ItemCount() || ItemData::ReadInfo(id, E_ItemKeyWord::prefabsname).empty())
+        return Outcome::Failed("no product " + std::to_string(id) + " in the item table");
+    std::vector<const GameObject*> known;
+    for (const Handle<GameObject>& h : shop->caseList)
+        known.push_back(h.Get());
+    const Handle<ShopManager> owner(shop);
+    GameObject* built = nullptr;
+    shop->BoxGenerateByID(id);
+    const bool arrived = context.StepUntil(
+        [&] {
+            if (!owner) return true;
+            for (const Handle<GameObject>& h : owner->caseList)
+                if (GameObject* g = h.Get(); g && std::find(known.begin(), known.end(), g) == known.end())
+                    built = g;
+            return built != nullptr;
+        },
+        BoxWaitSeconds);
+    if (!owner) return Outcome::Failed("the shop went away");
+    if (!arrived || !built)
+        return context.ended().empty() ? Outcome::Failed("no box within " + NumberText(BoxWaitSeconds) + " s")
+                                       : Ended(context);
+    built->SetName(args.Text(1));
+    return Outcome::Done("'" + args.Text(1) + "' holds item_" + std::to_string(id));
 }
 
 Outcome Quit(ScriptContext&, const Args&) {
@@ -626,6 +670,17 @@ Reading Deliveries(ScriptContext&, const Args&) {
     return Reading::Of(std::to_string(delivery->Count()));
 }
 
+// The goods a shelf layer or a box at PATH holds.
+Reading GoodsAt(ScriptContext&, const Args& args) {
+    std::string why;
+    const GameObject* target = ResolvePath(args.Text(0), why);
+    if (!target) return Reading::Missing(why);
+    if (const auto* layer = target->GetComponent<RackLayout>())
+        return Reading::Of(std::to_string(layer->GoodsCount()));
+    if (const auto* box = target->GetComponent<MyBox>()) return Reading::Of(std::to_string(box->hasCount));
+    return Reading::Missing("'" + target->name() + "' is neither a shelf layer nor a box");
+}
+
 constexpr CommandEntry CommandTable[] = {
     {"wait frames", "N", "run N frames", WaitFrames},
     {"wait seconds", "S", "run until S seconds of game time have passed", WaitSeconds},
@@ -644,6 +699,7 @@ constexpr CommandEntry CommandTable[] = {
     {"print", "EXPR", "print a value", Print},
     {"screenshot", "FILE", "write the window as a PNG (skipped headless)", Screenshot},
     {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
+    {"box", "N OBJECT", "have the shop deliver a box of product N and name it OBJECT", PlaceBox},
     {"quit", "", "end the script and the run here", Quit},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
     {"tap-object", "PATH", "tap the object at PATH where it is seen (a last part * is its first shown child)",
@@ -680,6 +736,7 @@ constexpr ValueEntry ValueTable[] = {
     {"counter", "", "products lying on the checkout counter", CompareOp::Equal, CounterGoods},
     {"payment", "", "the payment being taken: none, cash or card", CompareOp::Equal, Payment},
     {"served", "", "customers served today", CompareOp::Equal, Served},
+    {"goods", "PATH", "how many goods the shelf layer or box at PATH holds", CompareOp::Equal, GoodsAt},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "host/DataPaths.h"
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/assets/ContentRegistry.h"
 #include "host/audio/AudioSystem.h"

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "host/Engine.h"
 #include "host/System.h"
 #include "host/assets/Asset.h"
 #include "host/assets/AssetOperation.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "host/Engine.h"
 #include "host/Log.h"
 #include "host/audio/AudioClip.h"
 #include "host/audio/AudioListener.h"

@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/Engine.h"
 #include "host/Object.h"
 #include "host/System.h"
 #include "host/audio/AudioBackend.h"

@@ -2,6 +2,7 @@
 
 #include "host/nav/NavSystem.h"
 
+#include "host/Engine.h"
 #include "host/nav/NavSystemImpl.h"
 
 #include <DetourCommon.h>

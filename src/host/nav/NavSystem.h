@@ -9,7 +9,6 @@
 
 #include <glm/glm.hpp>
 
-#include "host/Engine.h"
 #include "host/System.h"
 #include "host/nav/DebugTriangle.h"
 #include "host/nav/NavBakeSettings.h"

@@ -3,6 +3,7 @@
 
 #include "host/physics/PhysicsSystem.h"
 
+#include "host/Engine.h"
 #include "host/physics/PhysicsSystemImpl.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>

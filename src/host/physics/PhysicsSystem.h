@@ -10,7 +10,6 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/Engine.h"
 #include "host/System.h"
 #include "host/physics/DebugLine.h"
 #include "host/physics/QueryTriggers.h"

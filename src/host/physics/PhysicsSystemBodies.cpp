@@ -1,5 +1,6 @@
 // PhysicsSystem: rigid bodies (their compound shapes, settings, moves, write-back and the body API).
 
+#include "host/Engine.h"
 #include "host/physics/PhysicsSystemImpl.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>

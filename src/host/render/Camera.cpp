@@ -9,6 +9,7 @@
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/Transform.h"

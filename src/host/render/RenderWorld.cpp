@@ -1,5 +1,6 @@
 #include "host/render/RenderWorld.h"
 
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"

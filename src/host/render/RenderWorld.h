@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "host/Engine.h"
 #include "host/System.h"
 #include "host/render/RenderSettings.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/Engine.h"
 #include "host/GameObject.h"
 
 namespace mm {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "host/Engine.h"
 #include "host/System.h"
 #include "host/tween/TweenCore.h"
 

@@ -4,6 +4,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "host/Engine.h"
 #include "host/Input.h"
 #include "host/ui/ScrollHandler.h"
 #include "host/ui/UiSystem.h"

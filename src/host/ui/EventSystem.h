@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/System.h"
 #include "host/ui/PointerEventData.h"

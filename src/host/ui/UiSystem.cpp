@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/ui/Canvas.h"
