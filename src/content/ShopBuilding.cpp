@@ -111,11 +111,12 @@ void BuildFloorAndCeiling(GameObject* shop) {
         {FullWidth() + 2.0f * WallThickness, RoofThickness, ShopBuilding::Depth + WallThickness}, pal::Sand);
 }
 
-// Walls stop the player and everything else, and no rack stands in them: a unit box collider on a part
-// scaled to the wall's size.
+// Walls stop the player and everything else, no rack stands in them and no customer's path crosses them: a
+// unit box collider on a part scaled to the wall's size, baked into the walkable surface as a solid.
 void MakeSolid(GameObject* part) {
     part->AddComponent<BoxCollider>();
     part->SetLayer(LayerMask::NoSetArea);
+    part->AddComponent<NavSurfaceSource>()->SetWalkable(false);
 }
 
 // A wall with a painted lower band, a rail and a skirting board on its inner face. `inward` points into the
@@ -125,8 +126,8 @@ void BuildWall(GameObject* shop, const char* name, const glm::vec3& center, floa
     const ModelKit::Materials& kit = ModelKit::Shared();
     const float h = ShopBuilding::CeilingHeight;
     const glm::vec3 size = alongX ? glm::vec3(length, h, WallThickness) : glm::vec3(WallThickness, h, length);
-    GameObject* wall =
-        ModelKit::Part(name, shop, PrimitiveType::Box, kit.matte, {center.x, h * 0.5f, center.z}, size, color);
+    GameObject* wall = ModelKit::Part(name, shop, PrimitiveType::Box, kit.matte,
+                                      {center.x, h * 0.5f, center.z}, size, color);
     MakeSolid(wall);
     const glm::vec3 normal = alongX ? glm::vec3(0.0f, 0.0f, inward) : glm::vec3(inward, 0.0f, 0.0f);
     const float face = WallThickness * 0.5f;
@@ -201,11 +202,14 @@ void BuildFront(GameObject* shop) {
     };
     glazedRun(left, doorLeft);
     glazedRun(doorRight, right);
-    // The glass front is solid either side of the door and above it; the doorway stays open.
+    // The glass front is solid either side of the door and above it, for walking and for the customers'
+    // paths alike; the doorway stays open.
     auto solid = [&](float from, float to, float bottom, float top) {
-        GameObject* part = ModelKit::Group("Shop.Front.Solid", front, {(from + to) * 0.5f, (bottom + top) * 0.5f, 0.0f});
+        GameObject* part =
+            ModelKit::Group("Shop.Front.Solid", front, {(from + to) * 0.5f, (bottom + top) * 0.5f, 0.0f});
         part->AddComponent<BoxCollider>(glm::vec3(to - from, top - bottom, FrontThickness));
         part->SetLayer(LayerMask::NoSetArea);
+        part->AddComponent<NavSurfaceSource>()->SetWalkable(false);
     };
     solid(left, doorLeft, 0.0f, ShopBuilding::CeilingHeight);
     solid(doorRight, right, 0.0f, ShopBuilding::CeilingHeight);

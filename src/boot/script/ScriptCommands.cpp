@@ -470,6 +470,12 @@ Outcome Quit(ScriptContext&, const Args&) {
     return o;
 }
 
+Outcome Kill(ScriptContext&, const Args&) {
+    Outcome o = Outcome::Done("the game is killed here, unsaved changes are lost");
+    o.kill = true;
+    return o;
+}
+
 // --- values ---
 
 std::string FloatText(float value) {
@@ -596,6 +602,7 @@ constexpr CommandEntry CommandTable[] = {
     {"print", "EXPR", "print a value", Print},
     {"screenshot", "FILE", "write the window as a PNG (skipped headless)", Screenshot},
     {"quit", "", "end the script and the run here", Quit},
+    {"kill", "", "stop the program at once as a killed process, saving nothing", Kill},
 };
 
 constexpr ValueEntry ValueTable[] = {
