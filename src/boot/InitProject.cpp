@@ -21,6 +21,7 @@
 #include "host/l10n/LocalizationSystem.h"
 #include "platform/RemoteController.h"
 #include "shopfloor/BoxManager.h"
+#include "shopfloor/GoodsDeliveryManager.h"
 
 namespace mm {
 
@@ -91,7 +92,7 @@ void InitProject::AttachManagers(GameObject* host) {
     host->AddComponent<LoadManagerDateAsync>();  // 7
     host->AddComponent<BoxManager>();            // 8  loading step 2
     //                                              9  SettlementManager (checkout)
-    //                                             10  GoodsDeliveryManager (delivery), loading step 3
+    host->AddComponent<GoodsDeliveryManager>();  // 10 loading step 3
     host->AddComponent<UIManager>();             // 11 loading step 4
     host->AddComponent<RemoteController>();      // 12 loading step 5
 }

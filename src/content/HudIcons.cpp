@@ -258,6 +258,32 @@ void RecordIcons() {
     Register(HudIcons::NotRecording, {{ring, pal::Paper}, {dot, pal::TomatoRed}}, ring);
 }
 
+void DeliveryIcons() {
+    // A van facing right: the cargo box, the cab with its window, two wheels.
+    const Shape cargo = [](vec2 p) { return Box(p, {46, 60}, {36.0f, 28.0f}, 6.0f); };
+    const std::vector<vec2> cabShape{{84, 46}, {104, 46}, {120, 70}, {120, 88}, {84, 88}};
+    const Shape cab = [cabShape](vec2 p) { return Polygon(p, cabShape); };
+    const std::vector<vec2> windowShape{{90, 52}, {102, 52}, {112, 68}, {90, 68}};
+    const Shape window = [windowShape](vec2 p) { return Polygon(p, windowShape); };
+    Shape wheels = [](vec2 p) { return Circle(p, {34, 94}, 13.0f); };
+    wheels = Union(wheels, [](vec2 p) { return Circle(p, {98, 94}, 13.0f); });
+    const Shape hubs = Union([](vec2 p) { return Circle(p, {34, 94}, 5.0f); },
+                             [](vec2 p) { return Circle(p, {98, 94}, 5.0f); });
+    const Shape stripe = [](vec2 p) { return Box(p, {46, 66}, {30.0f, 5.0f}, 2.0f); };
+    Register(HudIcons::Truck,
+             {{cargo, pal::Paper}, {stripe, pal::TomatoRed}, {cab, pal::Teal}, {window, pal::Sky},
+              {wheels, pal::Ink}, {hubs, pal::Metal}},
+             Union(Union(cargo, cab), wheels));
+
+    const std::vector<vec2> triangle{{44, 28}, {104, 64}, {44, 100}};
+    const Shape play = [triangle](vec2 p) { return Polygon(p, triangle) - 4.0f; };
+    Register(HudIcons::Play, {{play, pal::Paper}}, play);
+
+    const Shape chevron = Union([](vec2 p) { return Segment(p, {76, 30}, {46, 64}, 10.0f); },
+                                [](vec2 p) { return Segment(p, {46, 64}, {76, 98}, 10.0f); });
+    Register(HudIcons::Chevron, {{chevron, pal::Paper}}, chevron);
+}
+
 }  // namespace
 
 void HudIcons::RegisterAll() {
@@ -275,6 +301,7 @@ void HudIcons::RegisterAll() {
     DrawMoon();
     DrawSun();
     RecordIcons();
+    DeliveryIcons();
 }
 
 }  // namespace mm::content

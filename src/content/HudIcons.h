@@ -19,6 +19,10 @@ public:
     static constexpr const char* Pointer = "Hud/Pointer";
     static constexpr const char* Moon = "Hud/Moon";
     static constexpr const char* Sun = "Hud/Sun";
+    // The delivery widget's: a delivery van, a video's play mark and the tab's chevron.
+    static constexpr const char* Truck = "Hud/Truck";
+    static constexpr const char* Play = "Hud/Play";
+    static constexpr const char* Chevron = "Hud/Chevron";
     // The recording button's two faces (recording, not recording); the keys are the layout contract's.
     static constexpr const char* Recording = "Share/Record1";
     static constexpr const char* NotRecording = "Share/Record2";

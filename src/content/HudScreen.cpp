@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/DeliveryInfoWidget.h"
 #include "content/HudIcons.h"
 #include "content/MainCanvas.h"
 #include "content/Palette.h"
@@ -286,6 +287,7 @@ GameObject* HudScreen::Build(GameObject* root) {
     GameObject* delivery = GameObject::Create(UI_Hud::GoodsDeliveryInfoName, second);
     Pin(delivery, {0.0f, 1.0f}, {Margin, -(24.0f + 220.0f + PillButtonSize.y + 2 * CardGap)},
         DeliveryHomeSize);
+    DeliveryInfoWidget::Build(delivery);
     DayPrompts(second);
 
     GameObject* third = Group(screen, UI_Hud::ThirdLayoutRootName);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/FloorObjects.h"
 #include "content/ModelKit.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopFurniture.h"
@@ -62,6 +63,7 @@ void ShopFloorLayout::Build(GameObject* plot) {
     }
     SetUpQueue(shop, manager);
     GiveTrashCanItsBehaviour();
+    FloorObjects::Build(building, manager);
 }
 
 }  // namespace mm::content

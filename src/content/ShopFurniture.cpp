@@ -129,26 +129,27 @@ void BuildTrashCan(GameObject* parent) {
     MakeItem(p, E_ItemType::垃圾桶, "item.trashcan");
 }
 
-// The open/closed sign: a board on a stand just inside the door, mint on the side that says open, awning
-// red on the closed side.
+// The open/closed sign's stand just inside the door: a foot, a pole and the frame its two faces hang in
+// (the faces, with their items, come with the sign's behaviour). The stand's collider reaches up to the
+// frame only, so that the gaze finds the faces.
 void BuildSign(GameObject* parent) {
     const ModelKit::Materials& kit = ModelKit::Shared();
-    constexpr glm::vec3 Size{0.7f, 1.6f, 0.3f};
+    constexpr glm::vec3 Size{0.5f, ShopFurniture::SignFaceHeight - 0.25f, 0.3f};
     const glm::vec3 at = ShopFurniture::SignPosition;
     const Piece p = MakePiece(parent, ShopFurniture::SignName, at, 0.0f, Size);
     GameObject* m = p.model;
     ModelKit::Shadow(parent, at, {0.7f, 0.5f}, 0.45f);
-    ModelKit::Part("Foot", m, PrimitiveType::Cylinder, kit.glossy, {0.0f, 0.02f, 0.0f}, {0.4f, 0.04f, 0.3f},
+    ModelKit::Part("Foot", m, PrimitiveType::Cylinder, kit.glossy, {0.0f, 0.02f, 0.0f}, {0.44f, 0.04f, 0.34f},
                    pal::Metal);
-    ModelKit::Part("Pole", m, PrimitiveType::Cylinder, kit.glossy, {0.0f, 0.6f, 0.0f}, {0.04f, 1.16f, 0.04f},
-                   pal::Metal);
-    ModelKit::Box("Board", m, {0.0f, 1.3f, 0.0f}, {0.66f, 0.42f, 0.04f}, pal::Paper, kit.satin);
-    ModelKit::Box("Open", m, {0.0f, 1.3f, 0.022f}, {0.58f, 0.34f, 0.005f}, pal::Mint, kit.satin);
-    ModelKit::Box("Closed", m, {0.0f, 1.3f, -0.022f}, {0.58f, 0.34f, 0.005f}, pal::TomatoRed, kit.satin);
-    // A door glyph on either face.
-    ModelKit::Box("Door", m, {0.0f, 1.28f, 0.026f}, {0.14f, 0.22f, 0.004f}, pal::Paper, kit.matte);
-    ModelKit::Box("Door", m, {0.0f, 1.28f, -0.026f}, {0.14f, 0.22f, 0.004f}, pal::Paper, kit.matte);
-    MakeItem(p, E_ItemType::运营标志, "item.ActiveMark.Open");
+    ModelKit::Part("Pole", m, PrimitiveType::Cylinder, kit.glossy, {0.0f, 0.6f, 0.0f},
+                   {0.045f, 1.16f, 0.045f}, pal::Metal);
+    // The frame: a top bar the faces hang from, with two short chains.
+    const float top = ShopFurniture::SignFaceHeight + 0.3f;
+    ModelKit::Box("Bar", m, {0.0f, top, 0.0f}, {0.78f, 0.035f, 0.035f}, pal::Metal, kit.glossy);
+    for (const float x : {-0.25f, 0.25f})
+        ModelKit::Box("Chain", m, {x, top - 0.04f, 0.0f}, {0.012f, 0.08f, 0.012f}, pal::Metal, kit.glossy);
+    ModelKit::Part("Knob", m, PrimitiveType::Sphere, kit.glossy, {0.0f, top + 0.03f, 0.0f},
+                   {0.07f, 0.07f, 0.07f}, pal::Mustard);
 }
 
 }  // namespace

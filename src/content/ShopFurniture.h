@@ -1,8 +1,9 @@
 #pragma once
 // The shop's fixed furniture on the starting floor, under "Supermarket.Position": the checkout counter
-// "收银台", the ordering computer "进货电脑", the trash can "垃圾桶", the open/closed sign "开关门标志" and the
-// places of the two starter racks. Each piece is a model with its collider (the player walks around it and
-// looks at it) carrying a plain item with its name, until its own feature gives it behaviour.
+// "收银台", the ordering computer "进货电脑", the trash can "垃圾桶", the open/closed sign "开关门标志" and
+// the places of the two starter racks. Each piece is a model with its collider (the player walks around it
+// and looks at it) carrying a plain item with its name, until its own feature gives it behaviour (the sign's
+// stand carries none: its faces are its items).
 //
 // Positions are in the shop building's frame (see ShopBuilding.h): the front at z = 0, the starting floor
 // between x = 0 and x = 9.
@@ -42,6 +43,8 @@ public:
     static constexpr glm::vec3 SignPosition{5.05f, 0.0f, 0.55f};
     static constexpr glm::vec3 DefaultFuritRackPosition{3.6f, 0.0f, 10.6f};
     static constexpr glm::vec3 DefaultDryRackPosition{6.0f, 0.0f, 10.6f};
+    // Height of the sign faces' centre above the floor.
+    static constexpr float SignFaceHeight = 1.3f;
     // Height of the computer's screen centre above the floor (the player looks at it).
     static constexpr float ComputerScreenHeight = 1.12f;
 

@@ -1,6 +1,7 @@
 #include "platform/TavroTestSdk.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/AppConfig.h"
 #include "platform/TavroSdk.h"
@@ -38,6 +39,15 @@ void TavroTestSdk::ReplyRemoteConfig(const std::string& text) {
     waiting.swap(heldRemoteConfig_);
     for (auto& complete : waiting)
         if (complete) complete(text);
+}
+
+void TavroTestSdk::FinishVideos(bool watched) {
+    std::vector<std::pair<Callback, Callback>> playing;
+    playing.swap(heldVideos_);
+    for (auto& [success, fail] : playing) {
+        const Callback& answer = watched ? success : fail;
+        if (answer) answer();
+    }
 }
 
 // --- operations ---
@@ -79,6 +89,10 @@ bool TavroTestSdk::HasVideo() {
 void TavroTestSdk::ShowVideo(const std::string& sceneName, Callback success, Callback fail) {
     calls.emplace_back("ShowVideo");
     videoScenes.push_back(sceneName);
+    if (holdVideo) {
+        heldVideos_.emplace_back(std::move(success), std::move(fail));
+        return;
+    }
     if (!videoSucceeds) {
         if (fail) fail();
         return;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/BaseSdk.h"
@@ -51,6 +52,9 @@ public:
     bool holdRemoteConfig = false;
     // Answers every held remote-configuration request with text.
     void ReplyRemoteConfig(const std::string& text);
+    // While set, a video plays until FinishVideos ends it (watched to the end or closed early).
+    bool holdVideo = false;
+    void FinishVideos(bool watched);
 
     // --- operations ---
     void InitSdk(Callback success, Callback fail) override;
@@ -81,6 +85,7 @@ protected:
 
 private:
     std::vector<TextCallback> heldRemoteConfig_;
+    std::vector<std::pair<Callback, Callback>> heldVideos_;
 };
 
 }  // namespace mm

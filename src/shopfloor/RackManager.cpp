@@ -80,6 +80,7 @@ void RackManager::Start() {
     if (PBehaviour* player = GameDefine::p_Control.Get())
         player->gameObject()->GetOrAddComponent<LookForPlace>();
     Load();
+    isLoaded = true;
 }
 
 void RackManager::OnDestroy() {

@@ -34,6 +34,8 @@ public:
     Handle<Transform> defaultDryRackTF;
     int allGoodsCount = 0;
     int lastTimeGetRackIndex = -1;
+    // The saved racks have been restored (or the starter racks made).
+    bool isLoaded = false;
 
     // --- racks ---
     // A new rack of item id at location (placed when needSet), or unplaced at the spawn point without one.

@@ -204,7 +204,19 @@ void ShopManager::BoxGenerateByID(int caseID) {
     const int count = ItemData::ReadInt(caseID, E_ItemKeyWord::oneitemcount, 0);
     const std::string typeName = ItemData::ReadInfo(caseID, E_ItemKeyWord::type);
     GameTool::Log(Format("创建{0}: 一箱有{1}个", {path, std::to_string(count)}));
-    StartRoutine(CreateBox(path, BoxTypeForGoods(typeName), count, caseID, DeliveredBoxDelay, -1));
+    // The delivered box is saved at once, as a record waiting for its box, so that it is kept even when the
+    // game ends before the box has been built.
+    const E_BoxType boxType = BoxTypeForGoods(typeName);
+    CaseData record;
+    record.boxType = BoxTypeSaveCode(boxType);
+    record.type = caseID;
+    record.count = count;
+    record.price =
+        DataManager::GetProductPrice(caseID, ItemData::ReadFloat(caseID, E_ItemKeyWord::price, 0.0f));
+    const int serial = nextPendingSerial_++;
+    pendingRecords_.push_back({serial, record});
+    SaveCaseDataList();
+    StartRoutine(CreateBox(path, boxType, count, caseID, DeliveredBoxDelay, serial));
 }
 
 Routine ShopManager::CreateBox(std::string path, E_BoxType boxType, int count, int id, float delay,

@@ -83,11 +83,13 @@ public:
     void SetActive(bool open);
 
     // --- boxes ---
+    // A full box of item id, as delivered: its record is saved at once (pending) and the box is built
+    // DeliveredBoxDelay later.
     void BoxGenerateByID(int caseID);
     void UpdateBoxData(MyBox* box);
     void DeleteCaseData(GameObject* box);
     void SaveCaseDataList();
-    // Saved records still waiting for their box to be rebuilt.
+    // Saved records still waiting for their box to be built.
     int PendingSavedBoxes() const { return static_cast<int>(pendingRecords_.size()); }
     // The record a box would be saved as now.
     static CaseData RecordOf(const MyBox* box);

@@ -33,6 +33,7 @@
 #include "host/ui/UiTestKit.h"
 #include "host/ui/VirtualJoystick.h"
 #include "host/window/SdlInputFeed.h"
+#include "shopfloor/GoodsDeliveryManager.h"
 
 namespace mm::script {
 namespace {
@@ -464,6 +465,15 @@ Outcome Screenshot(ScriptContext& context, const Args& args) {
     return Outcome::Done("wrote " + args.Text(0));
 }
 
+// One package of the item in the delivery queue, stamped now, as a paid order or a won gift puts it there.
+Outcome Order(ScriptContext&, const Args& args) {
+    GoodsDeliveryManager* delivery = GoodsDeliveryManager::Live();
+    if (!delivery) return Outcome::Failed("no delivery queue in this game");
+    const int id = static_cast<int>(args.Number(0));
+    delivery->AddGoodsToSqueue(id);
+    return Outcome::Done(std::to_string(delivery->Count()) + " package(s) waiting");
+}
+
 Outcome Quit(ScriptContext&, const Args&) {
     Outcome o = Outcome::Done("the script ends here");
     o.quit = true;
@@ -584,6 +594,12 @@ Reading OutlineOf(ScriptContext&, const Args& args) {
     return Reading::Of(outline->isOn() ? "on" : "off");
 }
 
+Reading Deliveries(ScriptContext&, const Args&) {
+    const GoodsDeliveryManager* delivery = GoodsDeliveryManager::Live();
+    if (!delivery) return Reading::Missing("no delivery queue in this game");
+    return Reading::Of(std::to_string(delivery->Count()));
+}
+
 constexpr CommandEntry CommandTable[] = {
     {"wait frames", "N", "run N frames", WaitFrames},
     {"wait seconds", "S", "run until S seconds of game time have passed", WaitSeconds},
@@ -603,6 +619,7 @@ constexpr CommandEntry CommandTable[] = {
     {"screenshot", "FILE", "write the window as a PNG (skipped headless)", Screenshot},
     {"quit", "", "end the script and the run here", Quit},
     {"kill", "", "stop the program at once as a killed process, saving nothing", Kill},
+    {"order", "N", "put one package of item id N in the delivery queue", Order},
 };
 
 constexpr ValueEntry ValueTable[] = {
@@ -620,6 +637,7 @@ constexpr ValueEntry ValueTable[] = {
     {"scene", "", "the name of the active scene", CompareOp::Equal, SceneName},
     {"distance", "OBJECT", "metres on the floor from the player to OBJECT", CompareOp::Equal, Distance},
     {"outline", "OBJECT", "on, off or none: the highlight drawn round OBJECT", CompareOp::Equal, OutlineOf},
+    {"deliveries", "", "packages waiting in the delivery queue", CompareOp::Equal, Deliveries},
 };
 
 }  // namespace
