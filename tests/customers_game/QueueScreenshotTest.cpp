@@ -13,6 +13,7 @@
 #include "customers/Npc_InShop.h"
 #include "data/GameDefine.h"
 #include "data/ItemData.h"
+#include "data/TimeMangaer.h"
 #include "data/UnlockData.h"
 #include "host/Input.h"
 #include "host/Transform.h"
@@ -90,6 +91,7 @@ TEST_P(QueueScreenshotTest, FourCustomersQueueAtTheCounter) {
     StockRacks(3);
     ShopManager* shop = ShopManager::Instance();
     shop->SetActive(true);
+    ASSERT_TRUE(TimeMangaer::Instance()->DayStart());  // as the door sign does: the morning prompt goes
     // Nobody takes the payments: the queue fills up to its four places.
     ASSERT_TRUE(StepUntil(
         [&] { return static_cast<int>(shop->usedPaymentList.size()) == ShopManager::QueuePlaces; }, 400.0));
