@@ -70,7 +70,7 @@ ui::Button* RushButton(GameObject* card, const char* name, vec4 colour, float x,
     face->SetRaycastTarget(true);
     auto* button = g->AddComponent<ui::Button>();
     button->SetTargetGraphic(face);
-    Icon(g, "Icon", sprite, {0.0f, 0.5f}, {38.0f, 0.0f}, 44.0f);
+    if (sprite) Icon(g, "Icon", sprite, {0.0f, 0.5f}, {34.0f, 0.0f}, 36.0f);
     return button;
 }
 
@@ -91,14 +91,19 @@ GoodsDeliveryInfo* DeliveryInfoWidget::Build(GameObject* home) {
 
     ui::Button* video =
         RushButton(card, GoodsDeliveryInfo::VideoButtonName, pal::Orange, 16.0f, HudIcons::Play);
-    Text(video->gameObject(), "Label", "", "ui.配送.视频加速", 24.0f, pal::Paper,
-         ui::TextAnchor::MiddleCenter, {0.5f, 0.5f}, {22.0f, 0.0f}, {ButtonSize.x - 60.0f, 40.0f}, true);
-    ui::Button* energy = RushButton(card, GoodsDeliveryInfo::EnergyButtonName, pal::Teal,
-                                    32.0f + ButtonSize.x, HudIcons::Bolt);
+    Text(video->gameObject(), "Label", "", "ui.配送.视频加速", 23.0f, pal::Paper,
+         ui::TextAnchor::MiddleCenter, {0.0f, 0.5f}, {64.0f + (ButtonSize.x - 76.0f) * 0.5f, 0.0f},
+         {ButtonSize.x - 76.0f, 40.0f}, true);
+    // The energy button: its label on the left, the price with the energy bolt on the right.
+    ui::Button* energy =
+        RushButton(card, GoodsDeliveryInfo::EnergyButtonName, pal::Teal, 32.0f + ButtonSize.x, nullptr);
     Text(energy->gameObject(), "Label", "", "ui.配送.体力加速", 26.0f, pal::Paper, ui::TextAnchor::MiddleLeft,
-         {0.0f, 0.5f}, {112.0f, 0.0f}, {70.0f, 40.0f}, true);
-    Text(energy->gameObject(), GoodsDeliveryInfo::NeedSanTextName, "4", nullptr, 34.0f, pal::Butter,
-         ui::TextAnchor::MiddleRight, {1.0f, 0.5f}, {-30.0f, 0.0f}, {44.0f, 44.0f}, true);
+         {0.0f, 0.5f}, {24.0f + 55.0f, 0.0f}, {110.0f, 40.0f}, true);
+    ui::Image* price = UiKit::AddImage(energy->gameObject(), "Price", vec4(0.0f, 0.0f, 0.0f, 0.18f), 22.0f);
+    UiKit::PlaceCentered(price->rectTransform(), {1.0f, 0.5f}, {-52.0f, 0.0f}, {88.0f, 48.0f});
+    Icon(price->gameObject(), "Bolt", HudIcons::Bolt, {0.0f, 0.5f}, {22.0f, 0.0f}, 34.0f);
+    Text(price->gameObject(), GoodsDeliveryInfo::NeedSanTextName, "4", nullptr, 30.0f, pal::Butter,
+         ui::TextAnchor::MiddleCenter, {1.0f, 0.5f}, {-26.0f, 0.0f}, {44.0f, 40.0f}, true);
 
     // The count tab: waiting packages and a chevron; it switches the simple and full views.
     GameObject* tab = GameObject::Create(GoodsDeliveryInfo::SimpleToggleName, home);

@@ -14,7 +14,7 @@ namespace mm::content {
 
 class DeliveryInfoWidget {
 public:
-    static constexpr glm::vec2 Size{480.0f, 196.0f};
+    static constexpr glm::vec2 Size{540.0f, 196.0f};
     static constexpr float TabWidth = 84.0f;
     static constexpr float TabGap = 10.0f;
 

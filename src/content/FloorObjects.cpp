@@ -46,7 +46,7 @@ void FaceWords(GameObject* face, float side, const char* word, const char* local
     // The canvas reads from its -z side (as the fascia sign does); turned round to read from +z.
     if (side > 0.0f) sign->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     ui::Text* big =
-        UiKit::AddText(sign, "Word", word, 88.0f, colour, ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+        UiKit::AddText(sign, "Word", word, 74.0f, colour, ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     big->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
     big->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 22.0f}, {size.x, 110.0f});
     ui::Text* small = UiKit::AddText(sign, "Local", local, 46.0f, colour, ui::TextAnchor::MiddleCenter,

@@ -98,7 +98,9 @@ void UI_Hud::FindWidgets() {
     t_DaysTipsRoot.Reset(FindIn<ui::RectTransform>(root, DaysTipsRootName));
     t_SecondLayoutRoot.Reset(FindIn<ui::RectTransform>(root, SecondLayoutRootName));
     t_ThirdLayoutRoot.Reset(FindIn<ui::RectTransform>(root, ThirdLayoutRootName));
-    rt_Hand_nextDay.Reset(FindIn<ui::RectTransform>(root, NextDayHandName));
+    // The delivery widget has a tutorial hand of the same name: take the one on the next-day button.
+    const Transform* nextDay = GameTool::FindTheChild(root, NextDayButtonName);
+    rt_Hand_nextDay.Reset(FindIn<ui::RectTransform>(nextDay ? nextDay->gameObject() : root, NextDayHandName));
 }
 
 void UI_Hud::BindButton(const char* name, void (UI_Hud::*handler)()) {

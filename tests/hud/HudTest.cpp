@@ -15,6 +15,7 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/Slider.h"
 #include "progression/TaskType.h"
+#include "shopfloor/GoodsDeliveryInfo.h"
 
 namespace mm {
 namespace {
@@ -65,8 +66,10 @@ TEST_F(HudTest, TheLayoutCarriesEveryNameTheDisplayLooksFor) {
     EXPECT_EQ(TextOf(Hud(), UI_Hud::TimeTextName), "09:00AM");
     EXPECT_EQ(TextOf(Hud(), UI_Hud::MoneyTextName), "20.00");
     EXPECT_EQ(TextOf(Hud(), UI_Hud::SanityTextName), "100");
-    // The delivery panel's home is there and empty; the money change template is hidden.
-    EXPECT_EQ(Widget(Hud(), UI_Hud::GoodsDeliveryInfoName)->transform()->ChildCount(), 0);
+    // The delivery panel's home carries the delivery widget, hidden while nothing is on its way; the money
+    // change template is hidden.
+    EXPECT_NE(Widget(Hud(), UI_Hud::GoodsDeliveryInfoName)->GetComponent<GoodsDeliveryInfo>(), nullptr);
+    EXPECT_FALSE(Widget(Hud(), UI_Hud::GoodsDeliveryInfoName)->activeSelf());
     EXPECT_FALSE(Widget(Hud(), UI_Hud::MoneyChangeName)->activeSelf());
 }
 
@@ -211,7 +214,10 @@ TEST_F(HudTest, TheDayPromptsFollowTheDayAndHideInTheEarlyTutorial) {
     step = 15;
     StepSeconds(1.0);
     EXPECT_TRUE(prompts->activeSelf());
-    EXPECT_TRUE(Active(Hud(), UI_Hud::NextDayHandName));
+    // (The delivery widget has a hand of the same name: the one on the next-day button is meant.)
+    EXPECT_TRUE(GameTool::FindTheChild(Widget(Hud(), UI_Hud::NextDayButtonName), UI_Hud::NextDayHandName)
+                    ->gameObject()
+                    ->activeSelf());
     // Taking a payment hides them too.
     UI_Hud::isPlayerSettling = [] { return true; };
     Step();
