@@ -1,5 +1,6 @@
 #include "boot/GameBoot.h"
 
+#include "boot/GameHooks.h"
 #include "boot/InitProject.h"
 #include "boot/PlayerScriptHooks.h"
 #include "content/EntryScene.h"
@@ -13,6 +14,7 @@ void GameBoot::Register(Engine& engine) {
     content::EntryScene::attachBoot = [](GameObject& boot) { boot.AddComponent<InitProject>(); };
     content::GameScenes::Register(engine);
     PlayerScriptHooks::Install();
+    GameHooks::Install();
 }
 
 bool GameBoot::Boot(Engine& engine) {

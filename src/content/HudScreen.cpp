@@ -26,13 +26,13 @@ using glm::vec2;
 using glm::vec4;
 
 // --- sizes (canvas units at 1920 x 1080) ---
-constexpr float Margin = 28.0f;
+constexpr float Margin = HudScreen::ClockCardMargin;
 constexpr float CardRadius = 26.0f;
 constexpr float CardGap = 18.0f;
 constexpr vec2 LevelCardSize{430.0f, 96.0f};
 constexpr vec2 MoneyCardSize{300.0f, 84.0f};
 constexpr vec2 EnergyCardSize{330.0f, 84.0f};
-constexpr vec2 ClockCardSize{300.0f, 108.0f};
+constexpr vec2 ClockCardSize{HudScreen::ClockCardWidth, HudScreen::ClockCardHeight};
 constexpr float IconButtonSize = 100.0f;
 constexpr float IconButtonGap = 16.0f;
 constexpr vec2 PillButtonSize{230.0f, 84.0f};
@@ -137,7 +137,7 @@ void EnergyCard(GameObject* parent) {
 
 void ClockCard(GameObject* parent) {
     GameObject* card = UiKit::AddCard(parent, "ClockCard", CardColour, ClockCardSize, CardRadius);
-    Pin(card, {1.0f, 1.0f}, {-Margin, -24.0f}, ClockCardSize);
+    Pin(card, {1.0f, 1.0f}, {-Margin, -HudScreen::ClockCardTop}, ClockCardSize);
     Icon(card, "Clock", HudIcons::Clock, {48.0f, 0.0f}, 68.0f);
     Label(card, UI_Hud::TimeTextName, "09:00AM", NumberTextSize, pal::Ink, ui::TextAnchor::MiddleLeft,
           {0.0f, 0.5f}, {190.0f, 18.0f}, {200.0f, 50.0f});

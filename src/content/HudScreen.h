@@ -14,6 +14,13 @@ class HudScreen {
 public:
     static constexpr const char* Name = "UI_Hud";
 
+    // The clock card at the top right, from that corner in canvas units at the 1920 x 1080 reference: the
+    // control screen's shop button sits in the same row just left of it, clear of the icon row below.
+    static constexpr float ClockCardMargin = 28.0f;
+    static constexpr float ClockCardTop = 24.0f;
+    static constexpr float ClockCardWidth = 300.0f;
+    static constexpr float ClockCardHeight = 108.0f;
+
     // Adds the screen's builder to the main canvas (and registers its icons).
     static void Register();
     // Builds the screen under a canvas root.

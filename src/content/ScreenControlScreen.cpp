@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/HudScreen.h"
 #include "content/MainCanvas.h"
 #include "content/Palette.h"
 #include "content/UiKit.h"
@@ -27,6 +28,8 @@ constexpr glm::vec4 StickRim{1.0f, 0.98f, 0.94f, 0.75f};
 constexpr glm::vec4 ShadowTone{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr glm::vec4 CrosshairEdge{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr float LabelSize = 30.0f;
+constexpr float ShopLabelSize = 26.0f;
+constexpr float ShopButtonGap = 20.0f;
 constexpr float FunctionLabelSize = 36.0f;
 
 GameObject* Group(GameObject* parent, const std::string& name) {
@@ -36,19 +39,20 @@ GameObject* Group(GameObject* parent, const std::string& name) {
 }
 
 // A round button: a soft shadow, a coloured disc that takes the touch, and a bold label.
-GameObject* RoundButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 at, float size,
-                        const glm::vec4& color, const std::string& labelKey, float labelSize) {
+GameObject* RoundButton(GameObject* parent, const std::string& name, glm::vec2 anchor, glm::vec2 at,
+                        float size, const glm::vec4& color, const std::string& labelKey, float labelSize) {
     ui::Image* shadow = UiKit::AddImage(parent, name + ".Shadow", ShadowTone, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(shadow->gameObject(), anchor, at + glm::vec2(0.0f, -6.0f), glm::vec2(size + 14.0f));
     ui::Image* face = UiKit::AddImage(parent, name, color, 0.0f, "Builtin/Circle");
     face->SetRaycastTarget(true);
     UiKit::PlaceCentered(face->gameObject(), anchor, at, glm::vec2(size));
-    ui::Image* rim = UiKit::AddImage(face->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 0.0f,
-                                     "Builtin/Ring");
+    ui::Image* rim =
+        UiKit::AddImage(face->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.55f), 0.0f, "Builtin/Ring");
     rim->rectTransform()->FillParent();
     if (!labelKey.empty()) {
-        ui::Text* label = UiKit::AddLocalizedText(face->gameObject(), "Label", labelKey, labelSize, pal::Paper,
-                                                  ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
+        ui::Text* label =
+            UiKit::AddLocalizedText(face->gameObject(), "Label", labelKey, labelSize, pal::Paper,
+                                    ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
         label->SetHorizontalOverflow(ui::HorizontalWrap::Overflow);
         label->rectTransform()->FillParent();
     }
@@ -77,14 +81,15 @@ void BuildStick(GameObject* content) {
                          glm::vec2(ScreenControlScreen::StickSize));
     ui::Image* rim = UiKit::AddImage(base->gameObject(), "Rim", StickRim, 0.0f, "Builtin/Ring");
     rim->rectTransform()->FillParent();
-    ui::Image* handleShadow = UiKit::AddImage(base->gameObject(), "Handle.Shadow", ShadowTone, 0.0f, "Builtin/Circle");
+    ui::Image* handleShadow =
+        UiKit::AddImage(base->gameObject(), "Handle.Shadow", ShadowTone, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(handleShadow->gameObject(), {0.5f, 0.5f}, {0.0f, -5.0f},
                          glm::vec2(ScreenControlScreen::StickHandleSize + 10.0f));
     ui::Image* handle = UiKit::AddImage(base->gameObject(), "Handle", pal::Teal, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(handle->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                          glm::vec2(ScreenControlScreen::StickHandleSize));
-    ui::Image* shine = UiKit::AddImage(handle->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f,
-                                       "Builtin/Ring");
+    ui::Image* shine =
+        UiKit::AddImage(handle->gameObject(), "Rim", glm::vec4(1.0f, 1.0f, 1.0f, 0.5f), 0.0f, "Builtin/Ring");
     shine->rectTransform()->FillParent();
     auto* stick = base->gameObject()->AddComponent<ui::VirtualJoystick>();
     stick->SetDeadZone(0.1f);
@@ -103,8 +108,8 @@ void BuildLookArea(GameObject* content) {
     area->rectTransform()->SetAnchoredPosition({0.0f, 0.0f});
     ui::Image* hint = UiKit::AddImage(area->gameObject(), "Hint", glm::vec4(1.0f, 1.0f, 1.0f, 0.10f), 40.0f);
     hint->rectTransform()->FillParent();
-    ui::Image* rim = UiKit::AddImage(hint->gameObject(), "Edge", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 0.0f,
-                                     "Builtin/Ring");
+    ui::Image* rim =
+        UiKit::AddImage(hint->gameObject(), "Edge", glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), 0.0f, "Builtin/Ring");
     UiKit::PlaceCentered(rim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(220.0f));
     hint->gameObject()->SetActive(false);
 }
@@ -112,13 +117,15 @@ void BuildLookArea(GameObject* content) {
 void BuildCrosshair(GameObject* content) {
     ui::Image* aim = UiKit::AddImage(content, S::AimAreaName, Clear);
     aim->SetRaycastTarget(true);
-    UiKit::PlaceCentered(aim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(ScreenControlScreen::AimAreaSize));
+    UiKit::PlaceCentered(aim->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                         glm::vec2(ScreenControlScreen::AimAreaSize));
     AddButton(aim->gameObject())->SetTransition(ui::Transition::None);
     ui::Image* edge = UiKit::AddImage(content, S::CrosshairName, CrosshairEdge, 0.0f, "Builtin/Circle");
     UiKit::PlaceCentered(edge->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
                          glm::vec2(ScreenControlScreen::CrosshairSize + 6.0f));
     ui::Image* dot = UiKit::AddImage(edge->gameObject(), "Dot", pal::Paper, 0.0f, "Builtin/Circle");
-    UiKit::PlaceCentered(dot->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(ScreenControlScreen::CrosshairSize));
+    UiKit::PlaceCentered(dot->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                         glm::vec2(ScreenControlScreen::CrosshairSize));
 }
 
 // The info card under the crosshair: the item's icon (first child, shown only with an icon), its name and
@@ -137,8 +144,8 @@ void BuildInfo(GameObject* content) {
     logoImage->rectTransform()->FillParent();
     logoImage->SetPreserveAspect(true);
     logo->SetActive(false);
-    ui::Text* name = UiKit::AddText(info, "Name", "", 44.0f, pal::Ink, ui::TextAnchor::MiddleCenter,
-                                    ui::FontStyle::Bold);
+    ui::Text* name =
+        UiKit::AddText(info, "Name", "", 44.0f, pal::Ink, ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     name->rectTransform()->FillParent();
     name->rectTransform()->SetOffsetMin({24.0f, 40.0f});
     name->rectTransform()->SetOffsetMax({-24.0f, -10.0f});
@@ -177,7 +184,8 @@ void BuildFunction(GameObject* content) {
         UiKit::PlaceCentered(shadow->gameObject(), {0.5f, 0.5f}, {0.0f, -6.0f}, glm::vec2(size + 14.0f));
         ui::Image* face = UiKit::AddImage(icon, "Face", faces[i], 0.0f, "Builtin/Circle");
         face->rectTransform()->FillParent();
-        ui::Image* ring = UiKit::AddImage(icon, "Ring", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), 0.0f, "Builtin/Ring");
+        ui::Image* ring =
+            UiKit::AddImage(icon, "Ring", glm::vec4(1.0f, 1.0f, 1.0f, 0.6f), 0.0f, "Builtin/Ring");
         UiKit::PlaceCentered(ring->gameObject(), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(size - 30.0f));
         ui::Text* label = UiKit::AddLocalizedText(icon, "Label", icons[i], FunctionLabelSize, pal::Paper,
                                                   ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
@@ -197,36 +205,56 @@ void BuildFunction(GameObject* content) {
 
 void BuildSmallButtons(GameObject* content) {
     const glm::vec2 anchor{1.0f, 0.0f};
-    AddButton(RoundButton(content, S::JumpName, anchor, {-560.0f, 175.0f}, ScreenControlScreen::SmallButtonSize,
-                          pal::DeepTeal, "ui.操作.跳跃", LabelSize));
+    AddButton(RoundButton(content, S::JumpName, anchor, {-560.0f, 175.0f},
+                          ScreenControlScreen::SmallButtonSize, pal::DeepTeal, "ui.操作.跳跃", LabelSize));
 
     GameObject* boxPanel = Group(content, S::BoxPanelName);
-    GameObject* lid = RoundButton(boxPanel, S::BoxSwitchName, anchor, {-560.0f, 390.0f},
-                                  ScreenControlScreen::SmallButtonSize, pal::Orange, "ui.操作.开箱", LabelSize);
+    GameObject* lid =
+        RoundButton(boxPanel, S::BoxSwitchName, anchor, {-560.0f, 390.0f},
+                    ScreenControlScreen::SmallButtonSize, pal::Orange, "ui.操作.开箱", LabelSize);
     AddButton(lid);
     TutorialHand(lid, S::TutorialHandName, {-30.0f, 70.0f});
     GameObject* placeMode = GameObject::Create(S::BoxPlaceModeName, boxPanel);
     UiKit::PlaceCentered(placeMode, anchor, {-790.0f, 175.0f}, {120.0f, 120.0f});
     placeMode->AddComponent<ui::Toggle>();
 
-    GameObject* shop = RoundButton(content, S::ShopName, {1.0f, 0.5f}, {-130.0f, 200.0f},
-                                   ScreenControlScreen::SmallButtonSize, pal::TomatoRed, "ui.操作.商店", LabelSize);
+    // The shop button shares the display's top row: just left of its clock card, level with it, so that it
+    // stays clear of the icon row under the clock and of the day prompts on the right edge.
+    const float shopSize = ScreenControlScreen::ShopButtonSize;
+    const glm::vec2 shopAt{
+        -(HudScreen::ClockCardMargin + HudScreen::ClockCardWidth + ShopButtonGap + shopSize * 0.5f),
+        -(HudScreen::ClockCardTop + HudScreen::ClockCardHeight * 0.5f) + 4.0f};
+    GameObject* shop = RoundButton(content, S::ShopName, {1.0f, 1.0f}, shopAt, shopSize, pal::TomatoRed,
+                                   "ui.操作.商店", ShopLabelSize);
     AddButton(shop);
-    TutorialHand(shop, S::ShopTutorialHandName, {-30.0f, 70.0f});
+    TutorialHand(shop, S::ShopTutorialHandName, {-30.0f, -50.0f});
 }
 
-// The rack placement panel at the bottom: place (the panel itself), turn left and right, cancel.
+constexpr glm::vec2 PlaceSize{220.0f, 110.0f};
+constexpr glm::vec2 TurnSize{180.0f, 96.0f};
+constexpr glm::vec2 CancelSize{140.0f, 96.0f};
+constexpr float PlaceGap = 12.0f;
+constexpr float PlaceRowTextSize = 30.0f;
+// From the screen centre: below the info card (265 under the centre, 128 high), a little left of the
+// middle so that the row ends before the jump button in a 16:9 window.
+constexpr glm::vec2 PlaceRowAt{-10.0f, -402.0f};
+
+// The rack placement panel: place (the panel itself), turn left and right, cancel.
 void BuildPlacement(GameObject* content) {
-    const glm::vec4 shadow = ShadowTone;
+    // One row under the info card, between the stick and the jump button in a wide window and above them in
+    // a tall one: cancel, turn left, place (the panel itself), turn right.
     GameObject* panel = GameObject::Create(S::PlaceModeName, content);
-    UiKit::PlaceCentered(panel, {0.5f, 0.0f}, {0.0f, 150.0f}, {300.0f, 110.0f});
-    ui::Image* back = UiKit::AddImage(panel, "Shadow", shadow, 0.0f, "Builtin/SoftShadow");
+    UiKit::PlaceCentered(panel, {0.5f, 0.5f}, PlaceRowAt, PlaceSize);
+    // The panel takes the touch; its shadow and face are children, so the shadow lies under the face.
+    ui::Image* area = panel->AddComponent<ui::Image>();
+    area->SetColor(Clear);
+    area->SetRaycastTarget(true);
+    ui::Image* back = UiKit::AddImage(panel, "Shadow", ShadowTone, 0.0f, "Builtin/SoftShadow");
     back->SetType(ui::ImageType::Sliced);
     back->rectTransform()->FillParent();
-    ui::Image* face = panel->AddComponent<ui::Image>();
-    face->SetColor(pal::Mint);
-    face->SetCornerRadius(55.0f);
-    AddButton(panel);
+    ui::Image* face = UiKit::AddImage(panel, "Face", pal::Mint, PlaceSize.y * 0.5f);
+    face->rectTransform()->FillParent();
+    AddButton(panel)->SetTargetGraphic(face);
     ui::Text* label = UiKit::AddLocalizedText(panel, "Label", "ui.操作.放置", 40.0f, pal::Ink,
                                               ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     label->rectTransform()->FillParent();
@@ -234,28 +262,36 @@ void BuildPlacement(GameObject* content) {
         const char* name;
         const char* key;
         float x;
+        glm::vec2 size;
         glm::vec4 color;
     };
-    for (const Side side : {Side{S::TurnLeftName, "ui.操作.左转", -330.0f, pal::Teal},
-                            Side{S::TurnRightName, "ui.操作.右转", 330.0f, pal::Teal},
-                            Side{S::CancelPlaceName, "ui.操作.取消", 610.0f, pal::TomatoRed}}) {
-        ui::Button* b = UiKit::AddButton(panel, side.name, side.key, side.color, pal::Paper, {240.0f, 100.0f});
-        UiKit::PlaceCentered(b->gameObject(), {0.5f, 0.5f}, {side.x, 0.0f}, {240.0f, 100.0f});
+    const float turnX = PlaceSize.x * 0.5f + PlaceGap + TurnSize.x * 0.5f;
+    const float cancelX = -(turnX + TurnSize.x * 0.5f + PlaceGap + CancelSize.x * 0.5f);
+    for (const Side& side : {Side{S::TurnLeftName, "ui.操作.左转", -turnX, TurnSize, pal::Teal},
+                             Side{S::TurnRightName, "ui.操作.右转", turnX, TurnSize, pal::Teal},
+                             Side{S::CancelPlaceName, "ui.操作.取消", cancelX, CancelSize, pal::TomatoRed}}) {
+        ui::Button* b = UiKit::AddButton(panel, side.name, side.key, side.color, pal::Paper, side.size);
+        UiKit::PlaceCentered(b->gameObject(), {0.5f, 0.5f}, {side.x, 0.0f}, side.size);
+        for (ui::Text* t : b->gameObject()->GetComponentsInChildren<ui::Text>(true))
+            t->SetFontSize(PlaceRowTextSize);
     }
     panel->SetActive(false);
 }
 
 // The sell controls exist in the layout but are never offered (selling a rack is not in the game).
 void BuildSell(GameObject* content) {
-    ui::Button* sell = UiKit::AddButton(content, S::SellName, "ui.操作.卖出", pal::TomatoRed, pal::Paper, {220.0f, 90.0f});
+    ui::Button* sell =
+        UiKit::AddButton(content, S::SellName, "ui.操作.卖出", pal::TomatoRed, pal::Paper, {220.0f, 90.0f});
     UiKit::PlaceCentered(sell->gameObject(), {0.5f, 0.0f}, {0.0f, 280.0f}, {220.0f, 90.0f});
     sell->gameObject()->SetActive(false);
     GameObject* panel = GameObject::Create(S::SellPanelName, content);
     UiKit::PlaceCentered(panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 300.0f});
     UiKit::AddImage(panel, "Card", pal::Paper, 30.0f)->rectTransform()->FillParent();
-    ui::Text* ask = UiKit::AddLocalizedText(panel, "Text", "ui.操作.卖出确认", 36.0f, pal::Ink, ui::TextAnchor::MiddleCenter);
+    ui::Text* ask = UiKit::AddLocalizedText(panel, "Text", "ui.操作.卖出确认", 36.0f, pal::Ink,
+                                            ui::TextAnchor::MiddleCenter);
     ask->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -90.0f}, {580.0f, 120.0f});
-    ui::Button* ok = UiKit::AddButton(panel, S::SellOkName, "ui.操作.确认卖出", pal::TomatoRed, pal::Paper, {240.0f, 90.0f});
+    ui::Button* ok = UiKit::AddButton(panel, S::SellOkName, "ui.操作.确认卖出", pal::TomatoRed, pal::Paper,
+                                      {240.0f, 90.0f});
     UiKit::PlaceCentered(ok->gameObject(), {0.5f, 0.0f}, {0.0f, 70.0f}, {240.0f, 90.0f});
     panel->SetActive(false);
 }
@@ -263,7 +299,8 @@ void BuildSell(GameObject* content) {
 }  // namespace
 
 void ScreenControlScreen::Register() {
-    MainCanvas::AddScreen(S::ScreenName, E_UIRootType::普通窗口, [](GameObject* root) { return Build(root); });
+    MainCanvas::AddScreen(S::ScreenName, E_UIRootType::普通窗口,
+                          [](GameObject* root) { return Build(root); });
 }
 
 GameObject* ScreenControlScreen::Build(GameObject* root) {

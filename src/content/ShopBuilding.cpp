@@ -112,11 +112,12 @@ void BuildFloorAndCeiling(GameObject* shop) {
         {FullWidth() + 2.0f * WallThickness, RoofThickness, ShopBuilding::Depth + WallThickness}, pal::Sand);
 }
 
-// Walls stop the player and everything else, and no rack stands in them: a unit box collider on a part
-// scaled to the wall's size.
+// Walls stop the player and everything else, no rack stands in them and no customer's path crosses them: a
+// unit box collider on a part scaled to the wall's size, baked into the walkable surface as a solid.
 void MakeSolid(GameObject* part) {
     part->AddComponent<BoxCollider>();
     part->SetLayer(LayerMask::NoSetArea);
+    part->AddComponent<NavSurfaceSource>()->SetWalkable(false);
 }
 
 // A wall with a painted lower band, a rail and a skirting board on its inner face. `inward` points into the
@@ -202,12 +203,14 @@ void BuildFront(GameObject* shop) {
     };
     glazedRun(left, doorLeft);
     glazedRun(doorRight, right);
-    // The glass front is solid either side of the door and above it; the doorway stays open.
+    // The glass front is solid either side of the door and above it, for walking and for the customers'
+    // paths alike; the doorway stays open.
     auto solid = [&](float from, float to, float bottom, float top) {
         GameObject* part =
             ModelKit::Group("Shop.Front.Solid", front, {(from + to) * 0.5f, (bottom + top) * 0.5f, 0.0f});
         part->AddComponent<BoxCollider>(glm::vec3(to - from, top - bottom, FrontThickness));
         part->SetLayer(LayerMask::NoSetArea);
+        part->AddComponent<NavSurfaceSource>()->SetWalkable(false);
     };
     solid(left, doorLeft, 0.0f, ShopBuilding::CeilingHeight);
     solid(doorRight, right, 0.0f, ShopBuilding::CeilingHeight);

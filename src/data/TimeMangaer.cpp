@@ -183,15 +183,21 @@ bool TimeMangaer::DayStart() {
 }
 
 void TimeMangaer::NextDay() {
-    passedGameTime =
-        static_cast<float>(GameDefine::OneDayTime + GameDay() * GameDefine::OneDayTime) + DayStartGameTime;
+    {
+        // The new morning, the day's task count and the settlement's figures (taken and cleared when its
+        // screen opens) are written in one flush: a kill at any moment keeps all of them or none.
+        const GameTool::SaveBatch oneStep;
+        passedGameTime = static_cast<float>(GameDefine::OneDayTime + GameDay() * GameDefine::OneDayTime) +
+                         DayStartGameTime;
+        oneDayEnd = false;
+        SaveClock();
+        TaskTriggerReporter::Report(E_TaskTriggerId::GameDay, 1);
+        if (UIManager* ui = UIManager::Instance()) ui->ShowUI(E_UiId::DailyCounter);
+        GameTool::Save();
+    }
     SetLights(maxLight);
-    oneDayEnd = false;
-    SaveClock();
     GameTool::ClearMemory();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayFXAudio(EndOfDayEffect);
-    if (UIManager* ui = UIManager::Instance()) ui->ShowUI(E_UiId::DailyCounter);
-    TaskTriggerReporter::Report(E_TaskTriggerId::GameDay, 1);
     namespace a = analytics;
     TavroSdk::Instance().Track(a::event::Game, KVItems{{a::key::game_action, std::string(a::value::end_day)},
                                                        {a::key::game_day, GameDay()},

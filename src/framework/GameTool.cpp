@@ -60,7 +60,26 @@ void GameTool::DeleteKey(std::string_view key) {
 void GameTool::DeleteAll() {
     PrefStore::Get().DeleteAll();
 }
+namespace {
+int saveBatchDepth = 0;
+bool saveWaiting = false;
+}  // namespace
+
 void GameTool::Save() {
+    if (saveBatchDepth > 0) {
+        saveWaiting = true;
+        return;
+    }
+    PrefStore::Get().Flush();
+}
+
+GameTool::SaveBatch::SaveBatch() {
+    ++saveBatchDepth;
+}
+
+GameTool::SaveBatch::~SaveBatch() {
+    if (--saveBatchDepth > 0 || !saveWaiting) return;
+    saveWaiting = false;
     PrefStore::Get().Flush();
 }
 

@@ -27,6 +27,15 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    // Joins every Save() made while it lives into one flush when the outermost batch ends, so that several
+    // owners' changes reach the disc together or not at all (nested batches join the outer one).
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
     // Replace data by the stored value when the key exists and report whether it existed; nothing is written.
     static bool CheckIntKey(std::string_view key, int& data);
     static bool CheckFloatKey(std::string_view key, float& data);

@@ -6,14 +6,22 @@
 #include <vector>
 
 #include "boot/GameBoot.h"
+#include "content/ShopBuilding.h"
 #include "customers/NpcManager.h"
 #include "customers/NpcSaveData.h"
 #include "customers/Npc_InShop.h"
 #include "data/DataManager.h"
 #include "data/ItemData.h"
+#include "data/TimeMangaer.h"
 #include "framework/GameTool.h"
+#include "framework/UIManager.h"
 #include "host/Engine.h"
 #include "host/Scene.h"
+#include "host/nav/NavMeshHit.h"
+#include "host/nav/NavSystem.h"
+#include "menus/UI_Hud.h"
+#include "menus/UI_SetValue.h"
+#include "platform/RemoteController.h"
 #include "shopfloor/ProductItem.h"
 #include "shopfloor/RackItem.h"
 #include "shopfloor/RackLayout.h"
@@ -31,7 +39,8 @@ class CustomerGame : public StartupFixture {
 protected:
     void BootToShop() {
         Boot();
-        ASSERT_TRUE(StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
+        ASSERT_TRUE(
+            StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
     }
     void Restart() {
         engine.reset();
@@ -101,7 +110,8 @@ TEST_F(CustomerGame, StockedRacksAndAnOpenShopBringCustomersWhoQueueWithGoodsAtT
     Npc_InShop* c = Front();
     ASSERT_FALSE(c->onBuyGoods.empty());
     for (const NpcGoods& g : c->onBuyGoods) {
-        EXPECT_FLOAT_EQ(g.price, DataManager::GetProductPrice(g.id, ItemData::ReadFloat(g.id, "price", 0.0f)));
+        EXPECT_FLOAT_EQ(g.price,
+                        DataManager::GetProductPrice(g.id, ItemData::ReadFloat(g.id, "price", 0.0f)));
         ASSERT_TRUE(g.model);
         EXPECT_EQ(g.model->GetComponent<ProductItem>()->id, g.id);
     }
@@ -122,7 +132,8 @@ TEST_F(CustomerGame, KilledWithThreeCustomersInsideTheyComeBackAndTheDayCanStill
     const int saved = savedCount();
     GameTool::Save();
     Restart();
-    ASSERT_TRUE(StepUntil([&] { return NpcManager::Instance() && NpcManager::Instance()->InShopNpcCount() >= saved; }, 10.0));
+    ASSERT_TRUE(StepUntil(
+        [&] { return NpcManager::Instance() && NpcManager::Instance()->InShopNpcCount() >= saved; }, 10.0));
     ShopManager::Instance()->SetActive(false);
     Step(5);
     EXPECT_EQ(NpcManager::Instance()->InShopNpcCount(), saved);
@@ -136,6 +147,80 @@ TEST_F(CustomerGame, KilledWithThreeCustomersInsideTheyComeBackAndTheDayCanStill
     }
     ASSERT_TRUE(StepUntil([] { return NpcManager::Instance()->InShopNpcCount() == 0; }, 10.0));
     EXPECT_EQ(GameTool::GetString(NpcSaveData::IndexKey), "0@");
+}
+
+// The display reads the real customers: with people inside at night the day cannot be ended.
+TEST_F(CustomerGame, TheDisplayCountsTheRealCustomersAndRefusesTheNextDayWhileTheyAreInside) {
+    BootToShop();
+    ASSERT_GT(StockRacks(2), 0);
+    ShopManager::Instance()->SetActive(true);
+    ASSERT_TRUE(StepUntil([] { return NpcManager::Instance()->InShopNpcCount() >= 1; }, 120.0));
+    ASSERT_TRUE(UI_Hud::inShopNpcCount);
+    EXPECT_EQ(UI_Hud::inShopNpcCount(), NpcManager::Instance()->InShopNpcCount());
+    // The price screen's maximum energy usage is the remote value in force.
+    EXPECT_FLOAT_EQ(UI_SetValue::MaxEnergyUsage(),
+                    static_cast<float>(RemoteController::controlData.maximum_energy_usage_on_set_value));
+
+    TimeMangaer* clock = TimeMangaer::Instance();
+    ASSERT_TRUE(clock->DayStart());
+    clock->SetTimeScale(60.0f);
+    ASSERT_TRUE(StepUntil([&] { return clock->IsNight(); }, 30.0));
+    clock->SetTimeScale(1.0f);
+    // The clock ran 60 times faster than the customers walk: they are still inside.
+    ASSERT_GT(NpcManager::Instance()->InShopNpcCount(), 0);
+    const float night = clock->PassedGameTime();
+    auto* hud = dynamic_cast<UI_Hud*>(UIManager::Instance()->GetUI(E_UiId::HUD));
+    ASSERT_NE(hud, nullptr);
+    hud->OnBtnNextDay();
+    EXPECT_TRUE(clock->IsNight());
+    EXPECT_FLOAT_EQ(clock->PassedGameTime(), night);
+    EXPECT_FALSE(UIManager::Instance()->IsShown(E_UiId::DailyCounter));
+}
+
+TEST_F(CustomerGame, WallsAndTheGlassFrontKeepCustomersPathsToTheDoorAndTheOpenFloor) {
+    using content::ShopBuilding;
+    BootToShop();
+    Step(3);
+    NavSystem& nav = NavSystem::Get();
+    ASSERT_TRUE(nav.hasSurface());
+    const float doorLeft = ShopBuilding::DoorCenterX - ShopBuilding::DoorWidth * 0.5f;
+    const float doorRight = ShopBuilding::DoorCenterX + ShopBuilding::DoorWidth * 0.5f;
+
+    // From the pavement to the far corners of the starting floor: every path crosses the front in the door.
+    const glm::vec3 street{ShopBuilding::DoorCenterX, 0.0f, -1.0f};
+    for (const glm::vec3 inside :
+         {glm::vec3{0.8f, 0.0f, 0.8f}, glm::vec3{ShopBuilding::RightWallX - 0.8f, 0.0f, 0.8f},
+          glm::vec3{0.8f, 0.0f, ShopBuilding::Depth - 0.8f}}) {
+        std::vector<glm::vec3> corners;
+        ASSERT_TRUE(nav.CalculatePath(street, inside, 1.0f, corners)) << inside.x << "," << inside.z;
+        corners.insert(corners.begin(), street);
+        int crossings = 0;
+        for (std::size_t i = 1; i < corners.size(); ++i) {
+            const glm::vec3 a = corners[i - 1];
+            const glm::vec3 b = corners[i];
+            if ((a.z < 0.0f) == (b.z < 0.0f)) continue;
+            ++crossings;
+            const float x = a.x + (b.x - a.x) * (0.0f - a.z) / (b.z - a.z);
+            EXPECT_GT(x, doorLeft) << inside.x << "," << inside.z;
+            EXPECT_LT(x, doorRight) << inside.x << "," << inside.z;
+        }
+        EXPECT_EQ(crossings, 1);
+        EXPECT_NEAR(corners.back().x, inside.x, 0.2f);
+        EXPECT_NEAR(corners.back().z, inside.z, 0.2f);
+    }
+
+    // The walkable floor keeps a customer's clearance from the glass and from the side wall.
+    NavMeshHit hit;
+    ASSERT_TRUE(nav.SamplePosition({2.0f, 0.0f, 0.02f}, 1.0f, &hit));
+    EXPECT_GT(hit.position.z, 0.12f + 0.25f);
+    ASSERT_TRUE(nav.SamplePosition({ShopBuilding::RightWallX - 0.02f, 0.0f, 6.0f}, 1.0f, &hit));
+    EXPECT_LT(hit.position.x, ShopBuilding::RightWallX - 0.25f);
+
+    // The floor behind the first standing partition is not bought yet: a path there ends on this side.
+    std::vector<glm::vec3> corners;
+    nav.CalculatePath({1.5f, 0.0f, 6.0f}, {-1.0f, 0.0f, 6.0f}, 1.0f, corners);
+    ASSERT_FALSE(corners.empty());
+    EXPECT_GT(corners.back().x, 0.0f);
 }
 
 }  // namespace

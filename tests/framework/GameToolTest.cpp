@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "framework/ComponentSingleton.h"
 #include "framework/GameTool.h"
 #include "framework/RoutineController.h"
@@ -188,6 +191,46 @@ TEST_F(GameToolTest, ComponentSingletonFindsItsHostOrLogsAndTriesAgain) {
     EXPECT_EQ(RoutineController::Instance(), rc);
     EXPECT_FALSE(a->IsAllInit());
     Log::RemoveListener(id);
+}
+
+// Several owners' saves inside a batch reach the file together when the outermost batch ends, not one by one.
+TEST_F(GameToolTest, SavesInsideABatchReachTheFileInOneFlushAtItsEnd) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("mm-savebatch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "prefs.sqlite").string();
+    PrefStore::Get().Close();
+    ASSERT_TRUE(PrefStore::Get().Open(file));
+    auto onDisk = [&](const char* key) {
+        PrefStore disk;
+        EXPECT_TRUE(disk.Open(file));
+        const int value = disk.GetInt(key, -1);
+        disk.Close();
+        return value;
+    };
+    {
+        const GameTool::SaveBatch outer;
+        GameTool::SetInt("Batch.A", 1);
+        GameTool::Save();
+        {
+            const GameTool::SaveBatch inner;
+            GameTool::SetInt("Batch.B", 2);
+            GameTool::Save();
+        }
+        // Neither the first owner's save nor the nested batch's end wrote anything yet.
+        EXPECT_EQ(onDisk("Batch.A"), -1);
+        EXPECT_EQ(onDisk("Batch.B"), -1);
+    }
+    EXPECT_EQ(onDisk("Batch.A"), 1);
+    EXPECT_EQ(onDisk("Batch.B"), 2);
+    // Outside a batch a save writes at once again.
+    GameTool::SetInt("Batch.A", 3);
+    GameTool::Save();
+    EXPECT_EQ(onDisk("Batch.A"), 3);
+    PrefStore::Get().Close();
+    PrefStore::Get().Open("");
+    std::filesystem::remove_all(dir);
 }
 
 struct Counter : Singleton<Counter> {

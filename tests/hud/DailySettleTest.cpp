@@ -1,19 +1,21 @@
 // The end-of-day settlement in the booted game: the figures it counts up, the profit bonus, the new day it
 // announces, and the day change with the clearing as one step that a kill cannot split.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include <glm/vector_relational.hpp>
 #include <glm/common.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
 #include "host/Engine.h"
 #include "host/PrefStore.h"
 #include "hud/HudFixture.h"
+#include "progression/TaskManager.h"
 
 namespace mm {
 namespace {
@@ -24,9 +26,8 @@ protected:
         HudFixture::SetUp();
         BootToShop();
         StepSeconds(2.0);
-        EventDispatcher::AddListener(E_MessageType::OneDayChange, this, [this](int type) {
-            newDays += type == 1 ? 1 : 0;
-        });
+        EventDispatcher::AddListener(E_MessageType::OneDayChange, this,
+                                     [this](int type) { newDays += type == 1 ? 1 : 0; });
     }
     void TearDown() override {
         EventDispatcher::RemoveListener<int>(E_MessageType::OneDayChange, this);
@@ -52,7 +53,9 @@ protected:
     static glm::vec4 ColourOf(const char* name) {
         return Widget(Settle(), name)->GetComponent<ui::Text>()->color();
     }
-    static bool Near(glm::vec4 a, glm::vec4 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(1e-4f))); }
+    static bool Near(glm::vec4 a, glm::vec4 b) {
+        return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(1e-4f)));
+    }
 
     int newDays = 0;
 };
@@ -69,9 +72,10 @@ TEST_F(DailySettleTest, AProfitableDayCountsUpItsFiguresAndPaysTwentyPercentForA
         const char* name;
         const char* text;
     };
-    for (const Row& r : {Row{UI_DailySettle::CustomersTextName, "9"}, Row{UI_DailySettle::IncomeTextName, "120.00"},
-                         Row{UI_DailySettle::SuppiyCostTextName, "-80.00"},
-                         Row{UI_DailySettle::OtherCopsTextName, "-5.00"}, Row{UI_DailySettle::ProfitTextName, "35.00"}})
+    for (const Row& r :
+         {Row{UI_DailySettle::CustomersTextName, "9"}, Row{UI_DailySettle::IncomeTextName, "120.00"},
+          Row{UI_DailySettle::SuppiyCostTextName, "-80.00"}, Row{UI_DailySettle::OtherCopsTextName, "-5.00"},
+          Row{UI_DailySettle::ProfitTextName, "35.00"}})
         EXPECT_EQ(TextOf(Settle(), r.name), r.text) << r.name;
     EXPECT_EQ(TextOf(Settle(), UI_DailySettle::DaysTitleName), "Day 1 Report");
     EXPECT_TRUE(Near(ColourOf(UI_DailySettle::ProfitTextName), Settle()->positiveColour));
@@ -129,8 +133,9 @@ TEST_F(DailySettleTest, DailySettleRecordsReadBackAndRefuseDamagedText) {
     DailySettleData back;
     ASSERT_TRUE(DailySettleData::FromJson(data.ToJson(), back));
     EXPECT_EQ(back, data);
-    for (const char* bad : {"", "[]", "{\"day\":1}", "{\"day\":\"1\",\"customers\":0,\"income\":0,\"itemCost\":0,"
-                                                     "\"otherCost\":0}",
+    for (const char* bad : {"", "[]", "{\"day\":1}",
+                            "{\"day\":\"1\",\"customers\":0,\"income\":0,\"itemCost\":0,"
+                            "\"otherCost\":0}",
                             "not json"}) {
         DailySettleData untouched = data;
         EXPECT_FALSE(DailySettleData::FromJson(bad, untouched)) << bad;
@@ -153,6 +158,17 @@ TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFigur
     GameTool::SetFloat(DataManager::CostByProductKey, -30.0f);
     RunTheDayToItsEnd();
     ASSERT_TRUE(Press(Hud(), UI_Hud::NextDayButtonName));
+    {
+        // At once, before another frame: the new morning, the cleared totals and the day's task count
+        // ("GameDay", mission 102) are on disk together.
+        PrefStore disk;
+        ASSERT_TRUE(disk.Open(file));
+        EXPECT_FLOAT_EQ(disk.GetFloat(TimeMangaer::GameTimeKey), 825.0f);
+        EXPECT_EQ(disk.GetInt(DataManager::NumCustomersKey), 0);
+        EXPECT_THAT(disk.GetString(TaskManager::AllTaskProcessKey),
+                    ::testing::HasSubstr("{\"taskId\":102,\"currentCount\":1,"));
+        disk.Close();
+    }
     StepSeconds(0.5);  // killed while the figures count up
 
     // The kill: what is on disk now is all the next start gets.

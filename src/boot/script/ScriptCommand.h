@@ -50,6 +50,7 @@ struct Outcome {
     bool ok = true;
     std::string detail;
     bool quit = false;  // the script ends after this command
+    bool kill = false;  // the program stops after this command as a killed process does: nothing is saved
 
     static Outcome Done(std::string detail = {}) { return {true, std::move(detail)}; }
     static Outcome Failed(std::string why) { return {false, std::move(why)}; }

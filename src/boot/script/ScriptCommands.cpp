@@ -556,6 +556,12 @@ Outcome Quit(ScriptContext&, const Args&) {
     return o;
 }
 
+Outcome Kill(ScriptContext&, const Args&) {
+    Outcome o = Outcome::Done("the game is killed here, unsaved changes are lost");
+    o.kill = true;
+    return o;
+}
+
 // --- values ---
 
 std::string FloatText(float value) {
@@ -701,6 +707,7 @@ constexpr CommandEntry CommandTable[] = {
     {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
     {"box", "N OBJECT", "have the shop deliver a box of product N and name it OBJECT", PlaceBox},
     {"quit", "", "end the script and the run here", Quit},
+    {"kill", "", "stop the program at once as a killed process, saving nothing", Kill},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
     {"tap-object", "PATH", "tap the object at PATH where it is seen (a last part * is its first shown child)",
      TapObject},

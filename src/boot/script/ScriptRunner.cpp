@@ -1,5 +1,7 @@
 #include "boot/script/ScriptRunner.h"
 
+#include <cstdlib>
+
 #include "host/Engine.h"
 #include "host/Log.h"
 
@@ -34,6 +36,13 @@ int ScriptRunner::Run(const Script& script, const std::string& name) {
         else
             std::fprintf(out_, "script line %d, frame %ld: %s -> ok (%s)\n", step.line, frame,
                          step.source.c_str(), outcome.detail.c_str());
+        if (outcome.kill) {
+            // No destructor runs and nothing is flushed: the next start sees what a killed game leaves.
+            std::fprintf(out_, "%s: passed, killed at line %d\n", name.c_str(), step.line);
+            std::fflush(out_);
+            std::fflush(stderr);
+            std::_Exit(Passed);
+        }
         if (outcome.quit) break;
     }
     std::fprintf(out_, "%s: passed, %zu commands\n", name.c_str(), script.steps.size());
