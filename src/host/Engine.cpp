@@ -127,15 +127,16 @@ void Engine::Step(float dt) {
 
 void Engine::RunStarts() {
     // Starts may enable further components; those start in the same pass.
+    // The two lists trade places and keep their room, so a frame that enables something allocates nothing.
     for (int guard = 0; guard < 16 && !pendingStarts_.empty(); ++guard) {
-        std::vector<Handle<Component>> batch;
-        batch.swap(pendingStarts_);
-        for (auto& h : batch) {
+        startBatch_.swap(pendingStarts_);
+        for (auto& h : startBatch_) {
             Component* c = h.Get();
             if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
         }
+        startBatch_.clear();
     }
 }
 

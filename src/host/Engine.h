@@ -185,6 +185,7 @@ private:
     std::vector<Component*> frameLists_[FrameCallKinds];
     bool frameListHoles_ = false;
     std::vector<Handle<Component>> pendingStarts_;
+    std::vector<Handle<Component>> startBatch_;  // the starts being run (RunStarts)
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<Delayed> delayedDestroys_;
     std::vector<TimedCall> timedCalls_;

@@ -11,12 +11,15 @@ namespace mm {
 void Animation::AddClip(AnimationClip clip) {
     const int existing = Index(clip.name);
     if (existing >= 0) {
+        Bound& b = bound_[static_cast<std::size_t>(existing)];
+        b.targets.clear();
+        // Room for the targets now: the clip's first play (often in the middle of play) then allocates nothing.
+        b.targets.reserve(clip.tracks.size());
         clips_[static_cast<std::size_t>(existing)] = std::move(clip);
-        bound_[static_cast<std::size_t>(existing)].targets.clear();
         return;
     }
+    bound_.emplace_back().targets.reserve(clip.tracks.size());
     clips_.push_back(std::move(clip));
-    bound_.emplace_back();
 }
 
 int Animation::Index(std::string_view name) const {
