@@ -139,7 +139,7 @@ void BuildRack(GameObject* root) {
     auto goods = Material::Create("Demo.Goods");
     goods->SetSpecular(0.45f);
     constexpr float Width = 2.4f, Depth = 0.5f, Height = 2.0f;
-    Shadow(root, rack->transform()->LocalPosition(), {Width + 0.6f, Depth + 0.5f}, 0.5f);
+    Shadow(root, rack->transform()->localPosition(), {Width + 0.6f, Depth + 0.5f}, 0.5f);
     for (const float x : {-Width * 0.5f, Width * 0.5f})
         Part("Upright", rack, PrimitiveType::Box, wood, {x, Height * 0.5f, 0}, {0.06f, Height, Depth});
     Part("Back", rack, PrimitiveType::Box, wood, {0, Height * 0.5f, Depth * 0.5f - 0.02f},
@@ -170,7 +170,7 @@ void BuildCounter(GameObject* root) {
     auto body = Material::Create("Demo.CounterBody", Terracotta);
     auto top = Material::Create("Demo.CounterTop", DarkWood);
     top->SetSpecular(0.5f);
-    Shadow(root, counter->transform()->LocalPosition(), {2.4f, 1.3f}, 0.55f);
+    Shadow(root, counter->transform()->localPosition(), {2.4f, 1.3f}, 0.55f);
     Part("Body", counter, PrimitiveType::Box, body, {0, 0.45f, 0}, {1.8f, 0.9f, 0.7f});
     Part("Top", counter, PrimitiveType::Box, top, {0, 0.92f, 0}, {1.9f, 0.05f, 0.8f});
 
@@ -200,7 +200,7 @@ void BuildFigures(GameObject* root) {
     auto skin = Material::Create("Demo.Skin", Skin);
     GameObject* customer = GameObject::Create("Demo.Customer", root);
     customer->transform()->SetLocalPosition({2.6f, 0.0f, 3.2f});
-    Shadow(root, customer->transform()->LocalPosition(), {0.9f, 0.8f});
+    Shadow(root, customer->transform()->localPosition(), {0.9f, 0.8f});
     Part("Body", customer, PrimitiveType::Capsule, cloth, {0, 0.8f, 0}, {0.45f, 0.55f, 0.35f}, Denim);
     Part("Head", customer, PrimitiveType::Sphere, skin, {0, 1.52f, 0}, glm::vec3(0.3f));
     Part("Hair", customer, PrimitiveType::Sphere, cloth, {0, 1.6f, 0.03f}, {0.31f, 0.2f, 0.31f}, Ink);

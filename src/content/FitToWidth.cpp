@@ -19,7 +19,7 @@ void FitToWidth::LateUpdate() {
     if (width <= 0.0f || available <= 0.0f) return;
     const float scale = std::min(1.0f, available / width);
     // Only a real change touches the transform (and so the layout of everything below it).
-    if (std::abs(transform()->LocalScale().x - scale) > 1e-4f)
+    if (std::abs(transform()->localScale().x - scale) > 1e-4f)
         transform()->SetLocalScale(glm::vec3(scale, scale, 1.0f));
 }
 

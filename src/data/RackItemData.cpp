@@ -49,10 +49,10 @@ void WrongKind(const char* member, const Json& json) {
 }  // namespace
 
 void RackItemData::RecordPosAndRot(const Transform& transform) {
-    glm::vec3 p = transform.LocalPosition();
+    glm::vec3 p = transform.localPosition();
     if (OnSet) p.y = 0.0f;
     SetMyPosition(p);
-    SetMyRotation(transform.LocalRotation());
+    SetMyRotation(transform.localRotation());
 }
 
 std::string RackItemData::ToJson() const {

@@ -39,7 +39,7 @@ void AssetsManager::AddListener(IAssetSourceListener* listener) {
     std::weak_ptr<char> life;
     bool watched = false;
     if (auto* object = dynamic_cast<Object*>(listener)) {
-        life = object->LifeToken();
+        life = object->lifeToken();
         watched = true;
     }
     auto alive = [life, watched] { return !watched || !life.expired(); };
@@ -96,12 +96,12 @@ Routine AssetsManager::CheckAndDownload(std::vector<std::string> keys) {
     if (!self) co_return;
     if (!check->Succeeded()) {
         GameTool::LogError("检测更新失败");
-    } else if (!check->Result().empty()) {
-        AssetHandle<std::vector<std::string>> update = service.UpdateCatalogs(check->Result());
+    } else if (!check->result().empty()) {
+        AssetHandle<std::vector<std::string>> update = service.UpdateCatalogs(check->result());
         co_await WaitUntil{[op = update.get()] { return op->IsDone(); }};
         if (!self) co_return;
         if (update->Succeeded()) {
-            for (const std::string& name : check->Result())
+            for (const std::string& name : check->result())
                 addKey(name);
         } else {
             GameTool::LogError("更新资源目录失败");
@@ -122,7 +122,7 @@ Routine AssetsManager::CheckAndDownload(std::vector<std::string> keys) {
         DownloadError();
         co_return;
     }
-    if (size->Result() <= 0) {
+    if (size->result() <= 0) {
         DownloadSuccess();
         co_return;
     }
@@ -168,7 +168,7 @@ AssetHandle<std::shared_ptr<Asset>> AssetsManager::LoadAllAssets() {
                                 " cannot be loaded");
             return;
         }
-        auto catalogue = std::dynamic_pointer_cast<AllAssets_SO>(done.Result());
+        auto catalogue = std::dynamic_pointer_cast<AllAssets_SO>(done.result());
         if (!catalogue) {
             GameTool::LogError("AllAssets不是资源目录");
             StartupStatus::Fail("the asset catalogue " + std::string(AllAssets_SO::AssetName) +

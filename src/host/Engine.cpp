@@ -95,7 +95,7 @@ void Engine::Step(float dt) {
     while (fixedAccumulator_ >= fixedDelta_ - 1e-7 && steps < MaxFixedStepsPerFrame) {
         inFixed_ = true;
         WalkFrameList(FixedList, [](Component& c) { c.FixedUpdate(); });
-        for (System* s : *SystemsSnapshot())
+        for (System* s : *systemsSnapshot())
             s->FixedStep(fixedDelta_);
         inFixed_ = false;
         fixedAccumulator_ -= fixedDelta_;
@@ -103,17 +103,17 @@ void Engine::Step(float dt) {
     }
     if (steps == MaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
-    for (System* s : *SystemsSnapshot())
+    for (System* s : *systemsSnapshot())
         s->PreUpdate();
     RunStarts();
 
     WalkFrameList(UpdateList, [](Component& c) { c.Update(); });
     RunTimedCalls();
     routines_.Tick(routineClock);
-    for (System* s : *SystemsSnapshot())
+    for (System* s : *systemsSnapshot())
         s->Update();
     WalkFrameList(LateList, [](Component& c) { c.LateUpdate(); });
-    for (System* s : *SystemsSnapshot())
+    for (System* s : *systemsSnapshot())
         s->LateUpdate();
 
     ProcessDestroys();
@@ -200,7 +200,7 @@ void Engine::CompactFrameLists() {
 void Engine::AddTimedCall(const Component* owner, const std::string& name, float delay, float repeat,
                           std::function<void()> fn) {
     TimedCall call{owner, {}, name, time_ + std::max(0.0f, delay), repeat, std::move(fn)};
-    if (owner) call.ownerLife = static_cast<const Object*>(owner)->LifeToken();
+    if (owner) call.ownerLife = static_cast<const Object*>(owner)->lifeToken();
     timedCalls_.push_back(std::move(call));
 }
 
@@ -241,7 +241,7 @@ void Engine::RunTimedCalls() {
 void Engine::QueueDestroy(Object* target, float delay) {
     if (!target) return;
     if (delay > 0.0f) {
-        delayedDestroys_.push_back({target->LifeToken(), target, time_ + delay});
+        delayedDestroys_.push_back({target->lifeToken(), target, time_ + delay});
         return;
     }
     if (target->destroying_) return;
@@ -398,7 +398,7 @@ void Engine::ProcessSceneLoads() {
 }
 
 void Engine::ActivateScene(const std::string& name) {
-    for (System* s : *SystemsSnapshot())
+    for (System* s : *systemsSnapshot())
         s->OnSceneUnloading(*active_);
     while (!active_->roots_.empty())
         DestroyNow(active_->roots_.back().get());

@@ -152,7 +152,7 @@ private:
     using SystemList = std::vector<System*>;
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system, int order);
-    std::shared_ptr<const SystemList> SystemsSnapshot() const { return systemOrder_; }
+    std::shared_ptr<const SystemList> systemsSnapshot() const { return systemOrder_; }
     // Calls fn on every started component of one frame list, as the list stood when the walk began.
     template <class Fn>
     void WalkFrameList(int list, Fn fn);

@@ -62,7 +62,7 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
     // Bumped whenever any object changes its parent or its place among its siblings (widgets re-read their
     // draw order from it).
-    static unsigned long HierarchyVersion() { return hierarchyVersion_; }
+    static unsigned long hierarchyVersion() { return hierarchyVersion_; }
 
     // --- components ---
     template <class T, class... Args>

@@ -22,7 +22,7 @@ public:
     static long CreatedCount();
 
     // The token handles hold; expires when the object is deleted.
-    const std::shared_ptr<char>& LifeToken() const { return life_; }
+    const std::shared_ptr<char>& lifeToken() const { return life_; }
 
 protected:
     bool destroying_ = false;
@@ -46,7 +46,7 @@ public:
     void Reset(T* target = nullptr) {
         ptr_ = target;
         token_.reset();
-        if (target) token_ = static_cast<const Object*>(target)->LifeToken();
+        if (target) token_ = static_cast<const Object*>(target)->lifeToken();
     }
 
     T* Get() const { return token_.expired() ? nullptr : ptr_; }

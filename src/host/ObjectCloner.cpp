@@ -125,9 +125,9 @@ GameObject* ObjectCloner::Instantiate(const GameObject* original, GameObject* pa
         map.Add(from->transform(), to->transform());
         to->SetLayer(from->layer());
         to->SetTag(from->tag());
-        to->transform()->SetLocalPositionAndRotation(from->transform()->LocalPosition(),
-                                                     from->transform()->LocalRotation());
-        to->transform()->SetLocalScale(from->transform()->LocalScale());
+        to->transform()->SetLocalPositionAndRotation(from->transform()->localPosition(),
+                                                     from->transform()->localRotation());
+        to->transform()->SetLocalScale(from->transform()->localScale());
         for (const auto& component : from->components()) {
             const Component* c = component.get();
             if (c == from->transform() || c->IsDestroying()) continue;

@@ -132,9 +132,9 @@ RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
     auto state = std::make_shared<RoutineState>();
     state->owner = owner;
-    if (owner) state->ownerLife = static_cast<const Object*>(owner)->LifeToken();
-    state->leaf = routine.Raw();
-    routine.Raw().promise().root = state.get();
+    if (owner) state->ownerLife = static_cast<const Object*>(owner)->lifeToken();
+    state->leaf = routine.raw();
+    routine.raw().promise().root = state.get();
     state->top = std::move(routine);
     states_.push_back(state);
     RoutineHandle handle(state);

@@ -61,7 +61,7 @@ public:
     ~Routine();
 
     bool Valid() const { return static_cast<bool>(h_); }
-    Handle Raw() const { return h_; }
+    Handle raw() const { return h_; }
     NestedAwaiter operator co_await() && { return NestedAwaiter{h_}; }
 
 private:

@@ -229,7 +229,7 @@ void Transform::SetAsLastSibling() {
     gameObject()->SetSiblingIndex(1 << 30);
 }
 
-unsigned Transform::WorldVersion() const {
+unsigned Transform::worldVersion() const {
     LocalToWorld();
     return version_;
 }

@@ -17,9 +17,9 @@ public:
     Transform() = default;
 
     // --- local pose ---
-    const glm::vec3& LocalPosition() const { return localPosition_; }
-    const glm::quat& LocalRotation() const { return localRotation_; }
-    const glm::vec3& LocalScale() const { return localScale_; }
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
@@ -68,7 +68,7 @@ public:
 
     // Bumped on every change of this transform's world pose (also by parent moves); lets physics and
     // rendering notice moves cheaply.
-    unsigned WorldVersion() const;
+    unsigned worldVersion() const;
 
     static glm::quat Euler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);

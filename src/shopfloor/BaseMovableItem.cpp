@@ -154,8 +154,8 @@ void BaseMovableItem::InitComponent() {
         nav_Obstacle = obstacle;
     }
 
-    startMovePos = self->transform()->LocalPosition();
-    startMoveRot = self->transform()->LocalRotation();
+    startMovePos = self->transform()->localPosition();
+    startMoveRot = self->transform()->localRotation();
     if (normalModel) HightInit(normalModel->transform());
     myState = lastState = MovableItemState::未放置;
 }
@@ -168,13 +168,13 @@ bool BaseMovableItem::SwitchPlaceMode(MovableItemState newState, bool cancelHand
     Transform* t = transform();
     switch (newState) {
         case MovableItemState::移动中: {
-            startMovePos = t->LocalPosition();
-            startMoveRot = t->LocalRotation();
+            startMovePos = t->localPosition();
+            startMoveRot = t->localRotation();
             glideTween_.Kill();
             glideTurnTween_.Kill();
             gliding_ = false;
             onRotate = true;
-            turnTargetYaw_ = SnapYaw(YawOf(t->LocalRotation()));
+            turnTargetYaw_ = SnapYaw(YawOf(t->localRotation()));
             snapTween_ = Tween::LocalRotateQuaternion(t, YawRotation(turnTargetYaw_), PickUpSeconds)
                              .OnComplete([this] { onRotate = false; });
             snapLiftTween_ = Tween::LocalMoveY(t, 0.0f, PickUpSeconds);
@@ -270,12 +270,12 @@ bool BaseMovableItem::CanUse() const {
 
 glm::vec3 BaseMovableItem::PoseToSavePosition() const {
     if (myState == MovableItemState::移动中 || gliding_) return startMovePos;
-    return transform()->LocalPosition();
+    return transform()->localPosition();
 }
 
 glm::quat BaseMovableItem::PoseToSaveRotation() const {
     if (myState == MovableItemState::移动中 || gliding_) return startMoveRot;
-    return transform()->LocalRotation();
+    return transform()->localRotation();
 }
 
 void BaseMovableItem::OnDestroy() {

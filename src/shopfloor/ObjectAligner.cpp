@@ -22,7 +22,7 @@ bool ModelBodySize(GameObject* model, glm::vec3& size) {
     glm::vec3 hi(std::numeric_limits<float>::lowest());
     bool any = false;
     const glm::mat4 toModel = model->transform()->WorldToLocal();
-    const glm::vec3 scale = glm::abs(model->transform()->LocalScale());
+    const glm::vec3 scale = glm::abs(model->transform()->localScale());
     for (const render::MeshRenderer* r : renderers) {
         if (!r->mesh()) continue;
         const render::Bounds& b = r->mesh()->bounds();

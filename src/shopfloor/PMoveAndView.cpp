@@ -72,7 +72,7 @@ void PMoveAndView::Init(ui::VirtualJoystick* joystick) {
 
 glm::vec3 PMoveAndView::BodyPosition() const {
     // A move queued in a frame without a physics step has not reached the transform yet.
-    if (hasQueuedMove_ && transform()->WorldVersion() == queuedVersion_) return queuedPosition_;
+    if (hasQueuedMove_ && transform()->worldVersion() == queuedVersion_) return queuedPosition_;
     return transform()->Position();
 }
 
@@ -193,7 +193,7 @@ void PMoveAndView::ViewUpdate() {
         transform()->SetRotation(bodyNow);
     }
     const glm::quat headAim = glm::angleAxis(glm::radians(-mouseLook.y), glm::vec3(1.0f, 0.0f, 0.0f));
-    head->SetLocalRotation(glm::slerp(head->LocalRotation(), headAim, ViewSmoothing));
+    head->SetLocalRotation(glm::slerp(head->localRotation(), headAim, ViewSmoothing));
 }
 
 void PMoveAndView::ReSetAimOnThisTime() {
@@ -248,7 +248,7 @@ void PMoveAndView::MoveBody(const glm::vec3& delta) {
     if (RigidBody* body = Body()) {
         body->MovePosition(to);
         queuedPosition_ = to;
-        queuedVersion_ = transform()->WorldVersion();
+        queuedVersion_ = transform()->worldVersion();
         hasQueuedMove_ = true;
     } else {
         transform()->SetPosition(to);

@@ -73,11 +73,11 @@ void RackItem::InitForRackItemData(const RackItemData& data, RackManager* manage
         const float yaw = YawDegrees(myData.MyRotation());
         t->SetLocalRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
         myState = lastState = MovableItemState::置立;
-        startMovePos = t->LocalPosition();
-        startMoveRot = t->LocalRotation();
+        startMovePos = t->localPosition();
+        startMoveRot = t->localRotation();
     } else {
         t->SetLocalPositionAndRotation(myData.MyPosition(), myData.MyRotation());
-        t->SetLocalPosition(t->LocalPosition() + t->LocalRotation() * glm::vec3(0.0f, RestoreLift, 0.0f));
+        t->SetLocalPosition(t->localPosition() + t->localRotation() * glm::vec3(0.0f, RestoreLift, 0.0f));
         if (const Transform* spawn = manager ? manager->DefaultNewRackTF() : nullptr) {
             const float distance = glm::distance(t->Position(), spawn->Position());
             if (distance > MaxSpawnDistance) {
@@ -86,8 +86,8 @@ void RackItem::InitForRackItemData(const RackItemData& data, RackManager* manage
                 myData.RecordPosAndRot(*t);
             }
         }
-        startMovePos = t->LocalPosition();
-        startMoveRot = t->LocalRotation();
+        startMovePos = t->localPosition();
+        startMoveRot = t->localRotation();
         SwitchPlaceMode(MovableItemState::未放置, false, false);
     }
 
@@ -132,7 +132,7 @@ void RackItem::SetUpLayers(bool /*restore*/) {
 }
 
 void RackItem::ReportAnalytics(bool isLoad) {
-    const glm::vec3 p = transform()->LocalPosition();
+    const glm::vec3 p = transform()->localPosition();
     const std::string location =
         "X:" + TwoDecimals(p.x) + ";Y:" + TwoDecimals(p.y) + ";Z:" + TwoDecimals(p.z);
     TavroSdk::Instance().Track(AnalyticsEvent, KVItems{{"rack_id", myData.RackID},

@@ -51,9 +51,9 @@ PBehaviour* PlayerOf() {
 GameObject* CopyModel(const GameObject* source, GameObject* parent) {
     GameObject* copy = GameObject::Create(source->name(), parent);
     const Transform* from = source->transform();
-    copy->transform()->SetLocalPosition(from->LocalPosition());
-    copy->transform()->SetLocalRotation(from->LocalRotation());
-    copy->transform()->SetLocalScale(from->LocalScale());
+    copy->transform()->SetLocalPosition(from->localPosition());
+    copy->transform()->SetLocalRotation(from->localRotation());
+    copy->transform()->SetLocalScale(from->localScale());
     copy->SetLayer(source->layer());
     if (const auto* renderer = source->GetComponent<render::MeshRenderer>()) {
         auto* r = copy->AddComponent<render::MeshRenderer>(renderer->mesh(), renderer->material());

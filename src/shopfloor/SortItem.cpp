@@ -57,7 +57,7 @@ void SortItem::Measure() {
         const render::MeshRenderer* renderer = SizingMesh(holder->child(i));
         if (!renderer || !renderer->mesh()) continue;
         const glm::vec3 size =
-            renderer->mesh()->bounds().size() * glm::abs(renderer->transform()->LocalScale());
+            renderer->mesh()->bounds().size() * glm::abs(renderer->transform()->localScale());
         body = glm::min(body, size);
     }
     itemBody = body;

@@ -24,16 +24,16 @@ TEST_F(AssetServiceTest, RequestsCompleteInALaterFrame) {
     EXPECT_TRUE(init->Succeeded());
     EXPECT_TRUE(service.initialized());
     ASSERT_TRUE(check->Succeeded());
-    EXPECT_TRUE(check->Result().empty());  // the catalogue is part of the build: nothing to update
+    EXPECT_TRUE(check->result().empty());  // the catalogue is part of the build: nothing to update
     ASSERT_TRUE(update->Succeeded());
-    EXPECT_EQ(update->Result(), std::vector<std::string>{"remote"});
+    EXPECT_EQ(update->result(), std::vector<std::string>{"remote"});
 }
 
 TEST_F(AssetServiceTest, InitialisationFailsWithoutAnAssetFolder) {
     DataPaths::SetAssetFolder((scratch.path() / "missing").string());
     const auto init = AssetService::Get().InitializeAsync();
     Step();
-    EXPECT_EQ(init->Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(init->status(), AsyncOperationStatus::Failed);
     EXPECT_FALSE(AssetService::Get().initialized());
 }
 
@@ -45,7 +45,7 @@ TEST_F(AssetServiceTest, PreloadSizeIsEveryFileUntilItHasBeenReadOnce) {
     const auto size = service.GetDownloadSizeAsync({"Preload", "Preload"});
     Step();
     ASSERT_TRUE(size->Succeeded());
-    EXPECT_EQ(size->Result(), 315);  // the union: a label named twice counts once
+    EXPECT_EQ(size->result(), 315);  // the union: a label named twice counts once
 
     const auto download = service.DownloadDependenciesAsync({"Preload"});
     ASSERT_TRUE(StepUntil([&] { return download->IsDone(); }));
@@ -55,20 +55,20 @@ TEST_F(AssetServiceTest, PreloadSizeIsEveryFileUntilItHasBeenReadOnce) {
     const auto again = service.GetDownloadSizeAsync({"Preload"});
     Step();
     ASSERT_TRUE(again->Succeeded());
-    EXPECT_EQ(again->Result(), 0);
+    EXPECT_EQ(again->result(), 0);
 }
 
 TEST_F(AssetServiceTest, UnknownLabelsAndMissingContentFailTheSizeQuery) {
     AssetService& service = AssetService::Get();
     const auto unknown = service.GetDownloadSizeAsync({"Preload", "Remote"});
     Step();
-    EXPECT_EQ(unknown->Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(unknown->status(), AsyncOperationStatus::Failed);
     EXPECT_NE(unknown->Error().find("Remote"), std::string::npos);
 
     DataPaths::SetAssetFolder((scratch.path() / "missing").string());
     const auto missing = service.GetDownloadSizeAsync({"Preload"});
     Step();
-    EXPECT_EQ(missing->Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(missing->status(), AsyncOperationStatus::Failed);
 }
 
 TEST_F(AssetServiceTest, DownloadReadsEveryByteInChunksWithRisingProgress) {
@@ -120,7 +120,7 @@ TEST_F(AssetServiceTest, DownloadFailsWhenAListedFileCannotBeRead) {
         const auto download = AssetService::Get().DownloadDependenciesAsync({"Preload"});
         c.spoil(spoiled);
         ASSERT_TRUE(StepUntil([&] { return download->IsDone(); })) << c.name;
-        EXPECT_EQ(download->Status(), AsyncOperationStatus::Failed) << c.name;
+        EXPECT_EQ(download->status(), AsyncOperationStatus::Failed) << c.name;
         EXPECT_NE(download->Error().find("last.bin"), std::string::npos)
             << c.name << ": " << download->Error();
         EXPECT_FALSE(AssetService::Get().IsPresent("Preload")) << c.name;
@@ -137,10 +137,10 @@ TEST_F(AssetServiceTest, NamedAssetsLoadInALaterFrame) {
     EXPECT_FALSE(object->IsDone());
     Step();
     ASSERT_TRUE(object->Succeeded());
-    EXPECT_EQ(object->Result()->key(), "Catalogue");
+    EXPECT_EQ(object->result()->key(), "Catalogue");
     ASSERT_TRUE(fromPrefab->Succeeded());
-    EXPECT_NE(std::dynamic_pointer_cast<PrefabAsset>(fromPrefab->Result()), nullptr);
-    EXPECT_EQ(unknown->Status(), AsyncOperationStatus::Failed);
+    EXPECT_NE(std::dynamic_pointer_cast<PrefabAsset>(fromPrefab->result()), nullptr);
+    EXPECT_EQ(unknown->status(), AsyncOperationStatus::Failed);
     ContentRegistry::UnregisterObject("Catalogue");
 }
 

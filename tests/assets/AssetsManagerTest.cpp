@@ -268,7 +268,7 @@ TEST_F(AssetsManagerTest, AFailedCatalogueLoadLeavesTheFlagDown) {
     ContentRegistry::UnregisterObject(AllAssets_SO::AssetName);
     const auto load = manager->LoadAllAssets();
     ASSERT_TRUE(StepUntil([&] { return load->IsDone(); }));
-    EXPECT_EQ(load->Status(), AsyncOperationStatus::Failed);
+    EXPECT_EQ(load->status(), AsyncOperationStatus::Failed);
     EXPECT_FALSE(manager->IsAssetDownloadSuccess);
     EXPECT_EQ(manager->AllAssets(), nullptr);
     AllAssets_SO::Register();

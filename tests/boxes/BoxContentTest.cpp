@@ -91,7 +91,7 @@ TEST_F(BoxContentTest, AFullDeliveredBoxOfEveryProductLiesInsideItsBoxHolder) {
         EXPECT_FLOAT_EQ(grid->itemBody.z, size.z);
         const glm::vec3 room = BoxModels::HolderSize * 0.5f;
         for (int i = 0; i < holder->childCount(); ++i) {
-            const glm::vec3 at = holder->child(i)->transform()->LocalPosition();
+            const glm::vec3 at = holder->child(i)->transform()->localPosition();
             EXPECT_LE(std::abs(at.x) + size.x * 0.5f, room.x + 1e-4f) << "goods " << i;
             EXPECT_LE(std::abs(at.z) + size.z * 0.5f, room.z + 1e-4f) << "goods " << i;
         }

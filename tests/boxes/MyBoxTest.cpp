@@ -82,7 +82,7 @@ TEST_F(MyBoxTest, ABoxGlidesIntoTheHandOnceAndASecondPressDuringTheGlideIsRefuse
     EXPECT_TRUE(box->onHandFlag);
     EXPECT_EQ(player->OnTakeBox(), box);
     EXPECT_EQ(box->transform()->Parent(), player->MyHand());
-    EXPECT_NEAR(glm::length(box->transform()->LocalPosition()), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::length(box->transform()->localPosition()), 0.0f, 1e-3f);
     EXPECT_TRUE(box->boxRig->isKinematic());
     EXPECT_FALSE(box->gameObject()->FindChild(MyBox::ModelChildName)->GetComponent<BoxCollider>()->enabled());
     EXPECT_EQ(CountLines(box->myName + "被拿起来了"), 1);

@@ -306,7 +306,7 @@ TEST_F(ShopWallCopyTest, WithoutStandingWallsTheShopCopiesTheFirstWallNineTimes)
         EXPECT_NE(copy->GetComponent<render::MeshRenderer>(), nullptr);
         EXPECT_NE(copy->GetComponent<BoxCollider>(), nullptr);
         EXPECT_EQ(copy->childCount(), 1);
-        EXPECT_EQ(copy->transform()->LocalScale(), wall->transform()->LocalScale());
+        EXPECT_EQ(copy->transform()->localScale(), wall->transform()->localScale());
     }
 }
 

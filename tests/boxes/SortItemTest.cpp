@@ -39,7 +39,7 @@ TEST_F(SortItemTest, TenGoodsInRowsOfFourCentreTheFractionalRowCount) {
     };
     for (const Case c : {Case{0, -0.15f, -0.75f * d}, Case{3, 0.15f, -0.75f * d}, Case{4, -0.15f, 0.25f * d},
                          Case{9, -0.05f, 1.25f * d}}) {
-        const glm::vec3 at = holder->child(c.index)->transform()->LocalPosition();
+        const glm::vec3 at = holder->child(c.index)->transform()->localPosition();
         EXPECT_NEAR(at.x, c.x, 1e-5f) << c.index;
         EXPECT_NEAR(at.y, 0.0f, 1e-5f) << c.index;
         EXPECT_NEAR(at.z, c.z, 1e-5f) << c.index;
@@ -73,11 +73,11 @@ TEST_F(SortItemTest, AnimatedGoodsArriveOneAfterTheOtherWithAHop) {
     auto* grid = holder->AddComponent<SortItem>();
     grid->Sort(true);
     Step(6);  // 0.1 s: the first goods is in the air, the last has not started
-    EXPECT_GT(holder->child(0)->transform()->LocalPosition().y, 0.05f);
-    EXPECT_EQ(holder->child(3)->transform()->LocalPosition(), glm::vec3(1.0f, 0.0f, 1.0f));
+    EXPECT_GT(holder->child(0)->transform()->localPosition().y, 0.05f);
+    EXPECT_EQ(holder->child(3)->transform()->localPosition(), glm::vec3(1.0f, 0.0f, 1.0f));
     StepSeconds(1.0);
     for (int i = 0; i < 4; ++i) {
-        const glm::vec3 at = holder->child(i)->transform()->LocalPosition();
+        const glm::vec3 at = holder->child(i)->transform()->localPosition();
         EXPECT_NEAR(at.x, -0.15f + 0.1f * static_cast<float>(i), 1e-4f);
         EXPECT_NEAR(at.y, 0.0f, 1e-4f);
         EXPECT_NEAR(at.z, 0.0f, 1e-4f);

@@ -301,10 +301,10 @@ TEST_F(FloorObjectsTest, StartAniPulsesBackAndForth) {
     g->AddComponent<StartAni>();
     Step(1);
     StepSeconds(0.8);
-    EXPECT_NEAR(g->transform()->LocalScale().x, 1.2f, 0.02f);
-    EXPECT_NEAR(g->transform()->LocalScale().z, 0.0f, 0.02f);
+    EXPECT_NEAR(g->transform()->localScale().x, 1.2f, 0.02f);
+    EXPECT_NEAR(g->transform()->localScale().z, 0.0f, 0.02f);
     StepSeconds(0.8);
-    EXPECT_NEAR(g->transform()->LocalScale().x, 1.0f, 0.02f);
+    EXPECT_NEAR(g->transform()->localScale().x, 1.0f, 0.02f);
 }
 
 // The widget in the heads-up display: shown while packages wait, "+2" for three, the simple view after ten

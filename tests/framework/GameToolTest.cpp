@@ -143,8 +143,8 @@ TEST_F(GameToolTest, ChildHelpersReparentAndReplaceComponents) {
     loose->transform()->SetLocalScale({2, 2, 2});
     GameTool::AddChildToParent(parent, loose);
     EXPECT_EQ(loose->parent(), parent);
-    EXPECT_EQ(loose->transform()->LocalPosition(), glm::vec3(0.0f));
-    EXPECT_EQ(loose->transform()->LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(loose->transform()->localPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(loose->transform()->localScale(), glm::vec3(1.0f));
     GameObject* made = GameTool::CreateChildToParent(parent, "Made");
     EXPECT_EQ(made->parent(), parent);
 

@@ -24,7 +24,7 @@ TEST_F(TransformTest, ParentPoseComposesWithChild) {
     ExpectNear(c->transform()->Position(), {3, 0, 0});
     ExpectNear(p->transform()->Forward(), {1, 0, 0});
     c->transform()->SetPosition({1, 5, 0});
-    ExpectNear(c->transform()->LocalPosition(), {0, 5, 0});
+    ExpectNear(c->transform()->localPosition(), {0, 5, 0});
 }
 
 TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPose) {
@@ -34,7 +34,7 @@ TEST_F(TransformTest, SetParentKeepsOrResetsTheWorldPose) {
     a->transform()->SetLocalPosition({1, 2, 3});
     a->SetParent(p, true);
     ExpectNear(a->transform()->Position(), {1, 2, 3});
-    ExpectNear(a->transform()->LocalPosition(), {-9, 2, 3});
+    ExpectNear(a->transform()->localPosition(), {-9, 2, 3});
     GameObject* b = GameObject::Create("B");
     b->transform()->SetLocalPosition({1, 2, 3});
     b->SetParent(p, false);
@@ -62,9 +62,9 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
 TEST_F(TransformTest, WorldVersionChangesWhenAParentMoves) {
     GameObject* p = GameObject::Create("P");
     GameObject* c = GameObject::Create("C", p);
-    const unsigned v = c->transform()->WorldVersion();
+    const unsigned v = c->transform()->worldVersion();
     p->transform()->SetLocalPosition({0, 1, 0});
-    EXPECT_NE(c->transform()->WorldVersion(), v);
+    EXPECT_NE(c->transform()->worldVersion(), v);
 }
 
 TEST_F(TransformTest, SiblingOrderCanBeChanged) {

@@ -109,7 +109,7 @@ TEST_F(PriceScreen, TheHighlightedLabelStopsWhenOpenedAndTheHandShowsOnlyAtThePr
     float widest = 1.0f;
     for (int frame = 0; frame < 40; ++frame) {
         Step();
-        widest = std::max(widest, glow->transform()->LocalScale().y);
+        widest = std::max(widest, glow->transform()->localScale().y);
     }
     EXPECT_TRUE(label->Highlighted());
     EXPECT_TRUE(glow->activeSelf());
@@ -128,7 +128,7 @@ TEST_F(PriceScreen, TheHighlightedLabelStopsWhenOpenedAndTheHandShowsOnlyAtThePr
     EXPECT_TRUE(screen->rt_hand->gameObject()->activeInHierarchy());
     EXPECT_FALSE(label->Highlighted());
     EXPECT_FALSE(glow->activeSelf());
-    EXPECT_FLOAT_EQ(glow->transform()->LocalScale().y, 1.0f);
+    EXPECT_FLOAT_EQ(glow->transform()->localScale().y, 1.0f);
     screen->SubmitPrice();
     Step(2);
     EXPECT_FALSE(UIManager::Instance()->IsShown(E_UiId::SetValue));

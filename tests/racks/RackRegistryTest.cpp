@@ -69,7 +69,7 @@ TEST_F(RackRegistry, ALayerTakesOneProductUpToItsBoxSizeOfItsOwnStorageClassOnly
 
     // Rows of a shelf: goods sit in their slots once the stocking glide is over.
     StepSeconds(1.0);
-    const glm::vec3 first = fruit->gameObject()->child(0)->transform()->LocalPosition();
+    const glm::vec3 first = fruit->gameObject()->child(0)->transform()->localPosition();
     EXPECT_NEAR(first.y, 0.0f, 1e-4f);
 
     // The saved record holds what the shelves hold, and a restart brings it all back.
@@ -147,7 +147,7 @@ TEST_F(RackRegistry, OldRacksAreBuiltOnceInsteadOfTheStarterRacks) {
     EXPECT_EQ(Rack(0)->RackGoodsID(), DryRackId);
     EXPECT_EQ(Layer(0, 0)->GoodsType(), 5);
     EXPECT_EQ(Layer(0, 0)->GoodsCount(), 8);
-    EXPECT_NEAR(Rack(0)->transform()->LocalPosition().x, 3.5f, 1e-4f);
+    EXPECT_NEAR(Rack(0)->transform()->localPosition().x, 3.5f, 1e-4f);
     EXPECT_EQ(SavedIds().size(), 1u);
     EXPECT_EQ(Manager()->AllGoodsCount(), 8);
     Restart(1);

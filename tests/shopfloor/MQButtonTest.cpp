@@ -101,9 +101,9 @@ TEST_F(MQButtonTest, AFingerThatSlidesWhilePressingStillEndsThePress) {
 TEST_F(MQButtonTest, ThePressedLookFollowsTheAnimationType) {
     button->animationType = ButtonAnimationType::Scale;
     button->PressDown();
-    EXPECT_FLOAT_EQ(widget->transform()->LocalScale().x, 0.95f);
+    EXPECT_FLOAT_EQ(widget->transform()->localScale().x, 0.95f);
     button->PressUp();
-    EXPECT_FLOAT_EQ(widget->transform()->LocalScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(widget->transform()->localScale().x, 1.0f);
 
     button->animationType = ButtonAnimationType::Color;
     button->PressDown();

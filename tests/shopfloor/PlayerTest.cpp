@@ -201,7 +201,7 @@ TEST_F(PlayerTest, TheStickWalksAtFiveMetresASecond) {
     PBehaviour* player = MakePlayer({0.0f, 0.0f, 0.0f}, stick);
     Step(10);
     Pull({0.0f, 100.0f});  // full forward
-    ASSERT_NEAR(stick->Vertical(), 1.0f, 1e-4f);
+    ASSERT_NEAR(stick->vertical(), 1.0f, 1e-4f);
     const float z0 = player->transform()->Position().z;
     StepSeconds(1.0);
     EXPECT_NEAR(player->transform()->Position().z - z0, 5.0f, 0.2f);
@@ -350,7 +350,7 @@ TEST_F(PlayerTest, LeavingTheCounterBringsTheEyesBackAndFreesThePlayer) {
     StepSeconds(1.6);
     EXPECT_EQ(player->CurrentState(), E_PlayerState::空手);
     EXPECT_TRUE(player->CanMove());
-    EXPECT_NEAR(glm::distance(player->EyesCamera()->transform()->LocalPosition(), PBehaviour::EyesLocalPosition),
+    EXPECT_NEAR(glm::distance(player->EyesCamera()->transform()->localPosition(), PBehaviour::EyesLocalPosition),
                 0.0f, 1e-3f);
     EXPECT_FALSE(player->gameObject()->GetComponent<RigidBody>()->isKinematic());
 }

@@ -71,7 +71,7 @@ TEST_F(StartupScenarioTest, AFreshDataFolderReachesTheShopSceneWithItsCityLights
     EXPECT_NE(GameObject::Find(ShopBuilding::DoorName), nullptr);
     EXPECT_NE(GameObject::Find(ShopScene::BoxSpawnPointName), nullptr);
     ASSERT_NE(render::Camera::main(), nullptr);
-    EXPECT_NEAR(render::Camera::main()->transform()->LocalPosition().y, ShopScene::EyeHeight, 1e-4);
+    EXPECT_NEAR(render::Camera::main()->transform()->localPosition().y, ShopScene::EyeHeight, 1e-4);
 
     // The desktop channel's analytics of the loading: the start, one check per stage, the end (the shop's
     // own events, such as its racks being placed, may follow).

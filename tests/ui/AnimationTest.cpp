@@ -37,7 +37,7 @@ protected:
         return anim;
     }
     static float LidAngle(Animation* a) {
-        const glm::quat q = a->transform()->Find("Lid")->LocalRotation();
+        const glm::quat q = a->transform()->Find("Lid")->localRotation();
         return glm::degrees(2.0f * std::atan2(q.x, q.w));
     }
     int halfway = 0;

@@ -29,13 +29,13 @@ TEST_F(Tweens, ReachesItsEndInTheFrameItsDurationRunsOut) {
         completedAt = engine->frameCount();
     });
     Step(15);
-    EXPECT_NEAR(t->LocalPosition().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(t->localPosition().x, 1.5f, 1e-4f);
     Step(14);
     EXPECT_TRUE(tw.IsActive());
     EXPECT_TRUE(Tween::IsTweening(t));
-    EXPECT_LT(t->LocalPosition().x, 3.0f);
+    EXPECT_LT(t->localPosition().x, 3.0f);
     Step(1);
-    EXPECT_EQ(t->LocalPosition(), glm::vec3(3, 0, 0));
+    EXPECT_EQ(t->localPosition(), glm::vec3(3, 0, 0));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(completedAt, 30);
     EXPECT_FALSE(tw.IsActive());
@@ -73,18 +73,18 @@ TEST_F(Tweens, LoopsRestartYoyoAndRunWithoutEnd) {
     Tween::LocalMoveX(b, 1.0f, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
     Tween endless = Tween::Scale(c, 1.2f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     Step(45);  // 1.5 loops
-    EXPECT_NEAR(a->LocalPosition().x, 0.5f, 1e-4f);
-    EXPECT_NEAR(b->LocalPosition().x, 0.5f, 1e-4f);  // half-way back on the second leg
+    EXPECT_NEAR(a->localPosition().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(b->localPosition().x, 0.5f, 1e-4f);  // half-way back on the second leg
     Step(45);
     EXPECT_EQ(steps, 3);
     EXPECT_EQ(done, 1);
-    EXPECT_FLOAT_EQ(a->LocalPosition().x, 1.0f);
-    EXPECT_FLOAT_EQ(b->LocalPosition().x, 0.0f);  // a yoyo of two legs ends where it began
+    EXPECT_FLOAT_EQ(a->localPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(b->localPosition().x, 0.0f);  // a yoyo of two legs ends where it began
     // The endless one keeps swinging between 1 and 1.2.
     for (int i = 0; i < 600; ++i) {
         Step();
-        ASSERT_GE(c->LocalScale().x, 1.0f - 1e-4f);
-        ASSERT_LE(c->LocalScale().x, 1.2f + 1e-4f);
+        ASSERT_GE(c->localScale().x, 1.0f - 1e-4f);
+        ASSERT_LE(c->localScale().x, 1.2f + 1e-4f);
     }
     EXPECT_TRUE(endless.IsActive());
     EXPECT_EQ(endless.CompletedLoops(), 23);  // 11.5 s of 0.5 s legs
@@ -104,14 +104,14 @@ TEST_F(Tweens, KillStopsWhereItIsOrCompletesToTheEnd) {
     EXPECT_EQ(Tween::Kill(a), 1);
     EXPECT_TRUE(aKilled);
     EXPECT_FALSE(aDone);
-    const float stoppedAt = a->LocalPosition().x;
+    const float stoppedAt = a->localPosition().x;
     EXPECT_NEAR(stoppedAt, 1.0f, 1e-4f);
     // Completing a tween still in its delay jumps to the end too.
     EXPECT_EQ(Tween::Kill(b, true), 1);
     EXPECT_TRUE(bDone);
-    EXPECT_FLOAT_EQ(b->LocalPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(b->localPosition().x, 2.0f);
     Step(60);
-    EXPECT_FLOAT_EQ(a->LocalPosition().x, stoppedAt);
+    EXPECT_FLOAT_EQ(a->localPosition().x, stoppedAt);
     EXPECT_EQ(TweenSystem::Get().ActiveCount(), 0);
 }
 
@@ -146,8 +146,8 @@ TEST_F(Tweens, UnscaledTweensRunWhileGameTimeStands) {
     Tween::LocalMoveX(b, 1.0f, 0.5f).SetEase(Ease::Linear).SetUnscaledTime();
     engine->SetTimeScale(0.0f);
     Step(30);
-    EXPECT_FLOAT_EQ(a->LocalPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(b->LocalPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(a->localPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(b->localPosition().x, 1.0f);
 }
 
 TEST_F(Tweens, RotationsTurnTheShortWayOrBeyondAFullTurn) {
@@ -159,7 +159,7 @@ TEST_F(Tweens, RotationsTurnTheShortWayOrBeyondAFullTurn) {
     Step(30);
     // Through 0, not back through 180.
     EXPECT_NEAR(a->LocalEulerAngles().y, 0.0f, 1e-2f);
-    const glm::vec3 forward = b->LocalRotation() * glm::vec3(1, 0, 0);
+    const glm::vec3 forward = b->localRotation() * glm::vec3(1, 0, 0);
     EXPECT_NEAR(forward.x, 1.0f, 1e-4f);  // half of two turns is a whole turn
     Step(30);
     EXPECT_NEAR(a->LocalEulerAngles().y, 10.0f, 1e-2f);

@@ -152,10 +152,10 @@ TEST_F(Widgets, JoystickKeepsItsFingerWhileASecondFingerPressesAButton) {
     kit->MoveTo(centre + glm::vec2(0, 100), 0);
     kit->Click(jump, 1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-4f);
+    EXPECT_NEAR(stick->vertical(), 1.0f, 1e-4f);
     // A second finger on the joystick itself does not take it over.
     kit->PressAt(centre + glm::vec2(-50, 0), 2);
-    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-4f);
+    EXPECT_NEAR(stick->vertical(), 1.0f, 1e-4f);
     kit->Release(2);
     EXPECT_TRUE(stick->IsHeld());
     kit->Release(0);

@@ -99,7 +99,7 @@ TEST_F(UIManagerTest, ScreensEndUnderTheirRootFillingIt) {
         EXPECT_FLOAT_EQ(r.y, whole.y) << UiIdName(id);
         EXPECT_FLOAT_EQ(r.width, whole.width) << UiIdName(id);
         EXPECT_FLOAT_EQ(r.height, whole.height) << UiIdName(id);
-        EXPECT_EQ(ui->transform()->LocalScale(), glm::vec3(1.0f));
+        EXPECT_EQ(ui->transform()->localScale(), glm::vec3(1.0f));
     }
 }
 

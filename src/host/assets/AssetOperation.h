@@ -22,10 +22,10 @@ public:
 
     // --- state ---
     bool IsDone() const { return status_ != AsyncOperationStatus::None; }
-    AsyncOperationStatus Status() const { return status_; }
+    AsyncOperationStatus status() const { return status_; }
     bool Succeeded() const { return status_ == AsyncOperationStatus::Succeeded; }
     // Meaningful once the request succeeded.
-    const T& Result() const { return result_; }
+    const T& result() const { return result_; }
     // Why the request failed (empty otherwise).
     const std::string& Error() const { return error_; }
     // 0 to 1; 1 once done.

@@ -125,7 +125,7 @@ void NavSystem::Impl::WriteTransform(NavMeshAgent* a, const dtCrowdAgent* ag, fl
         const float delta = std::clamp(DeltaAngle(current, wanted), -step, step);
         t->SetRotation(Transform::Euler({0.0f, current + delta, 0.0f}));
     }
-    a->writtenVersion_ = t->WorldVersion();
+    a->writtenVersion_ = t->worldVersion();
 }
 
 void NavSystem::Impl::UpdateAgents(float dt) {
@@ -138,7 +138,7 @@ void NavSystem::Impl::UpdateAgents(float dt) {
             continue;
         }
         // Moved by the game: the agent continues from where it was put.
-        if (a->transform()->WorldVersion() != a->writtenVersion_) {
+        if (a->transform()->worldVersion() != a->writtenVersion_) {
             DropAgent(a);
             PlaceAgent(a);
         }

@@ -31,7 +31,7 @@ constexpr int RequestsBeforeFlush = 48;
 // --- obstacles ---
 
 NavSystem::Impl::ObstaclePose NavSystem::Impl::PoseOf(ObstacleState& s) const {
-    const unsigned v = s.obstacle->transform()->WorldVersion();
+    const unsigned v = s.obstacle->transform()->worldVersion();
     if (s.poseValid && v == s.version) return s.pose;
     const Obb box = s.obstacle->WorldBox();
     const glm::vec3 aabb = box.AabbHalf();

@@ -173,7 +173,7 @@ void PhysicsSystem::Impl::SyncAll() {
     SyncStructure();
     for (auto& b : bodies) {
         if (!b->rb) continue;
-        const unsigned v = b->transform->WorldVersion();
+        const unsigned v = b->transform->worldVersion();
         if (v != b->version) {
             b->version = v;
             Teleport(*b);
@@ -194,7 +194,7 @@ void PhysicsSystem::Impl::SyncAll() {
 }
 
 void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
-    const unsigned v = cs.transform->WorldVersion();
+    const unsigned v = cs.transform->worldVersion();
     const int layer = ClampLayer(cs.collider->gameObject()->layer());
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
     if (layer != cs.layer) {
@@ -254,7 +254,7 @@ void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {
 void PhysicsSystem::Impl::CreateOwnObject(ColliderSlot& cs) {
     cs.box = cs.collider->WorldBox();
     cs.rotation = cs.transform->Rotation();
-    cs.version = cs.transform->WorldVersion();
+    cs.version = cs.transform->worldVersion();
     cs.layer = ClampLayer(cs.collider->gameObject()->layer());
     cs.shapeDirty = false;
     cs.ghost = cs.collider->isTrigger();

@@ -35,7 +35,7 @@ void PhysicsSystem::Impl::RebuildBody(BodySlot& b) {
     for (ColliderSlot* p : b.parts) {
         p->box = p->collider->WorldBox();
         p->rotation = p->transform->Rotation();
-        p->version = p->transform->WorldVersion();
+        p->version = p->transform->worldVersion();
         p->shapeDirty = false;
         p->relPos = inv * (p->box.center - pos);
         p->relRot = glm::normalize(inv * p->rotation);
@@ -83,7 +83,7 @@ void PhysicsSystem::Impl::RebuildBody(BodySlot& b) {
     b.rb->setInterpolationWorldTransform(t);
     b.rb->setCcdMotionThreshold(minHalf);
     b.rb->setCcdSweptSphereRadius(0.5f * minHalf);
-    b.version = b.transform->WorldVersion();
+    b.version = b.transform->worldVersion();
     b.layer = ClampLayer(b.body->gameObject()->layer());
     b.rb->setUserIndex(b.layer);
     b.partsDirty = false;
@@ -171,7 +171,7 @@ void PhysicsSystem::Impl::ApplyMoves() {
             b.rb->activate(true);
         }
         b.transform->SetPositionAndRotation(p, q);
-        b.version = b.transform->WorldVersion();
+        b.version = b.transform->worldVersion();
         if (b.inWorld) world->updateSingleAabb(b.rb.get());
         changed = true;
     }
@@ -186,7 +186,7 @@ void PhysicsSystem::Impl::WriteBack() {
         b.wasActive = active;
         const btTransform t = b.rb->getWorldTransform() * b.offset.inverse();
         b.transform->SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
-        b.version = b.transform->WorldVersion();
+        b.version = b.transform->worldVersion();
     }
 }
 

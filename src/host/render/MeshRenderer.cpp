@@ -28,7 +28,7 @@ const std::shared_ptr<Material>& MeshRenderer::material() const {
 glm::vec4 MeshRenderer::WorldSphere() const {
     const Transform* t = transform();
     if (!mesh_ || !t) return glm::vec4(0.0f);
-    const unsigned version = t->WorldVersion();
+    const unsigned version = t->worldVersion();
     if (version == sphereVersion_ && sphereMesh_ == mesh_.get()) return sphere_;
     const glm::mat4& m = t->LocalToWorld();
     const glm::vec3 centre = glm::vec3(m * glm::vec4(mesh_->bounds().center(), 1.0f));

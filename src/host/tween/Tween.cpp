@@ -24,7 +24,7 @@ Tween Start(std::shared_ptr<TweenCore> core, const Component* target, float dura
     if (target) {
         core->target = target;
         core->owner = target->gameObject();
-        core->life = target->LifeToken();
+        core->life = target->lifeToken();
         core->watchesLife = true;
     }
     TweenSystem::Get().Add(core);
@@ -93,7 +93,7 @@ Tween& Tween::SetTarget(const Object* target) {
         const auto* c = dynamic_cast<const Component*>(target);
         core_->owner = c ? c->gameObject() : dynamic_cast<const GameObject*>(target);
         if (target) {
-            core_->life = target->LifeToken();
+            core_->life = target->lifeToken();
             core_->watchesLife = true;
         }
     }
@@ -165,9 +165,9 @@ Tween Tween::Move(Transform* t, glm::vec3 to, float duration) {
 
 namespace {
 Tween MoveAxis(Transform* t, int axis, float to, float duration, bool local) {
-    auto get = [t, axis, local] { return local ? t->LocalPosition()[axis] : t->Position()[axis]; };
+    auto get = [t, axis, local] { return local ? t->localPosition()[axis] : t->Position()[axis]; };
     auto set = [t, axis, local](const float& v) {
-        glm::vec3 p = local ? t->LocalPosition() : t->Position();
+        glm::vec3 p = local ? t->localPosition() : t->Position();
         p[axis] = v;
         if (local) {
             t->SetLocalPosition(p);
@@ -192,7 +192,7 @@ Tween Tween::MoveZ(Transform* t, float to, float duration) {
 Tween Tween::LocalMove(Transform* t, glm::vec3 to, float duration) {
     if (!t) return Missing("LocalMove");
     return StartValue<glm::vec3>(
-        t, [t] { return t->LocalPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); }, to,
+        t, [t] { return t->localPosition(); }, [t](const glm::vec3& v) { t->SetLocalPosition(v); }, to,
         duration);
 }
 
@@ -233,14 +233,14 @@ Tween Tween::RotateQuaternion(Transform* t, glm::quat to, float duration) {
 Tween Tween::LocalRotateQuaternion(Transform* t, glm::quat to, float duration) {
     if (!t) return Missing("LocalRotateQuaternion");
     return StartValue<glm::quat>(
-        t, [t] { return t->LocalRotation(); }, [t](const glm::quat& q) { t->SetLocalRotation(q); }, to,
+        t, [t] { return t->localRotation(); }, [t](const glm::quat& q) { t->SetLocalRotation(q); }, to,
         duration);
 }
 
 Tween Tween::Scale(Transform* t, glm::vec3 to, float duration) {
     if (!t) return Missing("Scale");
     return StartValue<glm::vec3>(
-        t, [t] { return t->LocalScale(); }, [t](const glm::vec3& v) { t->SetLocalScale(v); }, to, duration);
+        t, [t] { return t->localScale(); }, [t](const glm::vec3& v) { t->SetLocalScale(v); }, to, duration);
 }
 
 Tween Tween::Scale(Transform* t, float uniform, float duration) {
@@ -250,7 +250,7 @@ Tween Tween::Scale(Transform* t, float uniform, float duration) {
 Tween Tween::ShakePosition(Transform* t, float duration, glm::vec3 strength, int vibrato, float randomness,
                            bool fadeOut) {
     if (!t) return Missing("ShakePosition");
-    auto core = std::make_shared<ShakeTween>([t] { return t->LocalPosition(); },
+    auto core = std::make_shared<ShakeTween>([t] { return t->localPosition(); },
                                              [t](const glm::vec3& v) { t->SetLocalPosition(v); }, strength,
                                              vibrato, randomness, fadeOut, g_shakeSeed++);
     return Start(std::move(core), t, duration);

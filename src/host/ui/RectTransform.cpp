@@ -276,7 +276,7 @@ void RectTransform::EnsureLocal() const {
     if (parentRect_) {
         // Code that moved the Transform itself (a move tween) moved the rectangle: keep the move.
         if (const Transform* t = transform()) {
-            const glm::vec3& p = t->LocalPosition();
+            const glm::vec3& p = t->localPosition();
             if (p.x != writtenLocal_.x || p.y != writtenLocal_.y) {
                 // The pivot is now at p in the parent: the anchored position is its offset from the anchors'
                 // reference point (the parent's rectangle is up to date here).
@@ -317,13 +317,13 @@ void RectTransform::Recompute() const {
             rootScaleSeen_ = scale;
             if (t) {
                 const glm::vec3 pos(pivotInParent_, 0.0f);
-                if (t->LocalPosition() != pos) t->SetLocalPosition(pos);
+                if (t->localPosition() != pos) t->SetLocalPosition(pos);
                 const glm::vec3 s(scale, scale, 1.0f);
-                if (t->LocalScale() != s) t->SetLocalScale(s);
+                if (t->localScale() != s) t->SetLocalScale(s);
             }
         } else {
             rect_ = {-pivot_.x * sizeDelta_.x, -pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
-            pivotInParent_ = t ? glm::vec2(t->LocalPosition()) : glm::vec2(0.0f);
+            pivotInParent_ = t ? glm::vec2(t->localPosition()) : glm::vec2(0.0f);
         }
     } else {
         const Rect& pr = parentRect_->rect_;
@@ -334,7 +334,7 @@ void RectTransform::Recompute() const {
         rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
         parentVersionSeen_ = parentRect_->rectVersion_;
         if (t) {
-            const glm::vec3 cur = t->LocalPosition();
+            const glm::vec3 cur = t->localPosition();
             if (cur.x != pivotInParent_.x || cur.y != pivotInParent_.y)
                 t->SetLocalPosition({pivotInParent_.x, pivotInParent_.y, cur.z});
             writtenLocal_ = pivotInParent_;
@@ -359,7 +359,7 @@ Rect RectTransform::CanvasRect() const {
     const RectTransform* r = this;
     while (r->parentRect_) {
         const Transform* t = r->transform();
-        const glm::vec2 s = t ? glm::vec2(t->LocalScale()) : glm::vec2(1.0f);
+        const glm::vec2 s = t ? glm::vec2(t->localScale()) : glm::vec2(1.0f);
         min = r->pivotInParent_ + min * s;
         max = r->pivotInParent_ + max * s;
         r = r->parentRect_;
@@ -384,7 +384,7 @@ void RectTransform::GetWorldCorners(glm::vec3 out[4]) const {
 
 void RectTransform::RefreshCorners() const {
     const Transform* t = transform();
-    const unsigned wv = t->WorldVersion();
+    const unsigned wv = t->worldVersion();
     if (wv != cornersWorldVersion_ || rectVersion_ != cornersRectVersion_) {
         const glm::mat4& m = t->LocalToWorld();
         const glm::vec2 lo = rect_.min();

@@ -126,7 +126,7 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
 
 void UiSystem::RefreshIfChanged() {
     const bool sameTree = structureSeen_ == structure_ && orderSeen_ == g_order &&
-                          hierarchySeen_ == GameObject::HierarchyVersion() &&
+                          hierarchySeen_ == GameObject::hierarchyVersion() &&
                           Input::screenSize() == screenSeen_;
     if (!sameTree) {
         Refresh();
@@ -152,7 +152,7 @@ void UiSystem::Refresh() {
         rerun_ = false;
         structureSeen_ = structure_;
         orderSeen_ = g_order;
-        hierarchySeen_ = GameObject::HierarchyVersion();
+        hierarchySeen_ = GameObject::hierarchyVersion();
         screenSeen_ = Input::screenSize();
         Masks().owner = this;
         Masks().list.clear();

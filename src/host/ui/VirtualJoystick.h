@@ -22,8 +22,8 @@ class VirtualJoystick : public Component,
 public:
     // --- reading ---
     glm::vec2 Direction() const { return input_; }
-    float Horizontal() const { return input_.x; }
-    float Vertical() const { return input_.y; }
+    float horizontal() const { return input_.x; }
+    float vertical() const { return input_.y; }
     bool IsHeld() const { return finger_ >= 0; }
 
     // --- settings ---
