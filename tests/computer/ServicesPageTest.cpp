@@ -99,9 +99,12 @@ TEST_F(ServicesPageTest, AnUnlockIsKeptAndOwnedForGoodAndOpensTheCounterTab) {
     Row("CounterLT")->GoBuy();  // owned: a second press buys nothing
     EXPECT_EQ(DataManager::GetCurrentEnergy(), 30);
 
+    tips.clear();
     ASSERT_TRUE(PressBuy(Row("CashierLT")));
     EXPECT_EQ(DataManager::GetCurrentEnergy(), 0);
     EXPECT_TRUE(UnlockData::CheckServerLockByName("CashierLT"));
+    // No cashier can be hired yet: the player is told one is coming.
+    EXPECT_EQ(tips, (std::vector<std::string>{G::OrderConfirmedTip, G::CashierComingTip}));
 
     Shop()->SwitchPage(UI_Shop::PageLicence);
     Step();
