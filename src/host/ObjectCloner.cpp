@@ -1,6 +1,7 @@
 #include "host/ObjectCloner.h"
 
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -115,6 +116,18 @@ GameObject* ObjectCloner::Instantiate(const GameObject* original, GameObject* pa
     static std::unordered_set<std::type_index> warned;
     Map map;
     std::vector<PendingRemap> remaps;
+    // A row of a list has a hundred components of a dozen types: the registry (keyed by type name, hashed and
+    // compared as text) is asked once per type, then the answer is found by the type's address.
+    std::vector<std::pair<const std::type_info*, const Entry*>> known;
+    auto entryFor = [&](const Component& c) -> const Entry* {
+        const std::type_info& type = typeid(c);
+        for (const auto& [seen, entry] : known)
+            if (seen == &type) return entry;
+        auto it = Registry().find(std::type_index(type));
+        const Entry* entry = it == Registry().end() ? nullptr : &it->second;
+        known.emplace_back(&type, entry);
+        return entry;
+    };
 
     // Builds the copy of one object below `under`; the root copy starts switched off so that nothing in it
     // wakes before the whole subtree is there.
@@ -131,17 +144,17 @@ GameObject* ObjectCloner::Instantiate(const GameObject* original, GameObject* pa
         for (const auto& component : from->components()) {
             const Component* c = component.get();
             if (c == from->transform() || c->IsDestroying()) continue;
-            auto it = Registry().find(std::type_index(typeid(*c)));
-            if (it == Registry().end()) {
+            const Entry* entry = entryFor(*c);
+            if (!entry) {
                 if (warned.insert(std::type_index(typeid(*c))).second)
                     Log::Warning(std::string("ObjectCloner: no cloner for ") + typeid(*c).name() + " on '" +
                                  from->name() + "'; left out of the copy");
                 continue;
             }
-            Component* copy = it->second.add(*c, *to);
+            Component* copy = entry->add(*c, *to);
             copy->SetEnabled(c->enabled());
             map.Add(c, copy);
-            if (it->second.remap) remaps.push_back({c, copy});
+            if (entry->remap) remaps.push_back({c, copy});
         }
         if (!root) to->SetActive(from->activeSelf());
         for (int i = 0; i < from->childCount(); ++i)
@@ -150,8 +163,8 @@ GameObject* ObjectCloner::Instantiate(const GameObject* original, GameObject* pa
     };
     GameObject* copy = copyObject(copyObject, original, parent, true);
     for (const PendingRemap& r : remaps) {
-        auto it = Registry().find(std::type_index(typeid(*r.original)));
-        if (it != Registry().end() && it->second.remap) it->second.remap(*r.original, *r.copy, map);
+        const Entry* entry = entryFor(*r.original);
+        if (entry && entry->remap) entry->remap(*r.original, *r.copy, map);
     }
     copy->SetActive(original->activeSelf());
     return copy;
