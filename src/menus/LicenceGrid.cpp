@@ -7,15 +7,11 @@
 #include "framework/E_MessageType.h"
 #include "framework/EventDispatcher.h"
 #include "framework/GameTool.h"
-#include "framework/LocalizationManager.h"
 #include "framework/LocalizeString.h"
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/l10n/TextArg.h"
 #include "host/ui/Button.h"
-#include "host/ui/Image.h"
-#include "host/ui/RectTransform.h"
-#include "host/ui/Text.h"
 #include "menus/LicenceTutorial.h"
 
 namespace mm {
@@ -26,13 +22,6 @@ std::string WholeNumber(float value) {
     return std::to_string(std::lround(value));
 }
 
-LocalizeString* LocalizedChild(const GameObject* row, const char* name) {
-    auto* text = GameTool::TryFindTheChildComponent<ui::Text>(row, name);
-    if (!text) return nullptr;
-    auto* label = text->gameObject()->GetComponent<LocalizeString>();
-    return label ? label : text->gameObject()->AddComponent<LocalizeString>();
-}
-
 }  // namespace
 
 // --- set-up ---
@@ -40,16 +29,12 @@ LocalizeString* LocalizedChild(const GameObject* row, const char* name) {
 void LicenceGrid::Init(const std::string& /*_name*/, int _buyID, const std::string& _type, float _value,
                        const std::string& _logo, int level, int requestLevel) {
     _LID = _buyID;
-    if (LocalizeString* reason = LocalizedChild(gameObject(), LevelTextName)) {
+    if (LocalizeString* reason = LicenceRow::LocalizedChild(gameObject(), LevelTextName)) {
         levelText.Reset(reason);
         reason->SetArgument(0, _ShopLevel);
     }
-    if (LocalizeString* name = LocalizedChild(gameObject(), NameTextName))
-        name->SetEntry(ItemNameTable, LicenceNamePrefix + std::to_string(_LID));
-    if (auto* price = GameTool::TryFindTheChildComponent<ui::Text>(gameObject(), PriceTextName))
-        price->SetText(WholeNumber(_value));
-    if (auto* image = GameTool::TryFindTheChildComponent<ui::Image>(gameObject(), ImageName))
-        image->SetSprite(_logo);
+    LicenceRow::Bind(gameObject(), _LID, WholeNumber(_value), _logo, NormalName, tf_BtnSateNode, _ad,
+                     _normal);
     _LThisLevel = level;
     _LRequestLevel = requestLevel;
     _LValue = _value;
@@ -61,11 +46,6 @@ void LicenceGrid::Init(const std::string& /*_name*/, int _buyID, const std::stri
             if (LicenceGrid* row = self.Get()) row->GoBuy();
         });
     }
-    tf_BtnSateNode.Reset(GameTool::TryFindTheChildComponent<Transform>(gameObject(), StateNodeName));
-    if (Transform* ad = GameTool::TryFindTheChildComponent<Transform>(gameObject(), AdName))
-        _ad.Reset(ad->gameObject());
-    if (Transform* normal = GameTool::TryFindTheChildComponent<Transform>(gameObject(), NormalName))
-        _normal.Reset(normal->gameObject());
 }
 
 // --- state ---
@@ -91,9 +71,7 @@ int LicenceGrid::CheckState(int nowLicenceLevel) {
         }
     } else if (_LThisLevel - nowLicenceLevel == 1) {
         onTimeState = Buyable;
-        const bool short_ = _LValue > DataManager::GetCurrentMoney();
-        if (GameObject* ad = _ad.Get()) ad->SetActive(short_);
-        if (GameObject* normal = _normal.Get()) normal->SetActive(!short_);
+        LicenceRow::ShowShort(_ad, _normal, _LValue > DataManager::GetCurrentMoney());
     }
     // Any other case (a level below the type's current one that is not recorded as owned) keeps its state.
     ShowStateDisplay();
@@ -101,10 +79,7 @@ int LicenceGrid::CheckState(int nowLicenceLevel) {
 }
 
 void LicenceGrid::ShowStateDisplay() {
-    Transform* node = tf_BtnSateNode.Get();
-    if (!node) return;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        node->GetChild(i)->gameObject()->SetActive(i == onTimeState);
+    LicenceRow::ShowState(tf_BtnSateNode, onTimeState);
 }
 
 const std::string& LicenceGrid::ReasonKey() const {
@@ -114,8 +89,7 @@ const std::string& LicenceGrid::ReasonKey() const {
 }
 
 ui::RectTransform* LicenceGrid::BuyBtnRectTransform() const {
-    Transform* node = tf_BtnSateNode.Get();
-    return node ? node->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+    return LicenceRow::StateRect(tf_BtnSateNode);
 }
 
 void LicenceGrid::OnEnable() {

@@ -8,6 +8,7 @@
 
 #include "host/Component.h"
 #include "host/Object.h"
+#include "menus/LicenceRow.h"
 
 namespace mm {
 
@@ -20,14 +21,14 @@ class RectTransform;
 class LicenceGrid final : public Component {
 public:
     // --- layout names ---
-    static constexpr const char* StateNodeName = "状态按钮";
-    static constexpr const char* LevelTextName = "需求解锁等级.text";
-    static constexpr const char* AdName = "Ad";
+    static constexpr const char* StateNodeName = LicenceRow::StateNodeName;
+    static constexpr const char* LevelTextName = LicenceRow::LevelTextName;
+    static constexpr const char* AdName = LicenceRow::AdName;
     static constexpr const char* NormalName = "Buy.售价";
-    static constexpr const char* NameTextName = "物品名称";
-    static constexpr const char* PriceTextName = "售价.txt";
-    static constexpr const char* ImageName = "物品图片";
-    static constexpr const char* BuyButtonName = "BUY";
+    static constexpr const char* NameTextName = LicenceRow::NameTextName;
+    static constexpr const char* PriceTextName = LicenceRow::PriceTextName;
+    static constexpr const char* ImageName = LicenceRow::ImageName;
+    static constexpr const char* BuyButtonName = LicenceRow::BuyButtonName;
 
     // --- states ---
     static constexpr int NotConfigured = -1;
@@ -38,7 +39,7 @@ public:
     static constexpr int CurrentTypeLevel = -1;
 
     // --- texts and numbers ---
-    static constexpr const char* LicenceNamePrefix = "license_";
+    static constexpr const char* LicenceNamePrefix = LicenceRow::LicenceNamePrefix;
     static constexpr const char* PreviousLockedKey = "ui.商店.许可证.btn.上个许可证未解锁";
     static constexpr const char* ShopLevelKey = "ui.商店.许可证.btn.需求商店等级";
     static constexpr const char* OrderConfirmedTip = "tips.订单确认";

@@ -10,22 +10,9 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/ui/Button.h"
-#include "host/ui/Image.h"
-#include "host/ui/RectTransform.h"
-#include "host/ui/Text.h"
 #include "menus/LicenceTutorial.h"
 
 namespace mm {
-namespace {
-
-LocalizeString* LocalizedChild(const GameObject* row, const char* name) {
-    auto* text = GameTool::TryFindTheChildComponent<ui::Text>(row, name);
-    if (!text) return nullptr;
-    auto* label = text->gameObject()->GetComponent<LocalizeString>();
-    return label ? label : text->gameObject()->AddComponent<LocalizeString>();
-}
-
-}  // namespace
 
 // --- set-up ---
 
@@ -33,17 +20,13 @@ void ServerGrid::Init(const std::string& /*_name*/, int _buyID, const std::strin
                       const std::string& _logo, int level, int requestLevel) {
     _LID = _buyID;
     serviceName = UnlockData::ReadInfo(_LID, "name");
-    if (LocalizeString* reason = LocalizedChild(gameObject(), LevelTextName)) {
+    if (LocalizeString* reason = LicenceRow::LocalizedChild(gameObject(), LevelTextName)) {
         unLockLevel.Reset(reason);
         reason->SetArgument(0, requestLevel);
         reason->RefreshString();
     }
-    if (LocalizeString* name = LocalizedChild(gameObject(), NameTextName))
-        name->SetEntry(ItemNameTable, LicenceNamePrefix + std::to_string(_LID));
-    if (auto* price = GameTool::TryFindTheChildComponent<ui::Text>(gameObject(), PriceTextName))
-        price->SetText(std::to_string(_value));
-    if (auto* image = GameTool::TryFindTheChildComponent<ui::Image>(gameObject(), ImageName))
-        image->SetSprite(_logo);
+    LicenceRow::Bind(gameObject(), _LID, std::to_string(_value), _logo, NormalName, tf_BtnSateNode, _ad,
+                     _normal);
     _LThisLevel = level;
     _LRequestLevel = requestLevel;
     _Ltype = _type;
@@ -55,11 +38,6 @@ void ServerGrid::Init(const std::string& /*_name*/, int _buyID, const std::strin
             if (ServerGrid* row = self.Get()) row->GoBuy();
         });
     }
-    tf_BtnSateNode.Reset(GameTool::TryFindTheChildComponent<Transform>(gameObject(), StateNodeName));
-    if (Transform* ad = GameTool::TryFindTheChildComponent<Transform>(gameObject(), AdName))
-        _ad.Reset(ad->gameObject());
-    if (Transform* normal = GameTool::TryFindTheChildComponent<Transform>(gameObject(), NormalName))
-        _normal.Reset(normal->gameObject());
 }
 
 // --- state ---
@@ -80,19 +58,14 @@ int ServerGrid::CheckState(int /*nowLicenceLevel*/) {
         }
     } else {
         onTimeState = Available;
-        const bool short_ = DataManager::GetCurrentEnergy() < _LValue;
-        if (GameObject* ad = _ad.Get()) ad->SetActive(short_);
-        if (GameObject* normal = _normal.Get()) normal->SetActive(!short_);
+        LicenceRow::ShowShort(_ad, _normal, DataManager::GetCurrentEnergy() < _LValue);
     }
     ShowStateDisplay();
     return onTimeState;
 }
 
 void ServerGrid::ShowStateDisplay() {
-    Transform* node = tf_BtnSateNode.Get();
-    if (!node) return;
-    for (int i = 0; i < node->ChildCount(); ++i)
-        node->GetChild(i)->gameObject()->SetActive(i == onTimeState);
+    LicenceRow::ShowState(tf_BtnSateNode, onTimeState);
 }
 
 void ServerGrid::RefreshState(const InforData& data) {
@@ -100,8 +73,7 @@ void ServerGrid::RefreshState(const InforData& data) {
 }
 
 ui::RectTransform* ServerGrid::BuyBtnRectTransform() const {
-    Transform* node = tf_BtnSateNode.Get();
-    return node ? node->gameObject()->GetComponent<ui::RectTransform>() : nullptr;
+    return LicenceRow::StateRect(tf_BtnSateNode);
 }
 
 // --- actions ---

@@ -8,6 +8,7 @@
 
 #include "host/Component.h"
 #include "host/Object.h"
+#include "menus/LicenceRow.h"
 
 namespace mm {
 
@@ -21,14 +22,14 @@ class RectTransform;
 class ServerGrid final : public Component {
 public:
     // --- layout names ---
-    static constexpr const char* StateNodeName = "状态按钮";
-    static constexpr const char* LevelTextName = "需求解锁等级.text";
-    static constexpr const char* AdName = "Ad";
+    static constexpr const char* StateNodeName = LicenceRow::StateNodeName;
+    static constexpr const char* LevelTextName = LicenceRow::LevelTextName;
+    static constexpr const char* AdName = LicenceRow::AdName;
     static constexpr const char* NormalName = "Normal";
-    static constexpr const char* NameTextName = "物品名称";
-    static constexpr const char* PriceTextName = "售价.txt";
-    static constexpr const char* ImageName = "物品图片";
-    static constexpr const char* BuyButtonName = "BUY";
+    static constexpr const char* NameTextName = LicenceRow::NameTextName;
+    static constexpr const char* PriceTextName = LicenceRow::PriceTextName;
+    static constexpr const char* ImageName = LicenceRow::ImageName;
+    static constexpr const char* BuyButtonName = LicenceRow::BuyButtonName;
 
     // --- states ---
     static constexpr int NotConfigured = -1;
@@ -42,7 +43,7 @@ public:
     static constexpr const char* CashierService = "CashierLT";
 
     // --- texts and numbers ---
-    static constexpr const char* LicenceNamePrefix = "license_";
+    static constexpr const char* LicenceNamePrefix = LicenceRow::LicenceNamePrefix;
     static constexpr const char* OrderConfirmedTip = "tips.订单确认";
     // Said once the cashier service is bought: hiring the cashier is not in the game yet.
     static constexpr const char* CashierComingTip = "tips.收银员即将上岗";
