@@ -21,6 +21,7 @@
 
 #include "data/DataManager.h"
 #include "host/Engine.h"
+#include "racks/KillMoment.h"
 #include "racks/RackGameFixture.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr const char* DirVariable = "MINIMART_BOX_EMPTYING_KILL_DIR";
 constexpr int Kills = 20;
 constexpr int CratesAtOnce = 3;
-
-std::int64_t WallMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 // Goods in boxes, goods on the produce rack's shelves.
 using Holding = std::pair<int, int>;
@@ -155,8 +151,8 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
         fs::remove(dir / "journal.txt");
         pid_t pid = 0;
         ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
-        // Long enough to boot, rebuild the boxes and empty some; where the kill falls is up to chance.
-        std::this_thread::sleep_for(std::chrono::milliseconds(3000 + static_cast<int>(rng() % 3000u)));
+        WaitForKillMoment(kill, dir / "journal.txt", rng, std::chrono::milliseconds(3000),
+                          std::chrono::milliseconds(3000));
         const std::int64_t killedAt = WallMillis();
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;

@@ -17,6 +17,7 @@
 
 #include "host/Engine.h"
 #include "host/Random.h"
+#include "racks/KillMoment.h"
 #include "racks/RackGameFixture.h"
 
 extern char** environ;
@@ -26,11 +27,6 @@ namespace {
 
 constexpr const char* DirVariable = "MINIMART_RACK_KILL_DIR";
 constexpr int Kills = 20;
-
-std::int64_t WallMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 class RackKill : public RackGameFixture {
 protected:
@@ -63,6 +59,8 @@ TEST_F(RackKill, DISABLED_Worker) {
     OpenFileStore(dir);
     BootToShop();
     std::ofstream journal(dir / "journal.txt", std::ios::app);
+    // What the restart brought back, before any change of this round.
+    journal << WallMillis() << ' ' << TotalOnShelves() << '\n' << std::flush;
     std::mt19937 rng(static_cast<unsigned>(::getpid()));
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int fruit[] = {Apple, Banana};
@@ -108,13 +106,14 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
     env.push_back(dirSetting.data());
     env.push_back(nullptr);
 
+    int previous = 0;  // goods on the shelves after the last restart (a new save has none)
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
         fs::remove(dir / "journal.txt");
         pid_t pid = 0;
         ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
-        // Long enough to boot and work a while; where in the work the kill falls is up to chance.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2500 + static_cast<int>(rng() % 2500u)));
+        WaitForKillMoment(kill, dir / "journal.txt", rng, std::chrono::milliseconds(2500),
+                          std::chrono::milliseconds(2500));
         const std::int64_t killedAt = WallMillis();
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
@@ -161,12 +160,20 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
             }
         }
         EXPECT_EQ(Manager()->AllGoodsCount(), restored);
-        // The kill may fall between an action's save and its journal line: that action (one goods stocked, or
-        // up to three taken) may show in the save already.
-        const int last = journaled.empty() ? 0 : journaled.back();
-        const bool inFlight = restored <= last + 1 && restored >= last - 3;
-        EXPECT_TRUE(inFlight || std::find(recent.begin(), recent.end(), restored) != recent.end())
-            << "restored " << restored << " goods, the last second held " << ::testing::PrintToString(recent);
+        if (journaled.empty()) {
+            // Killed while starting, before the worker changed anything: the save is what the last round
+            // left.
+            EXPECT_EQ(restored, previous) << "killed while starting";
+        } else {
+            // The kill may fall between an action's save and its journal line: that action (one goods
+            // stocked, or up to three taken) may show in the save already.
+            const int last = journaled.back();
+            const bool inFlight = restored <= last + 1 && restored >= last - 3;
+            EXPECT_TRUE(inFlight || std::find(recent.begin(), recent.end(), restored) != recent.end())
+                << "restored " << restored << " goods, the last second held "
+                << ::testing::PrintToString(recent);
+        }
+        previous = restored;
 
         // Back to a stopped program for the next round.
         PrefStore::Get().Close();
