@@ -345,7 +345,8 @@ TEST_F(HudTest, TheClockReadsTheHourThatEndedTheDayAndTheOneThatBeginsTheNext) {
     // not the minute of the clock's last poll.
     Clock().DayStart();
     Clock().SetTimeScale(60.0f);
-    ASSERT_TRUE(StepUntil([] { return TimeMangaer::Instance()->GameSceonds() >= 20 * 3600 + 58 * 60; }, 30.0));
+    ASSERT_TRUE(
+        StepUntil([] { return TimeMangaer::Instance()->GameSceonds() >= 20 * 3600 + 58 * 60; }, 30.0));
     Clock().SetTimeScale(1.0f);
     ASSERT_TRUE(StepUntil([] { return TimeMangaer::Instance()->IsNight(); }, 10.0));
     EXPECT_EQ(TextOf(Hud(), UI_Hud::TimeTextName), "09:00PM");

@@ -761,8 +761,8 @@ constexpr ValueEntry ValueTable[] = {
     {"payment", "", "the payment being taken: none, cash or card", CompareOp::Equal, Payment},
     {"served", "", "customers served today", CompareOp::Equal, Served},
     {"goods", "PATH", "how many goods the shelf layer or box at PATH holds", CompareOp::Equal, GoodsAt},
-    {"texts", "PATH", "the texts of the shown children of PATH, in order, joined by \" | \"", CompareOp::Equal,
-     ChildTexts},
+    {"texts", "PATH", "the texts of the shown children of PATH, in order, joined by \" | \"",
+     CompareOp::Equal, ChildTexts},
 };
 
 }  // namespace
