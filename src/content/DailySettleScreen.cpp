@@ -29,6 +29,7 @@ constexpr float RowsTop = -HeaderHeight - 30.0f;
 constexpr float FigureTextSize = 40.0f;
 constexpr float RowLabelSize = 32.0f;
 constexpr vec2 ButtonSize{380.0f, 96.0f};
+constexpr float VideoIconSize = 60.0f;
 constexpr vec4 RowStripe{0.86f, 0.78f, 0.66f, 0.22f};
 constexpr vec4 Positive{0.16f, 0.55f, 0.27f, 1.0f};
 constexpr vec4 Negative{0.80f, 0.22f, 0.18f, 1.0f};
@@ -101,6 +102,14 @@ GameObject* DailySettleScreen::Build(GameObject* root) {
                                         pal::Orange, pal::Paper, ButtonSize);
     UiKit::PlaceCentered(more->gameObject()->GetComponent<ui::RectTransform>(), {0.0f, 0.5f},
                          {ButtonSize.x * 0.5f, 0.0f}, ButtonSize);
+    // The bonus is paid for watching a video: the button carries the video sign the shop's offers use.
+    if (GameObject* label = more->gameObject()->FindChild("Label"))
+        label->GetComponent<ui::RectTransform>()->SetOffsetMin({VideoIconSize + 20.0f, 0.0f});
+    ui::Image* video = UiKit::AddImage(more->gameObject(), "Video", pal::White, 0.0f, HudIcons::Video);
+    video->SetPreserveAspect(true);
+    video->SetRaycastTarget(false);
+    UiKit::PlaceCentered(video->rectTransform(), {0.0f, 0.5f}, {VideoIconSize * 0.5f + 28.0f, 0.0f},
+                         vec2(VideoIconSize));
 
     auto* settle = screen->AddComponent<UI_DailySettle>();
     settle->positiveColour = Positive;

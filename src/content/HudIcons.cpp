@@ -195,6 +195,20 @@ void DrawCart() {
              Union(Union(bin, handle), wheels));
 }
 
+// The ordering computer: a monitor showing a list of goods, on its stand.
+void DrawComputer() {
+    const Shape monitor = [](vec2 p) { return Box(p, {64.0f, 50.0f}, {54.0f, 40.0f}, 12.0f); };
+    const Shape screen = [](vec2 p) { return Box(p, {64.0f, 48.0f}, {42.0f, 28.0f}, 5.0f); };
+    Shape rows = [](vec2 p) { return Segment(p, {40, 38}, {88, 38}, 4.0f); };
+    rows = Union(rows, [](vec2 p) { return Segment(p, {40, 58}, {74, 58}, 4.0f); });
+    const Shape stand = [](vec2 p) { return Box(p, {64.0f, 98.0f}, {9.0f, 10.0f}, 2.0f); };
+    const Shape base = [](vec2 p) { return Box(p, {64.0f, 112.0f}, {30.0f, 6.0f}, 5.0f); };
+    const Shape foot = Union(stand, base);
+    Register(HudIcons::Computer,
+             {{monitor, pal::Paper}, {screen, pal::Teal}, {rows, pal::Paper}, {foot, pal::Paper}},
+             Union(monitor, foot));
+}
+
 void ClockIcon() {
     const Shape face = [](vec2 p) { return Circle(p, Mid, 50.0f); };
     Shape hands = [](vec2 p) { return Segment(p, Mid, Mid + vec2(0.0f, -32.0f), 5.0f); };
@@ -387,6 +401,7 @@ void HudIcons::RegisterAll() {
     DrawTasks();
     DrawGift();
     DrawCart();
+    DrawComputer();
     ClockIcon();
     DrawCalendar();
     DrawSidebar();

@@ -13,6 +13,7 @@ public:
     static constexpr const char* Tasks = "Hud/Tasks";
     static constexpr const char* Gift = "Hud/Gift";
     static constexpr const char* Cart = "Hud/Cart";
+    static constexpr const char* Computer = "Hud/Computer";
     static constexpr const char* Clock = "Hud/Clock";
     static constexpr const char* Calendar = "Hud/Calendar";
     static constexpr const char* Sidebar = "Hud/Sidebar";

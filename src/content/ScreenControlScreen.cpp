@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/HudIcons.h"
 #include "content/HudScreen.h"
 #include "content/MainCanvas.h"
 #include "content/Palette.h"
@@ -28,7 +29,7 @@ constexpr glm::vec4 StickRim{1.0f, 0.98f, 0.94f, 0.75f};
 constexpr glm::vec4 ShadowTone{0.0f, 0.0f, 0.0f, 0.28f};
 constexpr glm::vec4 CrosshairEdge{0.0f, 0.0f, 0.0f, 0.45f};
 constexpr float LabelSize = 30.0f;
-constexpr float ShopLabelSize = 26.0f;
+constexpr float ShopIconShare = 0.64f;
 constexpr float ShopButtonGap = 20.0f;
 constexpr float FunctionLabelSize = 36.0f;
 
@@ -224,8 +225,15 @@ void BuildSmallButtons(GameObject* content) {
     const glm::vec2 shopAt{
         -(HudScreen::ClockCardMargin + HudScreen::ClockCardWidth + ShopButtonGap + shopSize * 0.5f),
         -(HudScreen::ClockCardTop + HudScreen::ClockCardHeight * 0.5f) + 4.0f};
-    GameObject* shop = RoundButton(content, S::ShopName, {1.0f, 1.0f}, shopAt, shopSize, pal::TomatoRed,
-                                   "ui.操作.商店", ShopLabelSize);
+    // It opens the ordering computer, so it shows the computer: the display's own shop and offers buttons
+    // carry the words "Shop" and "Offers", and two buttons labelled alike would read as one drawn twice.
+    GameObject* shop =
+        RoundButton(content, S::ShopName, {1.0f, 1.0f}, shopAt, shopSize, pal::TomatoRed, "", 0.0f);
+    ui::Image* computer = UiKit::AddImage(shop, "Icon", pal::White, 0.0f, HudIcons::Computer);
+    computer->SetPreserveAspect(true);
+    computer->SetRaycastTarget(false);
+    UiKit::PlaceCentered(computer->rectTransform(), {0.5f, 0.5f}, {0.0f, 2.0f},
+                         glm::vec2(shopSize * ShopIconShare));
     AddButton(shop);
     TutorialHand(shop, S::ShopTutorialHandName, {-30.0f, -50.0f});
 }
@@ -299,6 +307,7 @@ void BuildSell(GameObject* content) {
 }  // namespace
 
 void ScreenControlScreen::Register() {
+    HudIcons::RegisterAll();
     MainCanvas::AddScreen(S::ScreenName, E_UIRootType::普通窗口,
                           [](GameObject* root) { return Build(root); });
 }

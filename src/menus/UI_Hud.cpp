@@ -537,6 +537,9 @@ void UI_Hud::ShowTheDayMenu(int type) {
 
 void UI_Hud::OnOneDayChange(int type) {
     ShowTheDayMenu(type);
+    // The clock is polled every 0.8 s: the prompt comes with the hour that ended the day (09:00PM) or began
+    // the next (09:00AM), not with the minute of the last poll.
+    RefreshClock();
     if (type == 1) RefreshDayLabel();
 }
 
@@ -556,6 +559,7 @@ void UI_Hud::OnBtnNextDay() {
     HideDayPrompts();
     clock->NextDay();
     RefreshDayLabel();
+    RefreshClock();
     namespace a = analytics;
     TavroSdk::Instance().Track(a::event::Game, KVItems{{a::key::game_action, std::string(a::value::end_day)},
                                                        {a::key::game_day, endedDay},

@@ -340,5 +340,24 @@ TEST_F(HudTest, TheClockTextReadsHoursMinutesAndHalfOfTheDay) {
     EXPECT_EQ(TextOf(Hud(), UI_Hud::TimeTextName), "10:02AM");
 }
 
+TEST_F(HudTest, TheClockReadsTheHourThatEndedTheDayAndTheOneThatBeginsTheNext) {
+    // Quickly to 20:58, then at the normal pace: the frame that ends the day shows 09:00PM with its prompt,
+    // not the minute of the clock's last poll.
+    Clock().DayStart();
+    Clock().SetTimeScale(60.0f);
+    ASSERT_TRUE(
+        StepUntil([] { return TimeMangaer::Instance()->GameSceonds() >= 20 * 3600 + 58 * 60; }, 30.0));
+    Clock().SetTimeScale(1.0f);
+    ASSERT_TRUE(StepUntil([] { return TimeMangaer::Instance()->IsNight(); }, 10.0));
+    EXPECT_EQ(TextOf(Hud(), UI_Hud::TimeTextName), "09:00PM");
+    // The ended day stands at 21:00.
+    StepSeconds(2.0);
+    EXPECT_EQ(TextOf(Hud(), UI_Hud::TimeTextName), "09:00PM");
+    // Ending it shows 09:00AM at once.
+    Hud()->OnBtnNextDay();
+    ASSERT_TRUE(Shown(E_UiId::DailyCounter));
+    EXPECT_EQ(TextOf(Hud(), UI_Hud::TimeTextName), "09:00AM");
+}
+
 }  // namespace
 }  // namespace mm

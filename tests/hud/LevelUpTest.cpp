@@ -77,10 +77,11 @@ TEST_F(LevelUpTest, TwoLevelsAtOnceAddUpAndHidingEmptiesTheList) {
                                            "Checkout Upgrades unlocked"}));
     EXPECT_EQ(TextOf(Hud(), UI_Hud::LevelTextName), "Lv.3");
 
-    // A row leads to the shop computer: this screen hides.
+    // A row leads to the shop computer: this screen hides and the shop opens.
     GameObject* row = LevelUp()->ItemRoot()->GetChild(1)->gameObject();
     ASSERT_TRUE(kit->Click(GameTool::FindTheChild(row, UI_LevelUp::RowButtonName)->gameObject()));
     EXPECT_FALSE(Shown(E_UiId::LevelUp));
+    EXPECT_TRUE(Shown(E_UiId::Shop));
     EXPECT_TRUE(LevelUp()->RowTexts().empty());
     EXPECT_FALSE(LevelUp()->HasNewUnlock());
 

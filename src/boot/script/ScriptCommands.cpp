@@ -615,6 +615,23 @@ Reading TextAt(ScriptContext&, const Args& args) {
     return Reading::Of(ui::UiTestKit::TextOf(widget));
 }
 
+// The texts of the shown children of PATH, in order, each its first text, joined by " | " (the rows of a
+// list, its hidden template left out); "" when none is shown.
+Reading ChildTexts(ScriptContext&, const Args& args) {
+    std::string why;
+    const GameObject* parent = ResolvePath(args.Text(0), why);
+    if (!parent) return Reading::Missing(why);
+    std::string all;
+    bool first = true;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const GameObject* child = parent->child(i);
+        if (!child->activeInHierarchy()) continue;
+        all += (first ? "" : " | ") + ui::UiTestKit::TextOf(child);
+        first = false;
+    }
+    return Reading::Of(std::move(all));
+}
+
 int CountMatching(const GameObject* g, std::string_view pattern) {
     if (!g->activeInHierarchy()) return 0;
     int n = MatchesPattern(pattern, g->name()) ? 1 : 0;
@@ -744,6 +761,8 @@ constexpr ValueEntry ValueTable[] = {
     {"payment", "", "the payment being taken: none, cash or card", CompareOp::Equal, Payment},
     {"served", "", "customers served today", CompareOp::Equal, Served},
     {"goods", "PATH", "how many goods the shelf layer or box at PATH holds", CompareOp::Equal, GoodsAt},
+    {"texts", "PATH", "the texts of the shown children of PATH, in order, joined by \" | \"",
+     CompareOp::Equal, ChildTexts},
 };
 
 }  // namespace
