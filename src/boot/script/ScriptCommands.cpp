@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "boot/script/ScriptCashier.h"
 #include "boot/script/ScriptCheckout.h"
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
@@ -744,6 +745,9 @@ constexpr ValueEntry ValueTable[] = {
     {"payment", "", "the payment being taken: none, cash or card", CompareOp::Equal, Payment},
     {"served", "", "customers served today", CompareOp::Equal, Served},
     {"goods", "PATH", "how many goods the shelf layer or box at PATH holds", CompareOp::Equal, GoodsAt},
+    {"energy", "", "the player's energy", CompareOp::Equal, Energy},
+    {"spent", "LABEL", "the value remembered as LABEL then minus now", CompareOp::Equal, Spent},
+    {"worker", "", "the cashier worker: none, idle, walking, working or leaving", CompareOp::Equal, Worker},
 };
 
 }  // namespace
