@@ -35,6 +35,7 @@ void Npc_Woker::Awake() {
     if (!agent) agent = gameObject()->AddComponent<NavMeshAgent>();
     agent->SetAngularSpeed(AgentAngularSpeed);
     agent->SetSpeed(AgentSpeed);
+    agent->SetStoppingDistance(AgentStoppingDistance);
     agent->SetObstacleAvoidance(false);
     agent->SetEnabled(false);
     navCtrl.Reset(agent);

@@ -26,6 +26,9 @@ public:
     static constexpr const char* NameKey = "item.woker.cashier";
     static constexpr float AgentAngularSpeed = 180.0f;
     static constexpr float AgentSpeed = 1.5f;
+    // The view point stands where the counter's operator stands: the floor's edge there is a few
+    // centimetres short of it, so arriving allows for that.
+    static constexpr float AgentStoppingDistance = 0.2f;
     static constexpr float PollSeconds = 0.1f;
     static constexpr float TurnSeconds = 1.0f;
     static constexpr int SaveEvery = 5;

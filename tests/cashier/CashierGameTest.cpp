@@ -228,7 +228,9 @@ TEST_F(CashierGame, AHiredWorkerServesTheCounterWhileTheDayRunsAndLeavesAfterThe
 
     // It walks to the counter's view point and takes the counter over.
     ASSERT_TRUE(StepUntil([&] { return worker->phase() == Npc_Woker::Phase::Working; }, 60.0));
-    EXPECT_LT(glm::distance(worker->transform()->Position(), checkout->TableTrasnform()->Position()), 1.0f);
+    const glm::vec3 at = worker->transform()->Position();
+    const glm::vec3 view = checkout->TableTrasnform()->Position();
+    EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(view.x, view.z)), 0.5f);
     EXPECT_TRUE(checkout->OnAutoState());
     EXPECT_EQ(worker->myName, "Cashier(7d00h)");
     // The shop is closed: the time stands.
@@ -253,9 +255,12 @@ TEST_F(CashierGame, AHiredWorkerServesTheCounterWhileTheDayRunsAndLeavesAfterThe
     EXPECT_TRUE(checkout->onAutoProcess);
     EXPECT_EQ(worker->phase(), Npc_Woker::Phase::Working);
     EXPECT_TRUE(checkout->hasWoker);
+    const float moneyBefore = DataManager::GetCurrentMoney();
     const int servedBefore = DataManager::CustomersNum();
     ASSERT_TRUE(StepUntil([&] { return !checkout->onAutoProcess; }, 20.0));
-    EXPECT_EQ(DataManager::CustomersNum(), servedBefore + 1);
+    // The running checkout was completed: booked, and its customer counted as served as it leaves.
+    EXPECT_GT(DataManager::GetCurrentMoney(), moneyBefore);
+    EXPECT_TRUE(StepUntil([&] { return DataManager::CustomersNum() == servedBefore + 1; }, 10.0));
     Step(2);
     EXPECT_FALSE(checkout->hasWoker);
     EXPECT_FALSE(checkout->OnAutoState());
