@@ -452,9 +452,9 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     std::vector<Handle<GameObject>> hair = BuildHair(head, man);
     // The worker's cap, worn with the apron: a crown over the hair and a peak to the front.
     GameObject* cap = ModelKit::Group("Uniform.Cap", head, {0.0f, 0.0f, 0.0f});
-    Box("Crown", cap, {0.0f, 0.295f, -0.005f}, {0.265f, 0.085f, 0.265f}, pal::Teal);
+    Box("Crown", cap, {0.0f, 0.305f, -0.005f}, {0.275f, 0.1f, 0.275f}, pal::Teal);
     Box("Peak", cap, {0.0f, 0.262f, 0.17f}, {0.25f, 0.022f, 0.12f}, pal::DeepTeal);
-    Box("Logo", cap, {0.0f, 0.3f, 0.129f}, {0.07f, 0.045f, 0.01f}, pal::Paper);
+    Box("Logo", cap, {0.0f, 0.31f, 0.134f}, {0.07f, 0.045f, 0.01f}, pal::Paper);
     cap->SetActive(false);
 
     auto* animator = model->AddComponent<Animator>();

@@ -1,5 +1,8 @@
 #include "customers/Npc_Behaviour.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "customers/AnimationEvents.h"
 #include "customers/NpcManager.h"
 #include "customers/NpcSaveData.h"
