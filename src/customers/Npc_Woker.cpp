@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "customers/NpcManager.h"
 #include "customers/Npc_Behaviour.h"
 #include "customers/Npc_Dressed.h"
@@ -20,6 +23,11 @@
 #include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
 #include "host/physics/RigidBody.h"
+#include "host/render/Camera.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Image.h"
+#include "host/ui/RectTransform.h"
+#include "host/ui/Text.h"
 #include "shopfloor/ShopManager.h"
 
 namespace mm {
@@ -41,8 +49,53 @@ void Npc_Woker::Awake() {
     navCtrl.Reset(agent);
     // Seen by the player's eye line (the street characters' layer is not).
     gameObject()->SetLayer(0);
+    BuildNameTag();
     SetLocalizedName(ItemNameTable, NameKey);
     BaseItem::Awake();
+}
+
+void Npc_Woker::BuildNameTag() {
+    constexpr glm::vec2 Size{420.0f, 96.0f};
+    GameObject* holder = GameObject::Create(TagName, gameObject());
+    holder->transform()->SetLocalPosition({0.0f, TagHeight, 0.0f});
+    GameObject* canvas = GameObject::Create("Canvas", holder);
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>()->SetWorldSize(Size, TagUnits);
+    GameObject* pill = GameObject::Create("Pill", canvas);
+    pill->AddComponent<ui::RectTransform>()->FillParent();
+    auto* back = pill->AddComponent<ui::Image>();
+    back->SetColor({0.10f, 0.34f, 0.38f, 0.92f});
+    back->SetCornerRadius(Size.y * 0.5f);
+    back->SetRaycastTarget(false);
+    GameObject* label = GameObject::Create("Text", pill);
+    label->AddComponent<ui::RectTransform>()->FillParent();
+    auto* text = label->AddComponent<ui::Text>();
+    text->SetFontSize(48.0f);
+    text->SetColor({1.0f, 0.98f, 0.94f, 1.0f});
+    text->SetAlignment(ui::TextAnchor::MiddleCenter);
+    text->SetFontStyle(ui::FontStyle::Bold);
+    text->SetRaycastTarget(false);
+    tag_.Reset(holder);
+    tagText_.Reset(text);
+    holder->SetActive(false);
+}
+
+void Npc_Woker::ShowNameTag(bool on) {
+    if (GameObject* t = tag_.Get()) t->SetActive(on);
+    if (ui::Text* text = tagText_.Get()) text->SetText(myName);
+}
+
+void Npc_Woker::LateUpdate() {
+    GameObject* t = tag_.Get();
+    if (!t || !t->activeSelf()) return;
+    if (ui::Text* text = tagText_.Get(); text && text->text() != myName) text->SetText(myName);
+    // Turned to the camera, upright.
+    if (const render::Camera* camera = render::Camera::main()) {
+        glm::vec3 away = t->transform()->Position() - camera->transform()->Position();
+        away.y = 0.0f;
+        if (glm::dot(away, away) > 1e-6f)
+            t->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(away), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
 }
 
 void Npc_Woker::EyelineColliderInit(bool /*isTrigger*/) {
@@ -57,7 +110,7 @@ void Npc_Woker::EyelineColliderInit(bool /*isTrigger*/) {
 
 void Npc_Woker::SetName(const std::string& str) {
     workerName_ = str;
-    if (phase_ == Phase::Working)
+    if (hasJob && phase_ != Phase::Leaving)
         ShowTime();
     else
         myName = str;
@@ -88,6 +141,8 @@ void Npc_Woker::BeingHired(float hiredTime) {
     SetMainState(1);
     hasJob = true;
     phase_ = Phase::Walking;
+    ShowTime();
+    ShowNameTag(true);
     SaveData();
     StartRoutine(Work(Handle<Npc_Woker>(this)));
 }
@@ -202,6 +257,7 @@ void Npc_Woker::Leave() {
     left_ = true;
     hasJob = false;
     phase_ = Phase::Idle;
+    ShowNameTag(false);
     Handle<Npc_Behaviour> brain = myBrain;
     if (NavMeshAgent* agent = navCtrl.Get()) GameObject::Destroy(agent);
     navCtrl.Reset();
@@ -218,6 +274,7 @@ void Npc_Woker::OnDestroy() {
     // A game stopped while the worker works keeps the time it has left.
     if (hasJob && !left_) SaveData();
     if (lastChosen_.Get() == this) lastChosen_.Reset();
+    if (GameObject* t = tag_.Get()) GameObject::Destroy(t);
     gameObject()->SetLayer(LayerMask::Npc);
     BaseItem::OnDestroy();
 }

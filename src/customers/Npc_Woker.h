@@ -6,7 +6,8 @@
 //
 // While hired its record "WOKER_CASHIER" ("sex;appearance;remaining", whole time units) is saved: when
 // the whole remaining time reaches a multiple of 5, when the hire starts and when the game stops. The item
-// name shown in the info panel is the worker's name followed by the time left ("(23h)", "(1d00h)").
+// name shown in the info panel is the worker's name followed by the time left ("(23h)", "(1d00h)"); a name
+// tag above the worker's head, turned to the camera, shows the same while it is hired.
 
 #include <string>
 
@@ -20,6 +21,9 @@ class Animator;
 class NavMeshAgent;
 class Npc_Behaviour;
 class Transform;
+namespace ui {
+class Text;
+}  // namespace ui
 
 class Npc_Woker final : public BaseItem {
 public:
@@ -32,6 +36,10 @@ public:
     static constexpr float PollSeconds = 0.1f;
     static constexpr float TurnSeconds = 1.0f;
     static constexpr int SaveEvery = 5;
+    // The name tag: its height over the feet, its size in canvas units and the metres per unit.
+    static constexpr float TagHeight = 2.1f;
+    static constexpr float TagUnits = 0.004f;
+    static constexpr const char* TagName = "NameTag";
 
     enum class Phase { Idle, Walking, Working, Leaving };
 
@@ -63,6 +71,9 @@ public:
     void EyelineColliderInit(bool isTrigger) override;
     void SetName(const std::string& str) override;
     void Update() override;
+    void LateUpdate() override;
+    // The name tag's text (shown while hired), or nullptr before the worker is set up.
+    ui::Text* NameTag() const { return tagText_.Get(); }
     void OnDestroy() override;
 
 private:
@@ -71,11 +82,15 @@ private:
     void SetMainState(int state);
     void ShowTime();
     void Leave();
+    void BuildNameTag();
+    void ShowNameTag(bool on);
 
     Phase phase_ = Phase::Idle;
     std::string workerName_;
     int lastSavedWhole_ = -1;
     bool left_ = false;
+    Handle<GameObject> tag_;
+    Handle<ui::Text> tagText_;
     static inline Handle<Npc_Woker> lastChosen_;
 };
 
