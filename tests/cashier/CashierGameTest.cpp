@@ -19,6 +19,7 @@
 #include "customers/UI_BuyWoker.h"
 #include "customers/WokerRules.h"
 #include "data/DataManager.h"
+#include "data/GameDefine.h"
 #include "data/ItemData.h"
 #include "data/TimeMangaer.h"
 #include "data/UnlockData.h"
@@ -32,6 +33,7 @@
 #include "host/ui/Slider.h"
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
+#include "shopfloor/PBehaviour.h"
 #include "shopfloor/RackItem.h"
 #include "shopfloor/RackLayout.h"
 #include "shopfloor/RackManager.h"
@@ -142,6 +144,8 @@ TEST_F(CashierGame, TheUnlockedServiceBringsOneIdleUniformedWorkerThatTheHireScr
     UI_BuyWoker* screen = Screen();
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(UIManager::Instance()->IsShown(E_UiId::HireWorker));
+    ASSERT_NE(GameDefine::p_Control.Get(), nullptr);
+    EXPECT_FALSE(GameDefine::p_Control->CanMove()) << "the player stands still while the screen shows";
     const int full = screen->onSetWokerCost;
     EXPECT_TRUE(full == 220 || full == 250 || full == 275) << full;
     EXPECT_EQ(screen->sliderCostValue->minValue(), static_cast<float>(full - 100));
@@ -161,6 +165,7 @@ TEST_F(CashierGame, TheUnlockedServiceBringsOneIdleUniformedWorkerThatTheHireScr
               static_cast<float>(woker::SnapSalary(static_cast<float>(full) - 12.5f)));
     UIManager::Instance()->HideSingleUI(E_UiId::HireWorker);
     Step();
+    EXPECT_TRUE(GameDefine::p_Control->CanMove());
     worker->OnHandleByPlayer(nullptr);
     Step();
     EXPECT_EQ(screen->onSetWokerCost, full);
