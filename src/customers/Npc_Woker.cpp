@@ -174,12 +174,14 @@ void Npc_Woker::ShowTime() {
 }
 
 Routine Npc_Woker::Work(Handle<Npc_Woker> self) {
-    // 1. To the counter's view point.
+    // 1. To the counter's view point (once the counter is there: a restored worker may be made first).
     SettlementManager* checkout = SettlementManager::Instance();
     Transform* point = checkout ? checkout->TableTrasnform() : nullptr;
-    if (!point) {
-        GameTool::LogError("收银员：找不到收银台的位置");
-        co_return;
+    while (!point) {
+        co_await WaitSeconds{PollSeconds};
+        if (!self) co_return;
+        checkout = SettlementManager::Instance();
+        point = checkout ? checkout->TableTrasnform() : nullptr;
     }
     self->targetPosTransform.Reset(point);
     if (NavMeshAgent* agent = self->navCtrl.Get()) {
