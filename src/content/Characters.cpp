@@ -450,6 +450,12 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     GameObject* head = ModelKit::Group("Head", neck, {0.0f, 0.0f, 0.0f});
     BuildFace(head, skin, man);
     std::vector<Handle<GameObject>> hair = BuildHair(head, man);
+    // The worker's cap, worn with the apron: a crown over the hair and a peak to the front.
+    GameObject* cap = ModelKit::Group("Uniform.Cap", head, {0.0f, 0.0f, 0.0f});
+    Box("Crown", cap, {0.0f, 0.305f, -0.005f}, {0.275f, 0.1f, 0.275f}, pal::Teal);
+    Box("Peak", cap, {0.0f, 0.262f, 0.17f}, {0.25f, 0.022f, 0.12f}, pal::DeepTeal);
+    Box("Logo", cap, {0.0f, 0.31f, 0.134f}, {0.07f, 0.045f, 0.01f}, pal::Paper);
+    cap->SetActive(false);
 
     auto* animator = model->AddComponent<Animator>();
     BuildGraph(animator);
@@ -488,6 +494,7 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     dressed->myPants = std::move(pants);
     dressed->myShoes = std::move(shoes);
     dressed->myUniform.Reset(uniform);
+    dressed->myUniformCap.Reset(cap);
     dressed->PickDress(false);
 
     root->AddComponent<Npc_Wandering>();

@@ -9,6 +9,7 @@
 #include "content/DailySettleScreen.h"
 #include "content/DebugConsoleScreen.h"
 #include "content/EntryScene.h"
+#include "content/HireWorkerScreen.h"
 #include "content/HudScreen.h"
 #include "content/LevelUpScreen.h"
 #include "content/LoadingScene.h"
@@ -48,6 +49,7 @@ void GameScenes::Register(Engine& engine) {
     ComputerPages::Register();
     CheckoutModels::Register();
     CounterScreen::Register();
+    HireWorkerScreen::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

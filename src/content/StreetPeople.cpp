@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "content/Characters.h"
 #include "content/ShopBuilding.h"
 #include "content/Street.h"
@@ -64,6 +67,8 @@ GameObject* StreetPeople::Build(GameObject* parent) {
     auto* npc = manager->AddComponent<NpcManager>();
     npc->CustomerSpawnPoint = {{DoorX, 0.0f, -1.6f}, {DoorX - 0.25f, 0.0f, -2.3f}, {DoorX + 0.25f, 0.0f, -2.3f}};
     npc->WokerSpawnPoint = {DoorX - 1.0f, 0.0f, 2.0f};
+    // The worker is turned about once made: standing here it faces into the shop.
+    npc->WokerSpawnRotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
     npc->restorePosition = {DoorX, 0.0f, 1.2f};
     npc->walkMan = ContentRegistry::MakePrefab(Characters::ManKey);
     npc->walkWoMan = ContentRegistry::MakePrefab(Characters::WomanKey);

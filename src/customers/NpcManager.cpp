@@ -7,9 +7,12 @@
 
 #include "customers/NpcSaveData.h"
 #include "customers/Npc_Behaviour.h"
+#include "customers/Npc_Dressed.h"
 #include "customers/Npc_InShop.h"
 #include "customers/Npc_Wandering.h"
+#include "customers/Npc_Woker.h"
 #include "customers/ShopFloorLink.h"
+#include "customers/WokerRules.h"
 #include "data/UnlockData.h"
 #include "framework/GameTool.h"
 #include "framework/RoutineController.h"
@@ -68,6 +71,15 @@ void NpcManager::Awake() {
         };
     if (!shop.productModel)
         shop.productModel = [](int itemId) { return ShopFloorLink::ProductModel(itemId); };
+    if (!createIdleWorker)
+        createIdleWorker = [] {
+            if (NpcManager* m = Instance()) m->CreateWokerNpc(-1, "", 0);
+        };
+    if (!restoreWorker)
+        restoreWorker = [](int sex, const std::string& dressedID, int remaining) {
+            NpcManager* m = Instance();
+            return m && m->CreateWokerNpc(sex, dressedID, remaining) != nullptr;
+        };
     lastUsePoint.clear();
     BuildLineMap();
     StartRoutine(PassersBy(Handle<NpcManager>(this)));
@@ -110,6 +122,38 @@ void NpcManager::ReleaseInShopNpc() {
 
 void NpcManager::OnRemoveWoker() {
     if (wokerCount > 0) --wokerCount;
+}
+
+Npc_Woker* NpcManager::CreateWokerNpc(int npcType, const std::string& dressedID, int hasTime) {
+    ++wokerCount;
+    const bool male = npcType == 1 || (npcType == -1 && !(Random::Value() > 0.5f));
+    const std::shared_ptr<PrefabAsset>& baby = male ? walkMan : walkWoMan;
+    GameObject* character = baby ? baby->Instantiate(nullptr) : nullptr;
+    Npc_Behaviour* brain = character ? character->GetComponent<Npc_Behaviour>() : nullptr;
+    if (!brain) {
+        GameTool::LogError("NPC管理：无法创建收银员");
+        if (character) GameObject::Destroy(character);
+        OnRemoveWoker();
+        return nullptr;
+    }
+    character->transform()->SetPosition(WokerSpawnPoint);
+    character->transform()->SetRotation(WokerSpawnRotation);
+    brain->npcID = WokerIdPrefix + GameTool::GetCurrentUnixTimestampString();
+    // One name the worker is found by, whoever it is.
+    character->SetName(WokerObjectName);
+    Npc_Woker* woker = brain->BeWoker();
+    if (!woker) return nullptr;
+    if (hasTime <= 0) return woker;
+    // A restored worker: its saved appearance, then hired for the time it had left.
+    Npc_Dressed* dressed = brain->Dressed();
+    if (!dressedID.empty() && (!dressed || !dressed->IsValidID(dressedID))) {
+        GameTool::LogError("收银员：存档外观超出范围【" + dressedID + "】，删除存档");
+        GameTool::DeleteKey(WorkerKey);
+        return woker;
+    }
+    if (dressed && !dressedID.empty()) dressed->PickDressByID(dressedID, true);
+    woker->BeingHired(static_cast<float>(hasTime));
+    return woker;
 }
 
 // --- lines ---
@@ -323,20 +367,17 @@ void NpcManager::RestoreSavedCustomers() {
         }
         // The worker.
         if (GameTool::HasKey(WorkerKey)) {
-            const std::vector<std::string> parts = GameTool::SplitString(GameTool::GetString(WorkerKey), ';');
-            if (parts.size() >= 3) {
-                int sex = 0;
-                int remaining = 0;
-                try {
-                    std::size_t used = 0;
-                    sex = std::stoi(parts[0], &used);
-                    if (used != parts[0].size()) throw std::invalid_argument("sex");
-                    remaining = std::stoi(parts[2], &used);
-                    if (used != parts[2].size()) throw std::invalid_argument("time");
-                    if (restoreWorker) restoreWorker(sex, parts[1], remaining);
-                } catch (const std::exception&) {
-                    GameTool::DeleteKey(WorkerKey);
-                }
+            std::string error;
+            const std::optional<woker::Record> record =
+                woker::ParseRecord(GameTool::GetString(WorkerKey), &error);
+            if (!record) {
+                GameTool::LogError(error + "，删除存档");
+                GameTool::DeleteKey(WorkerKey);
+            } else if (record->remaining <= 0) {
+                // The paid time was used up before the game stopped.
+                GameTool::DeleteKey(WorkerKey);
+            } else if (restoreWorker) {
+                restoreWorker(record->sex, record->dressedID, record->remaining);
             }
         }
     } catch (const std::exception& e) {

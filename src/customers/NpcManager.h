@@ -23,17 +23,21 @@ namespace mm {
 
 class GameObject;
 class Npc_Behaviour;
+class Npc_Woker;
 class PrefabAsset;
 
 class NpcManager final : public Component {
 public:
     // --- status texts of the spawner ---
-    static constexpr const char* StateTooMany = "已停止生成，原因：商店内人数过多，升级许可证或等待顾客完成结算离开";
+    static constexpr const char* StateTooMany =
+        "已停止生成，原因：商店内人数过多，升级许可证或等待顾客完成结算离开";
     static constexpr const char* StateNoGoods = "已停止生成，原因：商店没货了";
     static constexpr const char* StateClosed = "已停止生成，原因：商店已经关门了";
     static constexpr const char* StateCreated = "已经生成NPC，目前顾客NPC总数：{0}";
     static constexpr const char* WorkerKey = "WOKER_CASHIER";
     static constexpr const char* CustomerIdPrefix = "Customer-";
+    static constexpr const char* WokerIdPrefix = "Woker-";
+    static constexpr const char* WokerObjectName = "Woker";
     static constexpr const char* HomeLine = "Line00";
     static constexpr int CustomersPerCounterLevel = 3;
     static constexpr int RestoreAboveCounterLevel = 4;
@@ -78,6 +82,11 @@ public:
     int WokerCount() const { return wokerCount; }
     void SetWokerCount(int count) { wokerCount = count; }
     void OnRemoveWoker();
+    // The cashier worker at the worker spawn point: npcType 1 male, 0 female, -1 random; an appearance
+    // "s,h,b" and a time above 0 restore a hired one (an appearance the character does not have refuses
+    // the saved record: logged and deleted, the worker stays idle). The worker, or nullptr when no
+    // character could be made.
+    Npc_Woker* CreateWokerNpc(int npcType, const std::string& dressedID, int hasTime);
 
     // --- lines ---
     // Moves the cursor "line,index,step" on: true when the line is finished, otherwise the waypoint in

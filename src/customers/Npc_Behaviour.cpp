@@ -1,11 +1,15 @@
 #include "customers/Npc_Behaviour.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "customers/AnimationEvents.h"
 #include "customers/NpcManager.h"
 #include "customers/NpcSaveData.h"
 #include "customers/Npc_Dressed.h"
 #include "customers/Npc_InShop.h"
 #include "customers/Npc_Wandering.h"
+#include "customers/Npc_Woker.h"
 #include "data/DataManager.h"
 #include "data/ItemData.h"
 #include "framework/GameTool.h"
@@ -46,6 +50,20 @@ void Npc_Behaviour::GoBackMyHome() {
 
 void Npc_Behaviour::RenewDressed(bool isWoker) {
     if (Npc_Dressed* d = Dressed()) d->PickDress(isWoker);
+}
+
+Npc_Woker* Npc_Behaviour::BeWoker() {
+    if (Npc_InShop* shop = gameObject()->GetComponent<Npc_InShop>()) GameObject::Destroy(shop);
+    inShopCtrl.Reset();
+    isCustomer = false;
+    if (Npc_Wandering* walker = WanderingCtrl()) {
+        walker->StartSelf = false;
+        walker->SetEnabled(false);
+    }
+    RenewDressed(true);
+    Npc_Woker* woker = gameObject()->GetOrAddComponent<Npc_Woker>();
+    transform()->SetRotation(transform()->Rotation() * glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    return woker;
 }
 
 void Npc_Behaviour::SwichBehaviour(bool _inShop) {

@@ -15,6 +15,7 @@ class AudioSource;
 class Npc_Dressed;
 class Npc_InShop;
 class Npc_Wandering;
+class Npc_Woker;
 
 class Npc_Behaviour final : public Component {
 public:
@@ -39,6 +40,9 @@ public:
     void GoBackMyHome();
     // A new random appearance.
     void RenewDressed(bool isWoker);
+    // Makes the character the cashier worker: no shop behaviour, the walker off, a random appearance in
+    // the uniform, an Npc_Woker, turned to face the other way. The worker component, or nullptr.
+    Npc_Woker* BeWoker();
     // The shop behaviour on exactly when _inShop; the walker on exactly when not.
     void SwichBehaviour(bool _inShop);
 

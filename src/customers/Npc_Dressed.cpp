@@ -69,6 +69,7 @@ void Npc_Dressed::Apply(int set, int hair, int body, bool isWaiter) {
     Colour(myShoes, colours[ShoesMaterial]);
     Colour(myCloth, colours[ClothMaterial]);
     if (GameObject* u = myUniform.Get()) u->SetActive(isWaiter);
+    if (GameObject* c = myUniformCap.Get()) c->SetActive(isWaiter);
     myDressedID = std::to_string(set) + "," + std::to_string(hair) + "," + std::to_string(body);
 }
 

@@ -33,6 +33,8 @@ public:
     std::vector<Handle<GameObject>> myCloth;
     std::vector<Handle<GameObject>> myShoes;
     Handle<GameObject> myUniform;
+    // Worn with the uniform (on the head, which the uniform's body part does not hold).
+    Handle<GameObject> myUniformCap;
 
     // --- appearance ---
     // A random set, hair and body; the uniform shown exactly when isWaiter.

@@ -92,8 +92,6 @@ void ServerGrid::GoBuy() {
     } else {
         UnlockData::UnlockLicence(_LID, _Ltype);
         EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string(OrderConfirmedTip));
-        if (serviceName == CashierService)
-            EventDispatcher::TriggerEvent(E_MessageType::ShowTips, std::string(CashierComingTip));
         CheckState(-1);
     }
     DataManager::AddEnergy(-_LValue, EnergySource, "");

@@ -45,8 +45,6 @@ public:
     // --- texts and numbers ---
     static constexpr const char* LicenceNamePrefix = LicenceRow::LicenceNamePrefix;
     static constexpr const char* OrderConfirmedTip = "tips.订单确认";
-    // Said once the cashier service is bought: hiring the cashier is not in the game yet.
-    static constexpr const char* CashierComingTip = "tips.收银员即将上岗";
     static constexpr const char* EnergyFullTip = "能量已满";
     static constexpr const char* EnergySource = "license";
     static constexpr const char* VideoScene = "get_energy";

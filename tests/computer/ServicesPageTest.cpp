@@ -103,8 +103,8 @@ TEST_F(ServicesPageTest, AnUnlockIsKeptAndOwnedForGoodAndOpensTheCounterTab) {
     ASSERT_TRUE(PressBuy(Row("CashierLT")));
     EXPECT_EQ(DataManager::GetCurrentEnergy(), 0);
     EXPECT_TRUE(UnlockData::CheckServerLockByName("CashierLT"));
-    // No cashier can be hired yet: the player is told one is coming.
-    EXPECT_EQ(tips, (std::vector<std::string>{G::OrderConfirmedTip, G::CashierComingTip}));
+    // The idle worker comes with the street's next spawner pass; the purchase itself says only this.
+    EXPECT_EQ(tips, (std::vector<std::string>{G::OrderConfirmedTip}));
 
     Shop()->SwitchPage(UI_Shop::PageLicence);
     Step();

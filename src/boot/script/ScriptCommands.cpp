@@ -11,6 +11,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "boot/script/ScriptCashier.h"
 #include "boot/script/ScriptCheckout.h"
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
@@ -763,6 +764,9 @@ constexpr ValueEntry ValueTable[] = {
     {"goods", "PATH", "how many goods the shelf layer or box at PATH holds", CompareOp::Equal, GoodsAt},
     {"texts", "PATH", "the texts of the shown children of PATH, in order, joined by \" | \"",
      CompareOp::Equal, ChildTexts},
+    {"energy", "", "the player's energy", CompareOp::Equal, Energy},
+    {"spent", "LABEL", "the value remembered as LABEL then minus now", CompareOp::Equal, Spent},
+    {"worker", "", "the cashier worker: none, idle, walking, working or leaving", CompareOp::Equal, Worker},
 };
 
 }  // namespace
