@@ -67,8 +67,15 @@ private:
     void AddRichText(const ui::Drawable& d, bool world, int px, TextCache& texts, RenderStats& stats);
     // A quad over the local rectangle `part` with texture coordinates `uv` (u0, v0, u1, v1; v0 at the
     // bottom).
+    // Leaves out the part under `hole_` (see UiCover).
     void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
                  const glm::vec4& params, const glm::vec2& snap = glm::vec2(0.0f));
+    void EmitQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture,
+                  float mode, const glm::vec4& params, const glm::vec2& snap);
+    // Overlay only: each widget's solid middle in screen pixels (zero size when it has none), and for the
+    // widget being built the part of it a later widget paints over opaquely, in its own space.
+    void FindCovers(const std::vector<ui::Drawable>& drawables);
+    ui::Rect HoleFor(const std::vector<ui::Drawable>& drawables, std::size_t index) const;
     void Flush(const glm::mat4& projection, RenderStats& stats);
     // Reorders the world-space quads built so far into texture groups (see above) and rebuilds the runs.
     void GroupByTexture(const glm::mat4& viewProjection);
@@ -84,6 +91,8 @@ private:
     // The quads of each world-space widget, for regrouping (see UiBatchOrder).
     std::vector<UiPiece> pieces_;
     std::vector<Vertex> regrouped_;
+    std::vector<ui::Rect> covers_;
+    ui::Rect hole_{};
 };
 
 }  // namespace mm::render
