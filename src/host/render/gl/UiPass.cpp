@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -67,12 +68,15 @@ void main() {
     if (vMode > 0.5) c.a *= t.r;
     else c *= t;
 
+#if ROUNDED
     // Rounded corners, antialiased over one screen pixel whatever the scale.
     float radius = min(vParams.x, 0.5 * min(vSize.x, vSize.y));
     float d = RoundedBox((vLocal - 0.5) * vSize, 0.5 * vSize, radius);
     float aa = max(fwidth(d), 1e-5);
     if (radius > 0.0) c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+#endif
 
+#if FILLED
     int kind = int(vParams.y + 0.5);
     if (kind > 0) {
         float amount = vParams.z;
@@ -94,6 +98,7 @@ void main() {
             if (angle > amount * 6.2831853) discard;
         }
     }
+#endif
     if (c.a <= 0.0) discard;
     oColor = c;
 }
@@ -150,8 +155,18 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(bool gles) {
-    if (!program_.Build("ui", UiVertexShader, UiFragmentShader, gles)) return false;
-    u_ = {program_.Uniform("uProjection"), program_.Uniform("uTexture")};
+    // Plain quads (texts, square images) skip the corner and fill work: on a software rasteriser every
+    // fragment pays for every line of the shader, taken or not.
+    constexpr const char* Defines[ShaderCount] = {"#define ROUNDED 0\n#define FILLED 0\n",
+                                                  "#define ROUNDED 1\n#define FILLED 0\n",
+                                                  "#define ROUNDED 1\n#define FILLED 1\n"};
+    for (int i = 0; i < ShaderCount; ++i) {
+        Shader& shader = shaders_[static_cast<std::size_t>(i)];
+        const std::string fragment = std::string(Defines[i]) + UiFragmentShader;
+        if (!shader.program.Build("ui", UiVertexShader, fragment, gles)) return false;
+        shader.projection = shader.program.Uniform("uProjection");
+        shader.texture = shader.program.Uniform("uTexture");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -209,9 +224,13 @@ void UiPass::EmitQuad(const ui::Drawable& d, const ui::Rect& part, const glm::ve
     const Vertex ul = vertex(part.xMin(), part.yMax(), uv.x, uv.w);
     const Vertex ur = vertex(part.xMax(), part.yMax(), uv.z, uv.w);
     const Vertex lr = vertex(part.xMax(), part.yMin(), uv.z, uv.y);
-    const bool sameRun = !runs_.empty() && runs_.back().texture == texture &&
+    const int shader = d.worldSpace || params.y > 0.5f ? FullShader
+                       : params.x > 0.0f               ? RoundedShader
+                                                       : PlainShader;
+    const bool sameRun = !runs_.empty() && runs_.back().texture == texture && runs_.back().shader == shader &&
                          runs_.back().clipped == d.clipped && (!d.clipped || runs_.back().clip == d.clipRect);
-    if (!sameRun) runs_.push_back({texture, d.clipped, d.clipRect, static_cast<int>(vertices_.size()), 0});
+    if (!sameRun)
+        runs_.push_back({texture, d.clipped, d.clipRect, static_cast<int>(vertices_.size()), 0, shader});
     vertices_.insert(vertices_.end(), {ll, ul, ur, ll, ur, lr});
     runs_.back().count += 6;
 }
@@ -457,7 +476,9 @@ void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
     for (const UiPiece& p : pieces_) {
         const bool sameRun = !runs_.empty() && runs_.back().texture == p.texture &&
                              runs_.back().clipped == p.clipped && (!p.clipped || runs_.back().clip == p.clip);
-        if (!sameRun) runs_.push_back({p.texture, p.clipped, p.clip, static_cast<int>(regrouped_.size()), 0});
+        if (!sameRun)
+            runs_.push_back(
+                {p.texture, p.clipped, p.clip, static_cast<int>(regrouped_.size()), 0, FullShader});
         regrouped_.insert(regrouped_.end(), vertices_.begin() + p.first,
                           vertices_.begin() + p.first + p.count);
         runs_.back().count += p.count;
@@ -467,9 +488,12 @@ void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
 
 void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
     if (vertices_.empty()) return;
-    program_.Use();
-    glUniformMatrix4fv(u_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(u_.texture, 0);
+    for (Shader& shader : shaders_) {
+        shader.program.Use();
+        glUniformMatrix4fv(shader.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        glUniform1i(shader.texture, 0);
+    }
+    int inUse = ShaderCount - 1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -488,6 +512,10 @@ void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
                       std::max(0, static_cast<int>(std::ceil(run.clip.yMax())) - y));
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        if (run.shader != inUse) {
+            inUse = run.shader;
+            shaders_[static_cast<std::size_t>(inUse)].program.Use();
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);
