@@ -251,6 +251,32 @@ TEST_F(InteriorQueueTest, OutsideTheRoomOrLookingAwayFromTheOpening) {
     EXPECT_EQ(queue.visibleCount(), 1);
 }
 
+TEST_F(InteriorQueueTest, FromInsideTheRoomsOwnSurfacesComeAfterWhatStandsInIt) {
+    // Materials made shell-first, so that their order alone would draw the floor and the wall first.
+    auto floorMaterial = Material::Create("Floor");
+    auto wallMaterial = Material::Create("Wall");
+    auto shelf = Material::Create("Shelf");
+    auto goods = Material::Create("Goods");
+    MeshRenderer* floor = Add(PrimitiveType::Plane, floorMaterial, {0, -1.5f, 4});
+    floor->transform()->SetLocalScale({10, 1, 12});
+    MeshRenderer* wall = Add(PrimitiveType::Box, wallMaterial, {4.9f, 0, 4});
+    wall->transform()->SetLocalScale({0.2f, 3, 12});
+    Add(PrimitiveType::Box, shelf, {0, 0, 8});
+    Add(PrimitiveType::Box, goods, {0, 0, 2});
+    auto order = [&](const RenderView& view) {
+        queue.Build(RenderWorld::Get().renderers(), view);
+        std::vector<std::string> names;
+        for (const DrawBatch& b : queue.opaqueBatches())
+            names.push_back(b.material->name());
+        return names;
+    };
+    // Inside: the goods and the shelf, then the floor (1.5 m away) before the wall (4.8 m).
+    EXPECT_EQ(order(RoomView()), (std::vector<std::string>{"Goods", "Shelf", "Floor", "Wall"}));
+    // Without the room the floor and the wall are ordinary large surfaces, placed by their bands.
+    room->SetEnabled(false);
+    EXPECT_EQ(order(RoomView()), (std::vector<std::string>{"Goods", "Floor", "Shelf", "Wall"}));
+}
+
 TEST_F(RenderQueueTest, ABoxOnScreenReachingBehindTheEyeCoversTheWholeScreen) {
     const glm::mat4 clip = View().viewProjection;
     const ScreenRect ahead = RenderQueue::ProjectBox(Bounds{{-1, -1, 9}, {1, 1, 11}}, clip);

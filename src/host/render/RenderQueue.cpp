@@ -173,12 +173,18 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
         const bool transparent = m.transparent() || r->color().a < 1.0f;
         const bool large = sphere.w > LargeRadius;
         const float nearest = large ? DistanceToBox(*r, view.position) : depth - sphere.w;
+        const bool shell = inside_ && large && seen == 0;
         (transparent ? transparentItems_ : opaqueItems_)
             .push_back({DistanceBand(nearest), large, nearest, m.id(), (*drawn)->id(), depth, r, drawn,
-                        sphere.w, seen > 0});
+                        sphere.w, seen > 0, shell});
     }
 
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
+        // Inside a room its own floor, walls and ceiling come after everything else in it: whatever stands
+        // in the room is in front of them, so the part of them it hides fails the depth test unshaded. They
+        // go nearest first among themselves.
+        if (a.shell != b.shell) return b.shell;
+        if (a.shell && a.nearest != b.nearest) return a.nearest < b.nearest;
         if (a.band != b.band) return a.band < b.band;
         if (a.throughOpening != b.throughOpening) return b.throughOpening;
         // Inside a band the small pieces first, batched; then the large surfaces nearest first, so that of

@@ -100,6 +100,9 @@ private:
         const std::shared_ptr<const Mesh>* drawn;  // the renderer's mesh or one of its levels of detail
         float radius;
         bool throughOpening;
+        // A large surface of the room the eye is in (its floor, walls, ceiling): drawn after the room's
+        // contents, which stand in front of it.
+        bool shell;
     };
     void Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out);
     // Finds the room the eye is in and where its openings lie on screen.

@@ -173,8 +173,10 @@ void main() {
     vec3 light = vLight;
     for (int i = 0; i < POINTS; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
-        float inv = inversesqrt(max(dot(d, d), 1e-8));
-        float fade = clamp(1.0 - uPointPos[i].w / inv, 0.0, 1.0);
+        float dd = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(dd);
+        // dd * inv is the distance: a multiplication where a division would cost several.
+        float fade = clamp(1.0 - uPointPos[i].w * (dd * inv), 0.0, 1.0);
         float wrapped = clamp(dot(n, d) * inv * 0.7407 + 0.2593, 0.0, 1.0);
         light += uPointColor[i] * (fade * fade * wrapped);
     }

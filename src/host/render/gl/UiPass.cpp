@@ -1,12 +1,15 @@
 #include "host/render/gl/UiPass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/render/UiCover.h"
 #include "host/render/text/FontLibrary.h"
 #include "host/ui/Image.h"
 #include "host/ui/RichText.h"
@@ -14,6 +17,9 @@
 
 namespace mm::render {
 namespace {
+
+// Screen pixels left around a widget's solid middle before it counts as covering what lies below.
+constexpr float CoverMargin = 1.0f;
 
 constexpr const char* UiVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
@@ -62,12 +68,15 @@ void main() {
     if (vMode > 0.5) c.a *= t.r;
     else c *= t;
 
+#if ROUNDED
     // Rounded corners, antialiased over one screen pixel whatever the scale.
     float radius = min(vParams.x, 0.5 * min(vSize.x, vSize.y));
     float d = RoundedBox((vLocal - 0.5) * vSize, 0.5 * vSize, radius);
     float aa = max(fwidth(d), 1e-5);
     if (radius > 0.0) c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+#endif
 
+#if FILLED
     int kind = int(vParams.y + 0.5);
     if (kind > 0) {
         float amount = vParams.z;
@@ -89,6 +98,7 @@ void main() {
             if (angle > amount * 6.2831853) discard;
         }
     }
+#endif
     if (c.a <= 0.0) discard;
     oColor = c;
 }
@@ -145,8 +155,18 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(bool gles) {
-    if (!program_.Build("ui", UiVertexShader, UiFragmentShader, gles)) return false;
-    u_ = {program_.Uniform("uProjection"), program_.Uniform("uTexture")};
+    // Plain quads (texts, square images) skip the corner and fill work: on a software rasteriser every
+    // fragment pays for every line of the shader, taken or not.
+    constexpr const char* Defines[ShaderCount] = {"#define ROUNDED 0\n#define FILLED 0\n",
+                                                  "#define ROUNDED 1\n#define FILLED 0\n",
+                                                  "#define ROUNDED 1\n#define FILLED 1\n"};
+    for (int i = 0; i < ShaderCount; ++i) {
+        Shader& shader = shaders_[static_cast<std::size_t>(i)];
+        const std::string fragment = std::string(Defines[i]) + UiFragmentShader;
+        if (!shader.program.Build("ui", UiVertexShader, fragment, gles)) return false;
+        shader.projection = shader.program.Uniform("uProjection");
+        shader.texture = shader.program.Uniform("uTexture");
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -170,6 +190,21 @@ bool UiPass::Init(bool gles) {
 void UiPass::AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture,
                      float mode, const glm::vec4& params, const glm::vec2& snap) {
     if (part.width <= 0.0f || part.height <= 0.0f) return;
+    std::array<ui::Rect, 4> pieces;
+    const int n = CutOut(part, hole_, pieces);
+    for (int i = 0; i < n; ++i) {
+        const ui::Rect& p = pieces[static_cast<std::size_t>(i)];
+        // The texture runs across the piece as it ran across the whole part.
+        const float u0 = (p.xMin() - part.xMin()) / part.width, u1 = (p.xMax() - part.xMin()) / part.width;
+        const float v0 = (p.yMin() - part.yMin()) / part.height, v1 = (p.yMax() - part.yMin()) / part.height;
+        const glm::vec4 pieceUv(uv.x + (uv.z - uv.x) * u0, uv.y + (uv.w - uv.y) * v0,
+                                uv.x + (uv.z - uv.x) * u1, uv.y + (uv.w - uv.y) * v1);
+        EmitQuad(d, p, n == 1 && p == part ? uv : pieceUv, texture, mode, params, snap);
+    }
+}
+
+void UiPass::EmitQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture,
+                      float mode, const glm::vec4& params, const glm::vec2& snap) {
     const ui::Rect& full = d.localRect;
     const glm::vec2 fullSize(std::max(full.width, 1e-6f), std::max(full.height, 1e-6f));
     auto vertex = [&](float x, float y, float u, float vFromBottom) {
@@ -189,9 +224,13 @@ void UiPass::AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec
     const Vertex ul = vertex(part.xMin(), part.yMax(), uv.x, uv.w);
     const Vertex ur = vertex(part.xMax(), part.yMax(), uv.z, uv.w);
     const Vertex lr = vertex(part.xMax(), part.yMin(), uv.z, uv.y);
-    const bool sameRun = !runs_.empty() && runs_.back().texture == texture &&
+    const int shader = d.worldSpace || params.y > 0.5f ? FullShader
+                       : params.x > 0.0f               ? RoundedShader
+                                                       : PlainShader;
+    const bool sameRun = !runs_.empty() && runs_.back().texture == texture && runs_.back().shader == shader &&
                          runs_.back().clipped == d.clipped && (!d.clipped || runs_.back().clip == d.clipRect);
-    if (!sameRun) runs_.push_back({texture, d.clipped, d.clipRect, static_cast<int>(vertices_.size()), 0});
+    if (!sameRun)
+        runs_.push_back({texture, d.clipped, d.clipRect, static_cast<int>(vertices_.size()), 0, shader});
     vertices_.insert(vertices_.end(), {ll, ul, ur, ll, ur, lr});
     runs_.back().count += 6;
 }
@@ -200,6 +239,8 @@ void UiPass::AddImage(const ui::Drawable& d, GpuTextures& textures) {
     const ui::Image& img = *d.image;
     const TextureEntry* entry = nullptr;
     const GLuint tex = textures.Get(img.sprite(), &entry);
+    // A filled image at nothing shows no pixel: its quad would only be shaded and thrown away.
+    if (img.type() == ui::ImageType::Filled && img.fillAmount() <= 0.0f) return;
     const float origin = static_cast<float>(img.fillOrigin() & 3) + (img.fillClockwise() ? 4.0f : 0.0f);
     const glm::vec4 params(img.cornerRadius(), FillKind(img), std::clamp(img.fillAmount(), 0.0f, 1.0f),
                            origin);
@@ -340,9 +381,50 @@ void UiPass::AddRichText(const ui::Drawable& d, bool world, int px, TextCache& t
         }
         ui::Drawable run = d;
         run.color = p.color;
-        AddQuad(run, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*p.image), 1.0f, glm::vec4(0.0f), snap);
+        AddQuad(run, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*p.image), 1.0f, glm::vec4(0.0f),
+                snap);
         x += w;
     }
+}
+
+// Plain colour at full alpha, not rotated: such a widget replaces every pixel of its solid middle.
+void UiPass::FindCovers(const std::vector<ui::Drawable>& drawables) {
+    covers_.clear();
+    for (const ui::Drawable& d : drawables) {
+        ui::Rect core{};
+        const glm::mat4& m = d.localToTarget;
+        const bool upright = m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] > 0.0f && m[1][1] > 0.0f;
+        if (d.image && upright && d.color.a >= 1.0f && d.image->sprite().empty() &&
+            d.image->type() != ui::ImageType::Filled) {
+            const ui::Rect local = SolidCore(d.localRect, d.image->cornerRadius(), 0.0f);
+            core = ui::Rect{m[3][0] + local.x * m[0][0], m[3][1] + local.y * m[1][1], local.width * m[0][0],
+                            local.height * m[1][1]};
+            // A pixel of margin for the antialiased rim and rounding.
+            core = ui::Rect{core.x + CoverMargin, core.y + CoverMargin, core.width - 2.0f * CoverMargin,
+                            core.height - 2.0f * CoverMargin};
+            if (d.clipped) core = Overlap(core, d.clipRect);
+            if (core.width <= 0.0f || core.height <= 0.0f) core = ui::Rect{};
+        }
+        covers_.push_back(core);
+    }
+}
+
+ui::Rect UiPass::HoleFor(const std::vector<ui::Drawable>& drawables, std::size_t index) const {
+    const ui::Drawable& d = drawables[index];
+    const glm::mat4& m = d.localToTarget;
+    if (!d.image || m[0][1] != 0.0f || m[1][0] != 0.0f || !(m[0][0] > 0.0f) || !(m[1][1] > 0.0f)) return {};
+    const ui::Rect& r = d.localRect;
+    const ui::Rect onScreen{m[3][0] + r.x * m[0][0], m[3][1] + r.y * m[1][1], r.width * m[0][0],
+                            r.height * m[1][1]};
+    // The later widget that hides the most of this one.
+    ui::Rect best{};
+    for (std::size_t j = index + 1; j < covers_.size(); ++j) {
+        const ui::Rect o = Overlap(onScreen, covers_[j]);
+        if (o.width * o.height > best.width * best.height) best = o;
+    }
+    if (best.width <= 0.0f || best.height <= 0.0f) return {};
+    return ui::Rect{(best.x - m[3][0]) / m[0][0], (best.y - m[3][1]) / m[1][1], best.width / m[0][0],
+                    best.height / m[1][1]};
 }
 
 void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts,
@@ -350,13 +432,17 @@ void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextC
     vertices_.clear();
     runs_.clear();
     pieces_.clear();
-    for (const ui::Drawable& d : drawables) {
+    if (!world) FindCovers(drawables);
+    for (std::size_t i = 0; i < drawables.size(); ++i) {
+        const ui::Drawable& d = drawables[i];
         const int first = static_cast<int>(vertices_.size());
+        hole_ = world ? ui::Rect{} : HoleFor(drawables, i);
         if (d.image)
             AddImage(d, textures);
         else if (d.text)
             AddText(d, world, texts, stats);
         const int count = static_cast<int>(vertices_.size()) - first;
+        hole_ = ui::Rect{};
         if (world && count > 0) {
             // Every quad of a widget has its texture: that of the last run.
             const Run& run = runs_.back();
@@ -390,7 +476,9 @@ void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
     for (const UiPiece& p : pieces_) {
         const bool sameRun = !runs_.empty() && runs_.back().texture == p.texture &&
                              runs_.back().clipped == p.clipped && (!p.clipped || runs_.back().clip == p.clip);
-        if (!sameRun) runs_.push_back({p.texture, p.clipped, p.clip, static_cast<int>(regrouped_.size()), 0});
+        if (!sameRun)
+            runs_.push_back(
+                {p.texture, p.clipped, p.clip, static_cast<int>(regrouped_.size()), 0, FullShader});
         regrouped_.insert(regrouped_.end(), vertices_.begin() + p.first,
                           vertices_.begin() + p.first + p.count);
         runs_.back().count += p.count;
@@ -400,9 +488,12 @@ void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
 
 void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
     if (vertices_.empty()) return;
-    program_.Use();
-    glUniformMatrix4fv(u_.projection, 1, GL_FALSE, glm::value_ptr(projection));
-    glUniform1i(u_.texture, 0);
+    for (Shader& shader : shaders_) {
+        shader.program.Use();
+        glUniformMatrix4fv(shader.projection, 1, GL_FALSE, glm::value_ptr(projection));
+        glUniform1i(shader.texture, 0);
+    }
+    int inUse = ShaderCount - 1;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -421,6 +512,10 @@ void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
                       std::max(0, static_cast<int>(std::ceil(run.clip.yMax())) - y));
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        if (run.shader != inUse) {
+            inUse = run.shader;
+            shaders_[static_cast<std::size_t>(inUse)].program.Use();
         }
         glBindTexture(GL_TEXTURE_2D, run.texture);
         glDrawArrays(GL_TRIANGLES, run.first, run.count);

@@ -6,6 +6,7 @@
 // texture (UiBatchOrder: price labels on many racks take a draw per texture), keeping the order of any two
 // that overlap on screen, so the picture is the same with far fewer draw calls.
 
+#include <array>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -52,12 +53,19 @@ private:
         glm::vec4 params;  // corner radius, fill kind, fill amount, fill origin (+4 when clockwise)
         float mode;        // 0 colour x texture, 1 text coverage
     };
+    // The shader variants: plain (colour x texture), with rounded corners, with corners and fills (every
+    // world-space widget, whose runs are regrouped by texture alone).
+    static constexpr int PlainShader = 0;
+    static constexpr int RoundedShader = 1;
+    static constexpr int FullShader = 2;
+    static constexpr int ShaderCount = 3;
     struct Run {
         GLuint texture;
         bool clipped;
         ui::Rect clip;
         int first;
         int count;
+        int shader;
     };
 
     void Build(const std::vector<ui::Drawable>& drawables, bool world, TextCache& texts,
@@ -67,23 +75,34 @@ private:
     void AddRichText(const ui::Drawable& d, bool world, int px, TextCache& texts, RenderStats& stats);
     // A quad over the local rectangle `part` with texture coordinates `uv` (u0, v0, u1, v1; v0 at the
     // bottom).
+    // Leaves out the part under `hole_` (see UiCover).
     void AddQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture, float mode,
                  const glm::vec4& params, const glm::vec2& snap = glm::vec2(0.0f));
+    void EmitQuad(const ui::Drawable& d, const ui::Rect& part, const glm::vec4& uv, GLuint texture,
+                  float mode, const glm::vec4& params, const glm::vec2& snap);
+    // Overlay only: each widget's solid middle in screen pixels (zero size when it has none), and for the
+    // widget being built the part of it a later widget paints over opaquely, in its own space.
+    void FindCovers(const std::vector<ui::Drawable>& drawables);
+    ui::Rect HoleFor(const std::vector<ui::Drawable>& drawables, std::size_t index) const;
     void Flush(const glm::mat4& projection, RenderStats& stats);
     // Reorders the world-space quads built so far into texture groups (see above) and rebuilds the runs.
     void GroupByTexture(const glm::mat4& viewProjection);
 
-    GlProgram program_;
+    struct Shader {
+        GlProgram program;
+        GLint projection = -1;
+        GLint texture = -1;
+    };
+    std::array<Shader, ShaderCount> shaders_;
     GLuint vao_ = 0;
     GLuint vbo_ = 0;
-    struct {
-        GLint projection, texture;
-    } u_{};
     std::vector<Vertex> vertices_;
     std::vector<Run> runs_;
     // The quads of each world-space widget, for regrouping (see UiBatchOrder).
     std::vector<UiPiece> pieces_;
     std::vector<Vertex> regrouped_;
+    std::vector<ui::Rect> covers_;
+    ui::Rect hole_{};
 };
 
 }  // namespace mm::render
