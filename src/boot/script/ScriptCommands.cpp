@@ -14,6 +14,7 @@
 #include "boot/script/ScriptCheckout.h"
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
+#include "boot/script/ScriptCustomers.h"
 #include "boot/script/ScriptPlayer.h"
 #include "data/DataManager.h"
 #include "data/E_ItemKeyWord.h"
@@ -54,12 +55,25 @@ constexpr double DefaultUntilSeconds = 10.0;
 constexpr int DragFrames = 6;
 // The look area of the control screen.
 constexpr const char* LookAreaName = LayoutNames::LookArea;
-// walk-to: the default distance, how often the path is planned again, the slow-down zone and the limit.
+// walk-to: the default distance, how often the path is planned again, when a corner counts as reached, how
+// far from the surface a point may lie, and the limit.
 constexpr double DefaultWithinMetres = 1.0;
 constexpr double ReplanSeconds = 0.5;
-constexpr float SlowDownMetres = 0.6f;
+constexpr float CornerReachMetres = 0.25f;
 constexpr float SearchMetres = 2.0f;
 constexpr double WalkTimeoutSeconds = 60.0;
+// walk-to: the slow-down zone while the player's pace is not known yet, and the share of D the walk aims to
+// end inside (so that a step never carries the player past the goal and out again).
+constexpr float SlowDownMetres = 0.6f;
+constexpr float StopShare = 0.5f;
+// walk-to: a player that gets less than StuckMetres nearer and moves less than that in StuckSeconds while
+// pulling the stick is held by something the walkable surface does not know (a solid piece of furniture):
+// it steps aside for SideStepSeconds, to the other side each time, and plans again.
+constexpr double StuckSeconds = 0.5;
+constexpr float StuckMetres = 0.05f;
+constexpr double SideStepSeconds = 0.4;
+constexpr float BackOffShare = 0.3f;
+constexpr float GotOnMetres = 0.5f;
 // look-at: the object counts as centred within this share of the screen's height; attempts and limits.
 constexpr float CentredShare = 0.02f;
 constexpr int LookAttempts = 24;
@@ -328,6 +342,30 @@ Outcome KeyPress(ScriptContext& context, const Args& args) {
     return Outcome::Done();
 }
 
+// Where a walk stands: the path and its corners, the pace learnt from the steps so far and the watch for a
+// player held in place.
+struct Walk {
+    std::vector<glm::vec3> corners;
+    // The first corner not yet reached.
+    std::size_t next = 0;
+    // The corner to head for; the goal once every corner is passed.
+    glm::vec2 Aim(glm::vec2 goal) const { return next < corners.size() ? Flat(corners[next]) : goal; }
+    double plannedAt = -1e9;
+    // Metres per second at a full pull, measured from the steps taken (0 until one was measured).
+    float pace = 0.0f;
+    glm::vec2 lastPosition{0.0f};
+    float lastPull = 0.0f;
+    // The stuck watch: where the window began, the distance left then, and the side step in progress.
+    double watchSince = -1e9;
+    glm::vec2 watchPosition{0.0f};
+    float watchLeft = 0.0f;
+    double sideStepUntil = -1e9;
+    glm::vec2 sideStep{0.0f};
+    int sideSteps = 0;
+    int sideStepsTaken = 0;
+    bool settling = false;
+};
+
 Outcome WalkTo(ScriptContext& context, const Args& args) {
     const std::string& name = args.Text(0);
     const double within = args.Option("within", DefaultWithinMetres);
@@ -343,8 +381,8 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
         const ScriptPlayer* p = ScriptPlayer::InScene();
         return p && goal ? glm::length(Flat(goal->transform()->Position()) - Flat(p->position())) : 1e9f;
     };
-    std::vector<glm::vec3> corners;
-    double plannedAt = -1e9;
+    Walk walk;
+    if (const ScriptPlayer* p = ScriptPlayer::InScene()) walk.lastPosition = Flat(p->position());
     const glm::vec2 centre = ui::UiTestKit::ScreenCenter(stick->gameObject());
     if (!Press(context, ScriptContext::StickFinger, centre)) return Ended(context);
     const bool arrived = context.StepUntil(
@@ -352,27 +390,83 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
             const ScriptPlayer* p = ScriptPlayer::InScene();
             if (!p || !goal || !held) return true;
             const float left = distance();
-            if (left <= within) return true;
-            Engine& engine = context.engine();
-            if (engine.time() - plannedAt >= ReplanSeconds) {
-                plannedAt = engine.time();
-                NavSystem* nav = NavSystem::Find();
-                if (!nav ||
-                    !nav->CalculatePath(p->position(), goal->transform()->Position(), SearchMetres, corners))
-                    corners = {goal->transform()->Position()};
+            // Inside the distance: the stick goes back to the middle for a frame, and the walk is over when
+            // the player still stands inside after it (a last step may carry it out again).
+            if (left <= within) {
+                if (walk.settling) return true;
+                walk.settling = true;
+                walk.lastPull = 0.0f;
+                Input::TouchMove(ScriptContext::StickFinger, StickPoint(*held, glm::vec2(0.0f)));
+                return false;
             }
-            // The first corner not yet reached; the last is the goal itself.
-            glm::vec2 aim = Flat(goal->transform()->Position());
-            for (const glm::vec3& c : corners) {
-                if (glm::length(Flat(c) - Flat(p->position())) > 0.25f) {
-                    aim = Flat(c);
-                    break;
+            walk.settling = false;
+            Engine& engine = context.engine();
+            const double now = engine.time();
+            const float dt = engine.deltaTime();
+            const glm::vec2 at = Flat(p->position());
+            // The pace: the step of the last frame over the pull that made it. A step may be cut short by a
+            // wall but never runs long, so the largest seen is the pace.
+            if (walk.lastPull > 0.05f && dt > 0.0f)
+                walk.pace = std::max(walk.pace, glm::length(at - walk.lastPosition) / (dt * walk.lastPull));
+            walk.lastPosition = at;
+            // A step at full pace this frame: corners nearer than one step count as reached, whatever the
+            // frame rate, so a long frame does not carry the player past a corner and back to it.
+            const float step = walk.pace * dt;
+
+            if (now >= walk.sideStepUntil && now - walk.watchSince >= StuckSeconds) {
+                const bool watching = walk.watchSince > -1e8;
+                const float nearer = walk.watchLeft - left;
+                const bool stuck =
+                    watching && nearer < StuckMetres && glm::length(at - walk.watchPosition) < StuckMetres;
+                if (watching && nearer >= GotOnMetres) walk.sideSteps = 0;
+                walk.watchSince = now;
+                walk.watchPosition = at;
+                walk.watchLeft = left;
+                if (stuck) {
+                    const glm::vec2 towards = walk.Aim(Flat(goal->transform()->Position())) - at;
+                    // Aside and a little back, to one side and then longer to the other, until a way
+                    // opens; a walk that gets on again starts over.
+                    const glm::vec2 d =
+                        glm::length(towards) > 1e-4f ? glm::normalize(towards) : glm::vec2(0, 1);
+                    const float side = walk.sideSteps % 2 == 0 ? 1.0f : -1.0f;
+                    walk.sideStep = glm::vec2(-d.y, d.x) * side - d * BackOffShare;
+                    walk.sideStepUntil = now + SideStepSeconds * (walk.sideSteps + 1);
+                    ++walk.sideSteps;
+                    ++walk.sideStepsTaken;
+                    walk.plannedAt = -1e9;  // plan again from where the side step ends
                 }
             }
-            glm::vec2 v = StickFor(*p, aim - Flat(p->position()));
-            // Ease off close to the goal so the player stops inside the distance instead of overshooting.
-            const float slack = left - static_cast<float>(within);
-            if (slack < SlowDownMetres) v *= std::max(0.5f, slack / SlowDownMetres);
+            glm::vec2 v(0.0f);
+            if (now < walk.sideStepUntil) {
+                v = StickFor(*p, walk.sideStep);
+            } else {
+                if (now - walk.plannedAt >= ReplanSeconds) {
+                    walk.plannedAt = now;
+                    NavSystem* nav = NavSystem::Find();
+                    if (!nav || !nav->CalculatePath(p->position(), goal->transform()->Position(),
+                                                    SearchMetres, walk.corners))
+                        walk.corners = {goal->transform()->Position()};
+                    walk.next = 0;
+                }
+                // Corners are passed in order and never walked back to (the first is where the path began);
+                // the last is the goal itself.
+                const float reach = std::max(CornerReachMetres, step);
+                while (walk.next < walk.corners.size() &&
+                       glm::length(Flat(walk.corners[walk.next]) - at) <= reach)
+                    ++walk.next;
+                v = StickFor(*p, walk.Aim(Flat(goal->transform()->Position())) - at);
+                // Ease off close to the goal so that the last step ends inside the distance: with the pace
+                // known, no step is longer than the way to the middle of the goal's zone; before that, a
+                // gentle slow-down.
+                const float slack = left - static_cast<float>(within);
+                const float toStop = left - static_cast<float>(within) * StopShare;
+                if (step > 0.0f) {
+                    if (toStop < step) v *= std::max(0.05f, toStop / step);
+                } else if (slack < SlowDownMetres) {
+                    v *= std::max(0.5f, slack / SlowDownMetres);
+                }
+            }
+            walk.lastPull = std::min(glm::length(v), 1.0f);
             Input::TouchMove(ScriptContext::StickFinger, StickPoint(*held, v));
             return false;
         },
@@ -383,10 +477,19 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
     if (!goal) return Outcome::Failed("'" + name + "' went away");
     if (!held) return Outcome::Failed("the joystick went away while held");
     const float left = distance();
-    if (!arrived || left > within)
+    if (!arrived || left > within) {
+        auto place = [](glm::vec2 v) {
+            return "(" + NumberText(std::round(v.x * 100.0) / 100.0) + ", " +
+                   NumberText(std::round(v.y * 100.0) / 100.0) + ")";
+        };
         return Outcome::Failed("still " + NumberText(std::round(left * 100.0) / 100.0) + " m from '" + name +
-                               "'");
-    return Outcome::Done(NumberText(std::round(left * 100.0) / 100.0) + " m from it");
+                               "' (the player at " + place(Flat(ScriptPlayer::InScene()->position())) +
+                               ", it at " + place(Flat(goal->transform()->Position())) + ")");
+    }
+    return Outcome::Done(NumberText(std::round(left * 100.0) / 100.0) + " m from it" +
+                         (walk.sideStepsTaken
+                              ? ", stepped aside " + std::to_string(walk.sideStepsTaken) + " times"
+                              : std::string()));
 }
 
 Outcome LookAt(ScriptContext& context, const Args& args) {
@@ -720,6 +823,8 @@ constexpr CommandEntry CommandTable[] = {
     {"remember", "LABEL EXPR", "keep a value's reading as LABEL (for gain LABEL and $LABEL)", Remember},
     {"stock-racks", "N", "set-up: fill the layers of up to N racks with goods that fit them", StockRacks},
     {"open-shop", "", "set-up: open the shop's door", OpenShop},
+    {"own-licence", "counter|goods|space|warehouse N", "set-up: own the licence of that family at level N",
+     OwnLicence},
 };
 
 constexpr ValueEntry ValueTable[] = {
@@ -744,6 +849,14 @@ constexpr ValueEntry ValueTable[] = {
     {"payment", "", "the payment being taken: none, cash or card", CompareOp::Equal, Payment},
     {"served", "", "customers served today", CompareOp::Equal, Served},
     {"goods", "PATH", "how many goods the shelf layer or box at PATH holds", CompareOp::Equal, GoodsAt},
+    {"in-shop", "", "the shop's count of customers inside", CompareOp::Equal, InShop},
+    {"customers", "STATE", "customers inside in that state (* for all)", CompareOp::Equal, Customers},
+    {"wanderer", "", "the id of a customer wandering while the queue is full, or none", CompareOp::Equal,
+     Wanderer},
+    {"queue-ids", "", "the queued customers' ids, place 0 first", CompareOp::Contains, QueueIds},
+    {"basket", "N", "goods the customer at queue place N carries", CompareOp::Equal, Basket},
+    {"off-label", "N", "goods of that customer taken at a price no shelf label shows", CompareOp::Equal,
+     OffLabel},
 };
 
 }  // namespace
