@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,7 +29,13 @@
 #include "host/PrefStore.h"
 #include "host/Scene.h"
 #include "host/Transform.h"
+#include "host/nav/NavMeshHit.h"
 #include "host/nav/NavSystem.h"
+#include "host/physics/Collider.h"
+#include "host/physics/LayerMask.h"
+#include "host/physics/PhysicsSystem.h"
+#include "host/physics/QueryTriggers.h"
+#include "host/physics/RigidBody.h"
 #include "host/render/Camera.h"
 #include "host/render/Outline.h"
 #include "host/ui/EventSystem.h"
@@ -74,6 +81,15 @@ constexpr float StuckMetres = 0.05f;
 constexpr double SideStepSeconds = 0.4;
 constexpr float BackOffShare = 0.3f;
 constexpr float GotOnMetres = 0.5f;
+// walk-to: a goal the player cannot stand on (inside a counter, a rack) is approached at the nearest spot of
+// rings round it, at these shares of D, in as many directions; a spot counts when it lies within StopRing of
+// D and on the walkable surface (within OnSurfaceMetres). The body a spot must have room for.
+constexpr float StandRingShares[] = {0.5f, 0.7f, 0.85f};
+constexpr int StandDirections = 16;
+constexpr float StopRing = 0.9f;
+constexpr float OnSurfaceMetres = 0.15f;
+constexpr float StandBodyBottom = 0.2f;
+constexpr glm::vec3 StandBodyHalf{0.3f, 0.8f, 0.3f};
 // look-at: the object counts as centred within this share of the screen's height; attempts and limits.
 constexpr float CentredShare = 0.02f;
 constexpr int LookAttempts = 24;
@@ -82,6 +98,8 @@ constexpr int SettleFrames = 60;
 constexpr float ProbePixels = 40.0f;
 constexpr float MaxLookStepPixels = 400.0f;
 constexpr const char* NoPlayer = "no player in this scene";
+// wait saved: wall seconds at most until the store has written every change.
+constexpr double SavedWaitSeconds = 5.0;
 // box: how long the shop may take to build a delivered box and let it settle.
 constexpr double BoxWaitSeconds = 10.0;
 
@@ -342,12 +360,78 @@ Outcome KeyPress(ScriptContext& context, const Args& args) {
     return Outcome::Done();
 }
 
+// Whether the player's body would fit standing at `at`: nothing solid (static or kinematic) in the space it
+// takes above the floor, the player itself and what it carries aside.
+bool RoomToStand(const glm::vec3& at) {
+    std::vector<Collider*> found;
+    PhysicsSystem::Get().OverlapBox(at + glm::vec3(0.0f, StandBodyBottom + StandBodyHalf.y, 0.0f), StandBodyHalf,
+                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything, QueryTriggers::Ignore,
+                                    found);
+    for (const Collider* c : found) {
+        const RigidBody* body = c->attachedRigidbody();
+        if (body && !body->isKinematic()) continue;  // loose things are pushed aside
+        bool player = false;
+        for (const Transform* t = c->transform(); t && !player; t = t->Parent())
+            player = t->gameObject()->layer() == LayerMask::Player;
+        if (!player) return false;
+    }
+    return true;
+}
+
+float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& corners) {
+    float length = 0.0f;
+    glm::vec3 last = from;
+    for (const glm::vec3& c : corners) {
+        length += glm::length(Flat(c) - Flat(last));
+        last = c;
+    }
+    return length;
+}
+
+// Plans the way to a spot within `within` of the goal: the goal itself when it lies on the walkable surface
+// with room to stand, else the nearest by path of the points round it (on rings inside the distance) where
+// the player fits — beside a counter, in front of a rack, past a queue of customers standing in the way.
+// The corners end at the spot; false when no spot can be reached.
+bool PlanToStand(NavSystem& nav, const glm::vec3& from, const glm::vec3& goal, float within,
+                 std::vector<glm::vec3>& corners, glm::vec3& spot) {
+    NavMeshHit hit;
+    if (nav.SamplePosition(goal, OnSurfaceMetres, &hit) && RoomToStand(hit.position) &&
+        nav.CalculatePath(from, hit.position, OnSurfaceMetres, corners)) {
+        spot = hit.position;
+        return true;
+    }
+    float best = 1e9f;
+    std::vector<glm::vec3> path;
+    for (const float share : StandRingShares) {
+        for (int i = 0; i < StandDirections; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(StandDirections);
+            const glm::vec3 at = goal + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (within * share);
+            if (!nav.SamplePosition(at, OnSurfaceMetres, &hit)) continue;
+            if (glm::length(Flat(hit.position) - Flat(goal)) > within * StopRing) continue;
+            if (!RoomToStand(hit.position)) continue;
+            if (!nav.CalculatePath(from, hit.position, OnSurfaceMetres, path) || path.empty() ||
+                glm::length(Flat(path.back()) - Flat(hit.position)) > OnSurfaceMetres)
+                continue;
+            const float length = PathLength(from, path);
+            if (length < best) {
+                best = length;
+                corners = path;
+                spot = hit.position;
+            }
+        }
+    }
+    return best < 1e9f;
+}
+
 // Where a walk stands: the path and its corners, the pace learnt from the steps so far and the watch for a
 // player held in place.
 struct Walk {
     std::vector<glm::vec3> corners;
     // The first corner not yet reached.
     std::size_t next = 0;
+    // The spot within the distance the path leads to, when the goal itself is no place to stand.
+    glm::vec3 spot{0.0f};
+    bool hasSpot = false;
     // The corner to head for; the goal once every corner is passed.
     glm::vec2 Aim(glm::vec2 goal) const { return next < corners.size() ? Flat(corners[next]) : goal; }
     double plannedAt = -1e9;
@@ -443,9 +527,11 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
                 if (now - walk.plannedAt >= ReplanSeconds) {
                     walk.plannedAt = now;
                     NavSystem* nav = NavSystem::Find();
-                    if (!nav || !nav->CalculatePath(p->position(), goal->transform()->Position(),
-                                                    SearchMetres, walk.corners))
-                        walk.corners = {goal->transform()->Position()};
+                    const glm::vec3 g = goal->transform()->Position();
+                    walk.hasSpot = nav && PlanToStand(*nav, p->position(), g, static_cast<float>(within),
+                                                      walk.corners, walk.spot);
+                    if (!walk.hasSpot && (!nav || !nav->CalculatePath(p->position(), g, SearchMetres, walk.corners)))
+                        walk.corners = {g};
                     walk.next = 0;
                 }
                 // Corners are passed in order and never walked back to (the first is where the path began);
@@ -454,12 +540,14 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
                 while (walk.next < walk.corners.size() &&
                        glm::length(Flat(walk.corners[walk.next]) - at) <= reach)
                     ++walk.next;
-                v = StickFor(*p, walk.Aim(Flat(goal->transform()->Position())) - at);
+                v = StickFor(*p, walk.Aim(Flat(walk.hasSpot ? walk.spot : goal->transform()->Position())) - at);
                 // Ease off close to the goal so that the last step ends inside the distance: with the pace
                 // known, no step is longer than the way to the middle of the goal's zone; before that, a
                 // gentle slow-down.
                 const float slack = left - static_cast<float>(within);
-                const float toStop = left - static_cast<float>(within) * StopShare;
+                const float toStop = walk.hasSpot && walk.next >= walk.corners.size()
+                                         ? glm::length(Flat(walk.spot) - at)
+                                         : left - static_cast<float>(within) * StopShare;
                 if (step > 0.0f) {
                     if (toStop < step) v *= std::max(0.05f, toStop / step);
                 } else if (slack < SlowDownMetres) {
@@ -659,6 +747,21 @@ Outcome Quit(ScriptContext&, const Args&) {
     return o;
 }
 
+// Runs frames until the store has written every change to its file (it writes within a second of wall time
+// of a change, whatever the pace of the frames), so that a `kill` after it loses nothing made before.
+Outcome WaitSaved(ScriptContext& context, const Args& args) {
+    const double limit = args.Option("timeout", SavedWaitSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    PrefStore& prefs = PrefStore::Get();
+    while (prefs.PendingChanges() > 0) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
+            return Outcome::Failed(std::to_string(prefs.PendingChanges()) + " changes still unwritten after " +
+                                   NumberText(limit) + " s");
+        if (!context.Frame()) return Ended(context);
+    }
+    return Outcome::Done("every change is on disk");
+}
+
 Outcome Kill(ScriptContext&, const Args&) {
     Outcome o = Outcome::Done("the game is killed here, unsaved changes are lost");
     o.kill = true;
@@ -810,6 +913,8 @@ constexpr CommandEntry CommandTable[] = {
     {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
     {"box", "N OBJECT", "have the shop deliver a box of product N and name it OBJECT", PlaceBox},
     {"quit", "", "end the script and the run here", Quit},
+    {"wait saved", "[timeout S]", "run until every saved value is written to disk (S wall seconds at most, 5)",
+     WaitSaved},
     {"kill", "", "stop the program at once as a killed process, saving nothing", Kill},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
     {"tap-object", "PATH", "tap the object at PATH where it is seen (a last part * is its first shown child)",
@@ -823,6 +928,8 @@ constexpr CommandEntry CommandTable[] = {
     {"remember", "LABEL EXPR", "keep a value's reading as LABEL (for gain LABEL and $LABEL)", Remember},
     {"stock-racks", "N", "set-up: fill the layers of up to N racks with goods that fit them", StockRacks},
     {"open-shop", "", "set-up: open the shop's door", OpenShop},
+    {"take-payment", "", "take the payment offered: change and confirm for cash, the total and OK for a card",
+     TakePayment},
     {"own-licence", "counter|goods|space|warehouse N", "set-up: own the licence of that family at level N",
      OwnLicence},
 };
