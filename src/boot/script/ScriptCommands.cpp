@@ -364,9 +364,9 @@ Outcome KeyPress(ScriptContext& context, const Args& args) {
 // takes above the floor, the player itself and what it carries aside.
 bool RoomToStand(const glm::vec3& at) {
     std::vector<Collider*> found;
-    PhysicsSystem::Get().OverlapBox(at + glm::vec3(0.0f, StandBodyBottom + StandBodyHalf.y, 0.0f), StandBodyHalf,
-                                    glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything, QueryTriggers::Ignore,
-                                    found);
+    PhysicsSystem::Get().OverlapBox(at + glm::vec3(0.0f, StandBodyBottom + StandBodyHalf.y, 0.0f),
+                                    StandBodyHalf, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything,
+                                    QueryTriggers::Ignore, found);
     for (const Collider* c : found) {
         const RigidBody* body = c->attachedRigidbody();
         if (body && !body->isKinematic()) continue;  // loose things are pushed aside
@@ -432,6 +432,7 @@ struct Walk {
     // The spot within the distance the path leads to, when the goal itself is no place to stand.
     glm::vec3 spot{0.0f};
     bool hasSpot = false;
+    bool seekSpot = false;
     // The corner to head for; the goal once every corner is passed.
     glm::vec2 Aim(glm::vec2 goal) const { return next < corners.size() ? Flat(corners[next]) : goal; }
     double plannedAt = -1e9;
@@ -507,6 +508,7 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
                 walk.watchPosition = at;
                 walk.watchLeft = left;
                 if (stuck) {
+                    walk.seekSpot = true;
                     const glm::vec2 towards = walk.Aim(Flat(goal->transform()->Position())) - at;
                     // Aside and a little back, to one side and then longer to the other, until a way
                     // opens; a walk that gets on again starts over.
@@ -528,9 +530,17 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
                     walk.plannedAt = now;
                     NavSystem* nav = NavSystem::Find();
                     const glm::vec3 g = goal->transform()->Position();
-                    walk.hasSpot = nav && PlanToStand(*nav, p->position(), g, static_cast<float>(within),
-                                                      walk.corners, walk.spot);
-                    if (!walk.hasSpot && (!nav || !nav->CalculatePath(p->position(), g, SearchMetres, walk.corners)))
+                    // Straight for the goal while that gets the player there; a spot with room to stand
+                    // once the goal lies too far off the surface or the player was held on the way.
+                    NavMeshHit onSurface;
+                    const bool offSurface =
+                        nav && (!nav->SamplePosition(g, SearchMetres, &onSurface) ||
+                                glm::length(Flat(onSurface.position) - Flat(g)) > static_cast<float>(within));
+                    walk.hasSpot = nav && (walk.seekSpot || offSurface) &&
+                                   PlanToStand(*nav, p->position(), g, static_cast<float>(within),
+                                               walk.corners, walk.spot);
+                    if (!walk.hasSpot &&
+                        (!nav || !nav->CalculatePath(p->position(), g, SearchMetres, walk.corners)))
                         walk.corners = {g};
                     walk.next = 0;
                 }
@@ -540,7 +550,8 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
                 while (walk.next < walk.corners.size() &&
                        glm::length(Flat(walk.corners[walk.next]) - at) <= reach)
                     ++walk.next;
-                v = StickFor(*p, walk.Aim(Flat(walk.hasSpot ? walk.spot : goal->transform()->Position())) - at);
+                v = StickFor(*p,
+                             walk.Aim(Flat(walk.hasSpot ? walk.spot : goal->transform()->Position())) - at);
                 // Ease off close to the goal so that the last step ends inside the distance: with the pace
                 // known, no step is longer than the way to the middle of the goal's zone; before that, a
                 // gentle slow-down.
@@ -755,8 +766,8 @@ Outcome WaitSaved(ScriptContext& context, const Args& args) {
     PrefStore& prefs = PrefStore::Get();
     while (prefs.PendingChanges() > 0) {
         if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
-            return Outcome::Failed(std::to_string(prefs.PendingChanges()) + " changes still unwritten after " +
-                                   NumberText(limit) + " s");
+            return Outcome::Failed(std::to_string(prefs.PendingChanges()) +
+                                   " changes still unwritten after " + NumberText(limit) + " s");
         if (!context.Frame()) return Ended(context);
     }
     return Outcome::Done("every change is on disk");
@@ -913,8 +924,8 @@ constexpr CommandEntry CommandTable[] = {
     {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
     {"box", "N OBJECT", "have the shop deliver a box of product N and name it OBJECT", PlaceBox},
     {"quit", "", "end the script and the run here", Quit},
-    {"wait saved", "[timeout S]", "run until every saved value is written to disk (S wall seconds at most, 5)",
-     WaitSaved},
+    {"wait saved", "[timeout S]",
+     "run until every saved value is written to disk (S wall seconds at most, 5)", WaitSaved},
     {"kill", "", "stop the program at once as a killed process, saving nothing", Kill},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
     {"tap-object", "PATH", "tap the object at PATH where it is seen (a last part * is its first shown child)",
@@ -962,6 +973,8 @@ constexpr ValueEntry ValueTable[] = {
      Wanderer},
     {"queue-ids", "", "the queued customers' ids, place 0 first", CompareOp::Contains, QueueIds},
     {"basket", "N", "goods the customer at queue place N carries", CompareOp::Equal, Basket},
+    {"prices", "N", "the prices that customer's goods were taken at, comma-joined", CompareOp::Contains,
+     Prices},
     {"off-label", "N", "goods of that customer taken at a price no shelf label shows", CompareOp::Equal,
      OffLabel},
 };

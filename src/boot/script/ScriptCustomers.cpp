@@ -1,6 +1,8 @@
 #include "boot/script/ScriptCustomers.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,21 @@ Reading Basket(ScriptContext&, const Args& args) {
     const Npc_InShop* c = QueuedAt(static_cast<int>(args.Number(0)), why);
     if (!c) return Reading::Missing(why);
     return Reading::Of(std::to_string(c->onBuyGoods.size()));
+}
+
+Reading Prices(ScriptContext&, const Args& args) {
+    std::string why;
+    const Npc_InShop* c = QueuedAt(static_cast<int>(args.Number(0)), why);
+    if (!c) return Reading::Missing(why);
+    std::string prices;
+    for (const NpcGoods& g : c->onBuyGoods) {
+        const std::int64_t cents = Cents(g.price);
+        char text[32];
+        std::snprintf(text, sizeof text, "%lld.%02lld", static_cast<long long>(cents / 100),
+                      static_cast<long long>(cents % 100));
+        prices += (prices.empty() ? "" : ",") + std::string(text);
+    }
+    return Reading::Of(prices);
 }
 
 Reading OffLabel(ScriptContext&, const Args& args) {

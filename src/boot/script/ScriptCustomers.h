@@ -23,6 +23,8 @@ Reading Wanderer(ScriptContext& context, const Args& args);
 Reading QueueIds(ScriptContext& context, const Args& args);
 // basket N: how many goods the customer at queue place N carries.
 Reading Basket(ScriptContext& context, const Args& args);
+// prices N: the prices those goods were taken at, in the order taken, comma-joined ("1.55,3.20").
+Reading Prices(ScriptContext& context, const Args& args);
 // off-label N: how many of those goods were taken at a price other than the one a shelf label of that
 // product shows now (a product no label shows counts as off).
 Reading OffLabel(ScriptContext& context, const Args& args);
