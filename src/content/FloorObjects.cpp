@@ -10,6 +10,7 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/anim/Animation.h"
+#include "host/nav/NavMeshObstacle.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
 #include "host/ui/Canvas.h"
@@ -120,6 +121,8 @@ void BuildGiftBox(GameObject* furniture) {
     GameObject* root = ModelKit::Group(FloorObjects::GiftBoxName, furniture, at, {0.0f, -90.0f, 0.0f});
     root->SetLayer(LayerMask::Item);
     root->AddComponent<BoxCollider>(Size, vec3(0.0f, Size.y * 0.5f, 0.0f));
+    // It stands on the floor the customers walk: their paths go round it, as the player has to.
+    root->AddComponent<NavMeshObstacle>()->SetCarving(true);
     ModelKit::Shadow(furniture, at, {0.9f, 0.9f}, 0.5f);
     GameObject* m = ModelKit::Group(ShopFurniture::ModelName, root, {0.0f, 0.0f, 0.0f});
     ModelKit::Box("Box", m, {0.0f, 0.26f, 0.0f}, {0.56f, 0.52f, 0.56f}, pal::TomatoRed, kit.satin);

@@ -2,10 +2,12 @@
 // door, taking goods at the labels' prices and queueing; a game killed with customers inside brings them
 // back with a true in-shop count, and once they are served the day can end.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "boot/GameBoot.h"
+#include "content/FloorObjects.h"
 #include "content/ShopBuilding.h"
 #include "customers/NpcManager.h"
 #include "customers/NpcSaveData.h"
@@ -221,6 +223,34 @@ TEST_F(CustomerGame, WallsAndTheGlassFrontKeepCustomersPathsToTheDoorAndTheOpenF
     nav.CalculatePath({1.5f, 0.0f, 6.0f}, {-1.0f, 0.0f, 6.0f}, 1.0f, corners);
     ASSERT_FALSE(corners.empty());
     EXPECT_GT(corners.back().x, 0.0f);
+}
+
+// The gift box stands on the open floor and is solid: paths past it go round it instead of through it.
+TEST_F(CustomerGame, PathsPastTheGiftBoxGoRoundIt) {
+    BootToShop();
+    StepUntil([] { return false; }, 1.0);  // a standing obstacle carves after half a second
+    const GameObject* gift = GameObject::Find(content::FloorObjects::GiftBoxName);
+    ASSERT_NE(gift, nullptr);
+    const glm::vec3 at = gift->transform()->Position();
+    const float half = 0.31f;
+    auto inside = [&](const glm::vec3& p) {
+        return std::abs(p.x - at.x) < half && std::abs(p.z - at.z) < half;
+    };
+    NavSystem& nav = NavSystem::Get();
+    for (const float dz : {0.0f, 0.2f, -0.2f}) {
+        const glm::vec3 from{at.x - 1.5f, 0.0f, at.z + dz};
+        const glm::vec3 to{at.x + 1.5f, 0.0f, at.z + dz};
+        std::vector<glm::vec3> corners;
+        ASSERT_TRUE(nav.CalculatePath(from, to, 1.0f, corners)) << dz;
+        ASSERT_GE(corners.size(), 3u) << "a straight path through the box, dz " << dz;
+        for (std::size_t i = 1; i < corners.size(); ++i)
+            for (int k = 0; k <= 20; ++k) {
+                const glm::vec3 p =
+                    corners[i - 1] + (corners[i] - corners[i - 1]) * (static_cast<float>(k) / 20.0f);
+                EXPECT_FALSE(inside(p)) << "dz " << dz << " at " << p.x << "," << p.z;
+            }
+        EXPECT_NEAR(corners.back().x, to.x, 0.2f);
+    }
 }
 
 }  // namespace

@@ -258,6 +258,19 @@ Outcome OpenShop(ScriptContext& context, const Args&) {
     return Outcome::Done();
 }
 
+Outcome TakePayment(ScriptContext& context, const Args&) {
+    const SettlementManager* checkout = SettlementManager::Instance();
+    if (!checkout) return Outcome::Failed("no checkout in this game");
+    const auto type = static_cast<E_PaymentType>(checkout->settlementType);
+    if (type == E_PaymentType::None) return Outcome::Failed("no payment is being taken");
+    const bool cash = type == E_PaymentType::Cash;
+    const Outcome entered = cash ? GiveChange(context, Args{}) : TypeTotal(context, Args{});
+    if (!entered.ok) return entered;
+    const Outcome confirmed = TapButton(context, cash ? "function,cashok" : "function,ok");
+    if (!confirmed.ok) return confirmed;
+    return Outcome::Done(std::string(cash ? "cash, " : "card, ") + entered.detail);
+}
+
 Outcome Remember(ScriptContext& context, const Args& args) {
     const ValueRead& read = *args.value;
     const Reading r = read.entry->read(context, read.args);

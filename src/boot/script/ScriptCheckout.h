@@ -18,6 +18,9 @@ Outcome ScanGoods(ScriptContext& context, const Args& args);
 Outcome GiveChange(ScriptContext& context, const Args& args);
 // type-total [plus D]: reads the total on the register's card page and types it on the keypad (plus D).
 Outcome TypeTotal(ScriptContext& context, const Args& args);
+// take-payment: takes the payment the customer offers, as at the counter: the change due with the money
+// buttons and their confirm button for cash, the total on the keypad and OK for a card.
+Outcome TakePayment(ScriptContext& context, const Args& args);
 // remember LABEL EXPR: keeps the value's reading now, for `gain LABEL` and `$LABEL`.
 Outcome Remember(ScriptContext& context, const Args& args);
 

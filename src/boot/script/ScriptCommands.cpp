@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "boot/script/ScriptCheckout.h"
 #include "boot/script/ScriptCommand.h"
 #include "boot/script/ScriptContext.h"
+#include "boot/script/ScriptCustomers.h"
 #include "boot/script/ScriptPlayer.h"
 #include "data/DataManager.h"
 #include "data/E_ItemKeyWord.h"
@@ -28,7 +30,13 @@
 #include "host/PrefStore.h"
 #include "host/Scene.h"
 #include "host/Transform.h"
+#include "host/nav/NavMeshHit.h"
 #include "host/nav/NavSystem.h"
+#include "host/physics/Collider.h"
+#include "host/physics/LayerMask.h"
+#include "host/physics/PhysicsSystem.h"
+#include "host/physics/QueryTriggers.h"
+#include "host/physics/RigidBody.h"
 #include "host/render/Camera.h"
 #include "host/render/Outline.h"
 #include "host/ui/EventSystem.h"
@@ -55,12 +63,34 @@ constexpr double DefaultUntilSeconds = 10.0;
 constexpr int DragFrames = 6;
 // The look area of the control screen.
 constexpr const char* LookAreaName = LayoutNames::LookArea;
-// walk-to: the default distance, how often the path is planned again, the slow-down zone and the limit.
+// walk-to: the default distance, how often the path is planned again, when a corner counts as reached, how
+// far from the surface a point may lie, and the limit.
 constexpr double DefaultWithinMetres = 1.0;
 constexpr double ReplanSeconds = 0.5;
-constexpr float SlowDownMetres = 0.6f;
+constexpr float CornerReachMetres = 0.25f;
 constexpr float SearchMetres = 2.0f;
 constexpr double WalkTimeoutSeconds = 60.0;
+// walk-to: the slow-down zone while the player's pace is not known yet, and the share of D the walk aims to
+// end inside (so that a step never carries the player past the goal and out again).
+constexpr float SlowDownMetres = 0.6f;
+constexpr float StopShare = 0.5f;
+// walk-to: a player that gets less than StuckMetres nearer and moves less than that in StuckSeconds while
+// pulling the stick is held by something the walkable surface does not know (a solid piece of furniture):
+// it steps aside for SideStepSeconds, to the other side each time, and plans again.
+constexpr double StuckSeconds = 0.5;
+constexpr float StuckMetres = 0.05f;
+constexpr double SideStepSeconds = 0.4;
+constexpr float BackOffShare = 0.3f;
+constexpr float GotOnMetres = 0.5f;
+// walk-to: a goal the player cannot stand on (inside a counter, a rack) is approached at the nearest spot of
+// rings round it, at these shares of D, in as many directions; a spot counts when it lies within StopRing of
+// D and on the walkable surface (within OnSurfaceMetres). The body a spot must have room for.
+constexpr float StandRingShares[] = {0.5f, 0.7f, 0.85f};
+constexpr int StandDirections = 16;
+constexpr float StopRing = 0.9f;
+constexpr float OnSurfaceMetres = 0.15f;
+constexpr float StandBodyBottom = 0.2f;
+constexpr glm::vec3 StandBodyHalf{0.3f, 0.8f, 0.3f};
 // look-at: the object counts as centred within this share of the screen's height; attempts and limits.
 constexpr float CentredShare = 0.02f;
 constexpr int LookAttempts = 24;
@@ -69,6 +99,8 @@ constexpr int SettleFrames = 60;
 constexpr float ProbePixels = 40.0f;
 constexpr float MaxLookStepPixels = 400.0f;
 constexpr const char* NoPlayer = "no player in this scene";
+// wait saved: wall seconds at most until the store has written every change.
+constexpr double SavedWaitSeconds = 5.0;
 // box: how long the shop may take to build a delivered box and let it settle.
 constexpr double BoxWaitSeconds = 10.0;
 
@@ -329,6 +361,97 @@ Outcome KeyPress(ScriptContext& context, const Args& args) {
     return Outcome::Done();
 }
 
+// Whether the player's body would fit standing at `at`: nothing solid (static or kinematic) in the space it
+// takes above the floor, the player itself and what it carries aside.
+bool RoomToStand(const glm::vec3& at) {
+    std::vector<Collider*> found;
+    PhysicsSystem::Get().OverlapBox(at + glm::vec3(0.0f, StandBodyBottom + StandBodyHalf.y, 0.0f),
+                                    StandBodyHalf, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), LayerMask::Everything,
+                                    QueryTriggers::Ignore, found);
+    for (const Collider* c : found) {
+        const RigidBody* body = c->attachedRigidbody();
+        if (body && !body->isKinematic()) continue;  // loose things are pushed aside
+        bool player = false;
+        for (const Transform* t = c->transform(); t && !player; t = t->Parent())
+            player = t->gameObject()->layer() == LayerMask::Player;
+        if (!player) return false;
+    }
+    return true;
+}
+
+float PathLength(const glm::vec3& from, const std::vector<glm::vec3>& corners) {
+    float length = 0.0f;
+    glm::vec3 last = from;
+    for (const glm::vec3& c : corners) {
+        length += glm::length(Flat(c) - Flat(last));
+        last = c;
+    }
+    return length;
+}
+
+// Plans the way to a spot within `within` of the goal: the goal itself when it lies on the walkable surface
+// with room to stand, else the nearest by path of the points round it (on rings inside the distance) where
+// the player fits — beside a counter, in front of a rack, past a queue of customers standing in the way.
+// The corners end at the spot; false when no spot can be reached.
+bool PlanToStand(NavSystem& nav, const glm::vec3& from, const glm::vec3& goal, float within,
+                 std::vector<glm::vec3>& corners, glm::vec3& spot) {
+    NavMeshHit hit;
+    if (nav.SamplePosition(goal, OnSurfaceMetres, &hit) && RoomToStand(hit.position) &&
+        nav.CalculatePath(from, hit.position, OnSurfaceMetres, corners)) {
+        spot = hit.position;
+        return true;
+    }
+    float best = 1e9f;
+    std::vector<glm::vec3> path;
+    for (const float share : StandRingShares) {
+        for (int i = 0; i < StandDirections; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(StandDirections);
+            const glm::vec3 at = goal + glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (within * share);
+            if (!nav.SamplePosition(at, OnSurfaceMetres, &hit)) continue;
+            if (glm::length(Flat(hit.position) - Flat(goal)) > within * StopRing) continue;
+            if (!RoomToStand(hit.position)) continue;
+            if (!nav.CalculatePath(from, hit.position, OnSurfaceMetres, path) || path.empty() ||
+                glm::length(Flat(path.back()) - Flat(hit.position)) > OnSurfaceMetres)
+                continue;
+            const float length = PathLength(from, path);
+            if (length < best) {
+                best = length;
+                corners = path;
+                spot = hit.position;
+            }
+        }
+    }
+    return best < 1e9f;
+}
+
+// Where a walk stands: the path and its corners, the pace learnt from the steps so far and the watch for a
+// player held in place.
+struct Walk {
+    std::vector<glm::vec3> corners;
+    // The first corner not yet reached.
+    std::size_t next = 0;
+    // The spot within the distance the path leads to, when the goal itself is no place to stand.
+    glm::vec3 spot{0.0f};
+    bool hasSpot = false;
+    bool seekSpot = false;
+    // The corner to head for; the goal once every corner is passed.
+    glm::vec2 Aim(glm::vec2 goal) const { return next < corners.size() ? Flat(corners[next]) : goal; }
+    double plannedAt = -1e9;
+    // Metres per second at a full pull, measured from the steps taken (0 until one was measured).
+    float pace = 0.0f;
+    glm::vec2 lastPosition{0.0f};
+    float lastPull = 0.0f;
+    // The stuck watch: where the window began, the distance left then, and the side step in progress.
+    double watchSince = -1e9;
+    glm::vec2 watchPosition{0.0f};
+    float watchLeft = 0.0f;
+    double sideStepUntil = -1e9;
+    glm::vec2 sideStep{0.0f};
+    int sideSteps = 0;
+    int sideStepsTaken = 0;
+    bool settling = false;
+};
+
 Outcome WalkTo(ScriptContext& context, const Args& args) {
     const std::string& name = args.Text(0);
     const double within = args.Option("within", DefaultWithinMetres);
@@ -344,8 +467,8 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
         const ScriptPlayer* p = ScriptPlayer::InScene();
         return p && goal ? glm::length(Flat(goal->transform()->Position()) - Flat(p->position())) : 1e9f;
     };
-    std::vector<glm::vec3> corners;
-    double plannedAt = -1e9;
+    Walk walk;
+    if (const ScriptPlayer* p = ScriptPlayer::InScene()) walk.lastPosition = Flat(p->position());
     const glm::vec2 centre = ui::UiTestKit::ScreenCenter(stick->gameObject());
     if (!Press(context, ScriptContext::StickFinger, centre)) return Ended(context);
     const bool arrived = context.StepUntil(
@@ -353,27 +476,97 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
             const ScriptPlayer* p = ScriptPlayer::InScene();
             if (!p || !goal || !held) return true;
             const float left = distance();
-            if (left <= within) return true;
-            Engine& engine = context.engine();
-            if (engine.time() - plannedAt >= ReplanSeconds) {
-                plannedAt = engine.time();
-                NavSystem* nav = NavSystem::Find();
-                if (!nav ||
-                    !nav->CalculatePath(p->position(), goal->transform()->Position(), SearchMetres, corners))
-                    corners = {goal->transform()->Position()};
+            // Inside the distance: the stick goes back to the middle for a frame, and the walk is over when
+            // the player still stands inside after it (a last step may carry it out again).
+            if (left <= within) {
+                if (walk.settling) return true;
+                walk.settling = true;
+                walk.lastPull = 0.0f;
+                Input::TouchMove(ScriptContext::StickFinger, StickPoint(*held, glm::vec2(0.0f)));
+                return false;
             }
-            // The first corner not yet reached; the last is the goal itself.
-            glm::vec2 aim = Flat(goal->transform()->Position());
-            for (const glm::vec3& c : corners) {
-                if (glm::length(Flat(c) - Flat(p->position())) > 0.25f) {
-                    aim = Flat(c);
-                    break;
+            walk.settling = false;
+            Engine& engine = context.engine();
+            const double now = engine.time();
+            const float dt = engine.deltaTime();
+            const glm::vec2 at = Flat(p->position());
+            // The pace: the step of the last frame over the pull that made it. A step may be cut short by a
+            // wall but never runs long, so the largest seen is the pace.
+            if (walk.lastPull > 0.05f && dt > 0.0f)
+                walk.pace = std::max(walk.pace, glm::length(at - walk.lastPosition) / (dt * walk.lastPull));
+            walk.lastPosition = at;
+            // A step at full pace this frame: corners nearer than one step count as reached, whatever the
+            // frame rate, so a long frame does not carry the player past a corner and back to it.
+            const float step = walk.pace * dt;
+
+            if (now >= walk.sideStepUntil && now - walk.watchSince >= StuckSeconds) {
+                const bool watching = walk.watchSince > -1e8;
+                const float nearer = walk.watchLeft - left;
+                const bool stuck =
+                    watching && nearer < StuckMetres && glm::length(at - walk.watchPosition) < StuckMetres;
+                if (watching && nearer >= GotOnMetres) walk.sideSteps = 0;
+                walk.watchSince = now;
+                walk.watchPosition = at;
+                walk.watchLeft = left;
+                if (stuck) {
+                    walk.seekSpot = true;
+                    const glm::vec2 towards = walk.Aim(Flat(goal->transform()->Position())) - at;
+                    // Aside and a little back, to one side and then longer to the other, until a way
+                    // opens; a walk that gets on again starts over.
+                    const glm::vec2 d =
+                        glm::length(towards) > 1e-4f ? glm::normalize(towards) : glm::vec2(0, 1);
+                    const float side = walk.sideSteps % 2 == 0 ? 1.0f : -1.0f;
+                    walk.sideStep = glm::vec2(-d.y, d.x) * side - d * BackOffShare;
+                    walk.sideStepUntil = now + SideStepSeconds * (walk.sideSteps + 1);
+                    ++walk.sideSteps;
+                    ++walk.sideStepsTaken;
+                    walk.plannedAt = -1e9;  // plan again from where the side step ends
                 }
             }
-            glm::vec2 v = StickFor(*p, aim - Flat(p->position()));
-            // Ease off close to the goal so the player stops inside the distance instead of overshooting.
-            const float slack = left - static_cast<float>(within);
-            if (slack < SlowDownMetres) v *= std::max(0.5f, slack / SlowDownMetres);
+            glm::vec2 v(0.0f);
+            if (now < walk.sideStepUntil) {
+                v = StickFor(*p, walk.sideStep);
+            } else {
+                if (now - walk.plannedAt >= ReplanSeconds) {
+                    walk.plannedAt = now;
+                    NavSystem* nav = NavSystem::Find();
+                    const glm::vec3 g = goal->transform()->Position();
+                    // Straight for the goal while that gets the player there; a spot with room to stand
+                    // once the goal lies too far off the surface or the player was held on the way.
+                    NavMeshHit onSurface;
+                    const bool offSurface =
+                        nav && (!nav->SamplePosition(g, SearchMetres, &onSurface) ||
+                                glm::length(Flat(onSurface.position) - Flat(g)) > static_cast<float>(within));
+                    walk.hasSpot = nav && (walk.seekSpot || offSurface) &&
+                                   PlanToStand(*nav, p->position(), g, static_cast<float>(within),
+                                               walk.corners, walk.spot);
+                    if (!walk.hasSpot &&
+                        (!nav || !nav->CalculatePath(p->position(), g, SearchMetres, walk.corners)))
+                        walk.corners = {g};
+                    walk.next = 0;
+                }
+                // Corners are passed in order and never walked back to (the first is where the path began);
+                // the last is the goal itself.
+                const float reach = std::max(CornerReachMetres, step);
+                while (walk.next < walk.corners.size() &&
+                       glm::length(Flat(walk.corners[walk.next]) - at) <= reach)
+                    ++walk.next;
+                v = StickFor(*p,
+                             walk.Aim(Flat(walk.hasSpot ? walk.spot : goal->transform()->Position())) - at);
+                // Ease off close to the goal so that the last step ends inside the distance: with the pace
+                // known, no step is longer than the way to the middle of the goal's zone; before that, a
+                // gentle slow-down.
+                const float slack = left - static_cast<float>(within);
+                const float toStop = walk.hasSpot && walk.next >= walk.corners.size()
+                                         ? glm::length(Flat(walk.spot) - at)
+                                         : left - static_cast<float>(within) * StopShare;
+                if (step > 0.0f) {
+                    if (toStop < step) v *= std::max(0.05f, toStop / step);
+                } else if (slack < SlowDownMetres) {
+                    v *= std::max(0.5f, slack / SlowDownMetres);
+                }
+            }
+            walk.lastPull = std::min(glm::length(v), 1.0f);
             Input::TouchMove(ScriptContext::StickFinger, StickPoint(*held, v));
             return false;
         },
@@ -384,10 +577,19 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
     if (!goal) return Outcome::Failed("'" + name + "' went away");
     if (!held) return Outcome::Failed("the joystick went away while held");
     const float left = distance();
-    if (!arrived || left > within)
+    if (!arrived || left > within) {
+        auto place = [](glm::vec2 v) {
+            return "(" + NumberText(std::round(v.x * 100.0) / 100.0) + ", " +
+                   NumberText(std::round(v.y * 100.0) / 100.0) + ")";
+        };
         return Outcome::Failed("still " + NumberText(std::round(left * 100.0) / 100.0) + " m from '" + name +
-                               "'");
-    return Outcome::Done(NumberText(std::round(left * 100.0) / 100.0) + " m from it");
+                               "' (the player at " + place(Flat(ScriptPlayer::InScene()->position())) +
+                               ", it at " + place(Flat(goal->transform()->Position())) + ")");
+    }
+    return Outcome::Done(NumberText(std::round(left * 100.0) / 100.0) + " m from it" +
+                         (walk.sideStepsTaken
+                              ? ", stepped aside " + std::to_string(walk.sideStepsTaken) + " times"
+                              : std::string()));
 }
 
 Outcome LookAt(ScriptContext& context, const Args& args) {
@@ -555,6 +757,21 @@ Outcome Quit(ScriptContext&, const Args&) {
     Outcome o = Outcome::Done("the script ends here");
     o.quit = true;
     return o;
+}
+
+// Runs frames until the store has written every change to its file (it writes within a second of wall time
+// of a change, whatever the pace of the frames), so that a `kill` after it loses nothing made before.
+Outcome WaitSaved(ScriptContext& context, const Args& args) {
+    const double limit = args.Option("timeout", SavedWaitSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    PrefStore& prefs = PrefStore::Get();
+    while (prefs.PendingChanges() > 0) {
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
+            return Outcome::Failed(std::to_string(prefs.PendingChanges()) +
+                                   " changes still unwritten after " + NumberText(limit) + " s");
+        if (!context.Frame()) return Ended(context);
+    }
+    return Outcome::Done("every change is on disk");
 }
 
 Outcome Kill(ScriptContext&, const Args&) {
@@ -725,6 +942,8 @@ constexpr CommandEntry CommandTable[] = {
     {"set pref", "KEY VALUE", "set a saved value (a scenario's starting point)", SetPref},
     {"box", "N OBJECT", "have the shop deliver a box of product N and name it OBJECT", PlaceBox},
     {"quit", "", "end the script and the run here", Quit},
+    {"wait saved", "[timeout S]",
+     "run until every saved value is written to disk (S wall seconds at most, 5)", WaitSaved},
     {"kill", "", "stop the program at once as a killed process, saving nothing", Kill},
     {"order", "N", "put one package of item id N in the delivery queue", Order},
     {"tap-object", "PATH", "tap the object at PATH where it is seen (a last part * is its first shown child)",
@@ -738,6 +957,10 @@ constexpr CommandEntry CommandTable[] = {
     {"remember", "LABEL EXPR", "keep a value's reading as LABEL (for gain LABEL and $LABEL)", Remember},
     {"stock-racks", "N", "set-up: fill the layers of up to N racks with goods that fit them", StockRacks},
     {"open-shop", "", "set-up: open the shop's door", OpenShop},
+    {"take-payment", "", "take the payment offered: change and confirm for cash, the total and OK for a card",
+     TakePayment},
+    {"own-licence", "counter|goods|space|warehouse N", "set-up: own the licence of that family at level N",
+     OwnLicence},
 };
 
 constexpr ValueEntry ValueTable[] = {
@@ -767,6 +990,16 @@ constexpr ValueEntry ValueTable[] = {
     {"energy", "", "the player's energy", CompareOp::Equal, Energy},
     {"spent", "LABEL", "the value remembered as LABEL then minus now", CompareOp::Equal, Spent},
     {"worker", "", "the cashier worker: none, idle, walking, working or leaving", CompareOp::Equal, Worker},
+    {"in-shop", "", "the shop's count of customers inside", CompareOp::Equal, InShop},
+    {"customers", "STATE", "customers inside in that state (* for all)", CompareOp::Equal, Customers},
+    {"wanderer", "", "the id of a customer wandering while the queue is full, or none", CompareOp::Equal,
+     Wanderer},
+    {"queue-ids", "", "the queued customers' ids, place 0 first", CompareOp::Contains, QueueIds},
+    {"basket", "N", "goods the customer at queue place N carries", CompareOp::Equal, Basket},
+    {"prices", "N", "the prices that customer's goods were taken at, comma-joined", CompareOp::Contains,
+     Prices},
+    {"off-label", "N", "goods of that customer taken at a price no shelf label shows", CompareOp::Equal,
+     OffLabel},
 };
 
 }  // namespace
