@@ -32,12 +32,15 @@
 #include "AllocationCounter.h"
 #include "boot/GameBoot.h"
 #include "content/ShopScene.h"
+#include "customers/NpcManager.h"
+#include "customers/Npc_Behaviour.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/Scene.h"
 #include "host/Transform.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitives.h"
@@ -114,7 +117,8 @@ public:
     // `frame` runs one frame (a headless step, or a step with rendering).
     template <class Frame>
     bool BootToShop(Frame frame) {
-        // As the program starts it: the scenes with the game's managers, the heads-up display and the controls.
+        // As the program starts it: the scenes with the game's managers, the heads-up display and the
+        // controls.
         boot::GameBoot::Register(*engine_);
         if (!boot::GameBoot::Boot(*engine_)) return false;
         for (int i = 0; i < MaxBootFrames && !InShop(); ++i)
@@ -170,6 +174,49 @@ void BM_ShopFrameHeadless(benchmark::State& state) {
     state.counters["update_list"] = static_cast<double>(engine.UpdateListSize());
 }
 BENCHMARK(BM_ShopFrameHeadless)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Takes everyone off the street and out of the shop (the manager that sends them, every passer-by and
+// customer), so that what the frame costs without anyone walking can be told from what the walkers cost.
+int ClearThePeople(Engine& engine) {
+    int removed = 0;
+    Scene& scene = engine.activeScene();
+    for (int i = 0; i < scene.rootCount(); ++i) {
+        GameObject* root = scene.root(i);
+        if (NpcManager* manager = root->GetComponentInChildren<NpcManager>(true)) {
+            GameObject::Destroy(manager->gameObject());
+            ++removed;
+        }
+        for (Npc_Behaviour* person : root->GetComponentsInChildren<Npc_Behaviour>(true)) {
+            GameObject::Destroy(person->gameObject());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+// The same frame with nobody walking: the engine, the managers, the HUD and the still shop.
+void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Warning);
+    ShopSession session;
+    Engine& engine = session.engine();
+    if (!session.BootToShop([&] { engine.Step(FixedStep); })) {
+        state.SkipWithError("the shop scene did not become active");
+        return;
+    }
+    AddStaticBoxes(static_cast<int>(state.range(0)));
+    const int removed = ClearThePeople(engine);
+    for (int i = 0; i < SettleFrames; ++i)
+        engine.Step(FixedStep);
+    const std::int64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state)
+        engine.Step(FixedStep);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["people_removed"] = static_cast<double>(removed);
+    state.counters["update_list"] = static_cast<double>(engine.UpdateListSize());
+}
+BENCHMARK(BM_ShopFrameHeadlessNobodyWalking)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // --- windowed ---
 
