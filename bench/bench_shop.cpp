@@ -59,6 +59,9 @@ constexpr float FixedStep = 1.0f / 60.0f;
 constexpr int MaxBootFrames = 60 * 30;
 // Frames run in the shop before measuring: deferred work, caches and the automatic render scale settle.
 constexpr int SettleFrames = 240;
+// The street fills over the first half minute in the shop (a passer-by every one to two seconds): the
+// headless frames are measured after it, when everyone is out walking.
+constexpr int StreetFillFrames = 60 * 30;
 // A real frame longer than this is stepped as this long (as the program does).
 constexpr float MaxRealStep = 0.1f;
 
@@ -162,7 +165,7 @@ void BM_ShopFrameHeadless(benchmark::State& state) {
         return;
     }
     AddStaticBoxes(static_cast<int>(state.range(0)));
-    for (int i = 0; i < SettleFrames; ++i)
+    for (int i = 0; i < StreetFillFrames; ++i)
         engine.Step(FixedStep);
     const std::int64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state)
@@ -204,6 +207,8 @@ void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
         return;
     }
     AddStaticBoxes(static_cast<int>(state.range(0)));
+    for (int i = 0; i < StreetFillFrames; ++i)
+        engine.Step(FixedStep);
     const int removed = ClearThePeople(engine);
     for (int i = 0; i < SettleFrames; ++i)
         engine.Step(FixedStep);
