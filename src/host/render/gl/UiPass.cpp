@@ -252,8 +252,10 @@ void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, Render
         AddRichText(d, world, px, texts, stats);
         return;
     }
-    TextRequest request;
-    request.text = t.text();
+    // Kept between texts and frames: the string keeps its room, so drawing a text again allocates nothing.
+    TextRequest& request = textRequest_;
+    request.text.assign(t.text());
+    request.maxLines = 0;
     request.pixelSize = px;
     request.style = t.fontStyle();
     request.wrapEms = t.wrap() ? r.width / fontSize : 0.0f;
@@ -340,7 +342,8 @@ void UiPass::AddRichText(const ui::Drawable& d, bool world, int px, TextCache& t
         }
         ui::Drawable run = d;
         run.color = p.color;
-        AddQuad(run, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*p.image), 1.0f, glm::vec4(0.0f), snap);
+        AddQuad(run, quad, glm::vec4(0, 0, 1, 1), GpuTextures::ForText(*p.image), 1.0f, glm::vec4(0.0f),
+                snap);
         x += w;
     }
 }
