@@ -171,15 +171,6 @@ glm::vec2 PMoveAndView::MobileInput() {
     return drag;
 }
 
-namespace {
-// Rotations closer than this in every component (about a ten-thousandth of a degree) are the same turn.
-constexpr float SameTurnTolerance = 1e-6f;
-bool SameTurn(const glm::quat& a, const glm::quat& b) {
-    return std::abs(a.x - b.x) <= SameTurnTolerance && std::abs(a.y - b.y) <= SameTurnTolerance &&
-           std::abs(a.z - b.z) <= SameTurnTolerance && std::abs(a.w - b.w) <= SameTurnTolerance;
-}
-}  // namespace
-
 void PMoveAndView::ViewUpdate() {
     glm::vec2 delta = MobileInput();
     // The desktop: the mouse turns the view while its right button is held.
@@ -195,20 +186,14 @@ void PMoveAndView::ViewUpdate() {
     Transform* head = headTrans.Get();
     if (!head) return;
     const glm::quat bodyAim = glm::angleAxis(glm::radians(mouseLook.x), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::quat bodyIs = transform()->Rotation();
-    const glm::quat bodyNow = glm::slerp(bodyIs, bodyAim, ViewSmoothing);
-    // Once the view has settled the smoothing only stirs the last bits of the rotation: a body moved
-    // for that would never fall asleep, and the physics world would step every frame for nothing.
-    if (!SameTurn(bodyNow, bodyIs)) {
-        if (RigidBody* body = Body()) {
-            body->MoveRotation(bodyNow);
-        } else {
-            transform()->SetRotation(bodyNow);
-        }
+    const glm::quat bodyNow = glm::slerp(transform()->Rotation(), bodyAim, ViewSmoothing);
+    if (RigidBody* body = Body()) {
+        body->MoveRotation(bodyNow);
+    } else {
+        transform()->SetRotation(bodyNow);
     }
     const glm::quat headAim = glm::angleAxis(glm::radians(-mouseLook.y), glm::vec3(1.0f, 0.0f, 0.0f));
-    const glm::quat headNow = glm::slerp(head->localRotation(), headAim, ViewSmoothing);
-    if (!SameTurn(headNow, head->localRotation())) head->SetLocalRotation(headNow);
+    head->SetLocalRotation(glm::slerp(head->localRotation(), headAim, ViewSmoothing));
 }
 
 void PMoveAndView::ReSetAimOnThisTime() {
