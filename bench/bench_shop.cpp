@@ -32,12 +32,15 @@
 #include "AllocationCounter.h"
 #include "boot/GameBoot.h"
 #include "content/ShopScene.h"
+#include "customers/NpcManager.h"
+#include "customers/Npc_Behaviour.h"
 #include "host/DataPaths.h"
 #include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/Log.h"
 #include "host/PrefStore.h"
+#include "host/Scene.h"
 #include "host/Transform.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitives.h"
@@ -56,6 +59,9 @@ constexpr float FixedStep = 1.0f / 60.0f;
 constexpr int MaxBootFrames = 60 * 30;
 // Frames run in the shop before measuring: deferred work, caches and the automatic render scale settle.
 constexpr int SettleFrames = 240;
+// The street fills over the first half minute in the shop (a passer-by every one to two seconds): the
+// headless frames are measured after it, when everyone is out walking.
+constexpr int StreetFillFrames = 60 * 30;
 // A real frame longer than this is stepped as this long (as the program does).
 constexpr float MaxRealStep = 0.1f;
 
@@ -114,7 +120,8 @@ public:
     // `frame` runs one frame (a headless step, or a step with rendering).
     template <class Frame>
     bool BootToShop(Frame frame) {
-        // As the program starts it: the scenes with the game's managers, the heads-up display and the controls.
+        // As the program starts it: the scenes with the game's managers, the heads-up display and the
+        // controls.
         boot::GameBoot::Register(*engine_);
         if (!boot::GameBoot::Boot(*engine_)) return false;
         for (int i = 0; i < MaxBootFrames && !InShop(); ++i)
@@ -158,7 +165,7 @@ void BM_ShopFrameHeadless(benchmark::State& state) {
         return;
     }
     AddStaticBoxes(static_cast<int>(state.range(0)));
-    for (int i = 0; i < SettleFrames; ++i)
+    for (int i = 0; i < StreetFillFrames; ++i)
         engine.Step(FixedStep);
     const std::int64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state)
@@ -170,6 +177,51 @@ void BM_ShopFrameHeadless(benchmark::State& state) {
     state.counters["update_list"] = static_cast<double>(engine.UpdateListSize());
 }
 BENCHMARK(BM_ShopFrameHeadless)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Takes everyone off the street and out of the shop (the manager that sends them, every passer-by and
+// customer), so that what the frame costs without anyone walking can be told from what the walkers cost.
+int ClearThePeople(Engine& engine) {
+    int removed = 0;
+    Scene& scene = engine.activeScene();
+    for (int i = 0; i < scene.rootCount(); ++i) {
+        GameObject* root = scene.root(i);
+        if (NpcManager* manager = root->GetComponentInChildren<NpcManager>(true)) {
+            GameObject::Destroy(manager->gameObject());
+            ++removed;
+        }
+        for (Npc_Behaviour* person : root->GetComponentsInChildren<Npc_Behaviour>(true)) {
+            GameObject::Destroy(person->gameObject());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+// The same frame with nobody walking: the engine, the managers, the HUD and the still shop.
+void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Warning);
+    ShopSession session;
+    Engine& engine = session.engine();
+    if (!session.BootToShop([&] { engine.Step(FixedStep); })) {
+        state.SkipWithError("the shop scene did not become active");
+        return;
+    }
+    AddStaticBoxes(static_cast<int>(state.range(0)));
+    for (int i = 0; i < StreetFillFrames; ++i)
+        engine.Step(FixedStep);
+    const int removed = ClearThePeople(engine);
+    for (int i = 0; i < SettleFrames; ++i)
+        engine.Step(FixedStep);
+    const std::int64_t allocationsBefore = bench::AllocationCount();
+    for (auto _ : state)
+        engine.Step(FixedStep);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["people_removed"] = static_cast<double>(removed);
+    state.counters["update_list"] = static_cast<double>(engine.UpdateListSize());
+}
+BENCHMARK(BM_ShopFrameHeadlessNobodyWalking)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // --- windowed ---
 

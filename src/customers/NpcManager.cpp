@@ -211,7 +211,7 @@ void NpcManager::SomeoneNeedNewStart(Npc_Behaviour* npcBrain, const std::string&
     if (!npcBrain) return;
     Npc_Wandering* walker = npcBrain->WanderingCtrl();
     if (!walker) return;
-    const std::string finished = GameTool::SplitString(mapId, ',')[0];
+    const std::string finished = mapId.substr(0, mapId.find(','));
     walker->StartRoutine(NewStart(Handle<NpcManager>(this), Handle<Npc_Behaviour>(npcBrain), finished));
 }
 

@@ -9,11 +9,18 @@
 namespace mm {
 namespace {
 
+// Every mesh of the part and below it, switched off ones too. Walked in place: a passer-by is dressed
+// anew each time it sets off, and that must not allocate.
+void ColourTree(const GameObject& g, const glm::vec4& colour) {
+    for (const auto& c : g.components())
+        if (auto* r = dynamic_cast<render::MeshRenderer*>(c.get())) r->SetColor(colour);
+    for (int i = 0; i < g.childCount(); ++i)
+        ColourTree(*g.child(i), colour);
+}
+
 void Colour(const std::vector<Handle<GameObject>>& parts, const glm::vec4& colour) {
     for (const Handle<GameObject>& h : parts)
-        if (GameObject* g = h.Get())
-            for (render::MeshRenderer* r : g->GetComponentsInChildren<render::MeshRenderer>(true))
-                r->SetColor(colour);
+        if (const GameObject* g = h.Get()) ColourTree(*g, colour);
 }
 
 bool ParseInt(std::string_view text, int& value) {
@@ -55,14 +62,12 @@ bool Npc_Dressed::PickDressByID(const std::string& id, bool isWaiter) {
 
 void Npc_Dressed::Apply(int set, int hair, int body, bool isWaiter) {
     const MaterialSet& colours = myAllColor[static_cast<std::size_t>(set)];
+    // Each hair goes straight to its final state (only the chosen one shown).
     for (std::size_t i = 0; i < myHeair.size(); ++i)
         if (GameObject* g = myHeair[i].Get()) {
-            g->SetActive(false);
-            for (render::MeshRenderer* r : g->GetComponentsInChildren<render::MeshRenderer>(true))
-                r->SetColor(colours[HairMaterial]);
+            g->SetActive(static_cast<int>(i) == hair);
+            ColourTree(*g, colours[HairMaterial]);
         }
-    if (hair >= 0 && hair < static_cast<int>(myHeair.size()))
-        if (GameObject* g = myHeair[static_cast<std::size_t>(hair)].Get()) g->SetActive(true);
     for (std::size_t i = 0; i < myHumanType.size(); ++i)
         if (GameObject* g = myHumanType[i].Get()) g->SetActive(static_cast<int>(i) == body);
     Colour(myPants, colours[PantsMaterial]);

@@ -25,6 +25,7 @@ constexpr int FixedList = 0;   // FixedUpdateCall
 constexpr int UpdateList = 1;  // UpdateCall
 constexpr int LateList = 2;    // LateUpdateCall
 constexpr int FramesToLoadScene = 2;
+constexpr std::size_t KeptTimedCalls = 128;
 }  // namespace
 
 Engine::Engine()
@@ -35,6 +36,9 @@ Engine::Engine()
     if (g_engine) Log::Warning("a second engine replaces the running one");
     g_engine = this;
     RoutineScheduler::SetCurrent(&routines_);
+    // Room for the timed calls of a busy shop (passers-by stepping aside), so that adding one in play
+    // does not grow the list.
+    timedCalls_.reserve(KeptTimedCalls);
     GetSystem<Input>(-100);
 }
 
@@ -225,7 +229,8 @@ void Engine::RunTimedCalls() {
             continue;
         }
         if (time_ < call.fireAt) continue;
-        std::function<void()> fn = call.fn;
+        // A call that fires once gives its function up (a copy of a large one would allocate).
+        std::function<void()> fn = call.repeat > 0.0f ? call.fn : std::move(call.fn);
         if (call.repeat > 0.0f) {
             call.fireAt += call.repeat;
         } else {

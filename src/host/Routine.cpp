@@ -130,7 +130,7 @@ void RoutineScheduler::SetCurrent(RoutineScheduler* s) {
 
 RoutineHandle RoutineScheduler::Start(const Component* owner, Routine routine) {
     if (!routine.Valid()) return {};
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>());
     state->owner = owner;
     if (owner) state->ownerLife = static_cast<const Object*>(owner)->lifeToken();
     state->leaf = routine.raw();
@@ -206,7 +206,9 @@ void RoutineScheduler::Tick(const RoutineClock& clock) {
 
 void RoutineScheduler::Compact() {
     std::size_t out = 0;
+    // A destructor below may end routines and compact again: that inner call finds no spare room.
     std::vector<std::shared_ptr<RoutineState>> finished;
+    finished.swap(finishedSpare_);
     for (std::size_t i = 0; i < states_.size(); ++i) {
         auto& s = states_[i];
         if ((s->done || s->stopped) && !s->running) {
@@ -220,6 +222,8 @@ void RoutineScheduler::Compact() {
     // Frames are destroyed after the list is consistent: a local's destructor may start or stop routines.
     for (auto& s : finished)
         s->top = Routine();
+    finished.clear();
+    if (finished.capacity() > finishedSpare_.capacity()) finishedSpare_.swap(finished);
 }
 
 std::size_t RoutineScheduler::RunningCount() const {

@@ -18,6 +18,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "host/BlockPool.h"
+
 namespace mm {
 
 class Component;
@@ -42,6 +44,12 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the block pool: routines started in play (a passer-by setting off) allocate
+        // nothing once one of their size has run.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            BlockPool::Release(frame, size);
+        }
     };
 
     // Awaiting a routine from a routine runs it nested, as part of the awaiting routine.
@@ -218,6 +226,8 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> states_;
+    // The room of the last finished list, kept so that routines ending in play allocate nothing.
+    std::vector<std::shared_ptr<RoutineState>> finishedSpare_;
     RoutineClock clock_;
     bool ticking_ = false;
 };

@@ -52,16 +52,20 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    if (p == localPosition_) return;  // nothing moved: the world poses below stay valid
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) {
-    localRotation_ = glm::normalize(q);
+    const glm::quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -71,8 +75,10 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    const glm::quat n = glm::normalize(q);
+    if (p == localPosition_ && n == localRotation_) return;
     localPosition_ = p;
-    localRotation_ = glm::normalize(q);
+    localRotation_ = n;
     MarkDirty();
 }
 

@@ -172,7 +172,15 @@ void MenuLience::OnDisable() {
     ShopPageRows::FinishFades(rows);
 }
 
+MenuLience::~MenuLience() {
+    Unsubscribe();
+}
+
 void MenuLience::OnDestroy() {
+    Unsubscribe();
+}
+
+void MenuLience::Unsubscribe() {
     if (!subscribed) return;
     EventDispatcher::RemoveListener(E_MessageType::OnUpgradeLicence, this, &MenuLience::OnUpgradeLicence);
     EventDispatcher::RemoveListener(E_MessageType::OnPlayerDataChange, this, &MenuLience::OnPlayerDataChange);

@@ -65,6 +65,9 @@ public:
     const std::vector<Handle<ui::Toggle>>& FunctionToggles() const { return functionToggles; }
 
     // --- lifecycle ---
+    // The page may be built (Init) while its object is still switched off and then freed without ever
+    // waking, so OnDestroy never comes: the destructor drops the listeners too.
+    ~MenuLience() override;
     void Awake() override;
     void Start() override;
     void OnEnable() override;
@@ -78,6 +81,7 @@ private:
     void SetTogglesVisibility();
     void ShowAni();
     void Subscribe();
+    void Unsubscribe();
 
     Handle<Transform> t_content;
     Handle<Transform> t_togRoot;

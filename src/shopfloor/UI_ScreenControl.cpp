@@ -282,9 +282,11 @@ void UI_ScreenControl::ShowIcon(int index) {
     GameObject* button = f->gameObject();
     const int children = button->childCount();
     const int last = children > 2 ? children - 1 : children;
+    // Each icon goes straight to its final state: switching the shown one off and on again every frame
+    // would rebuild the widget tree each frame.
     for (int i = 0; i < last; ++i)
-        button->child(i)->SetActive(false);
-    if (index >= 0 && index < children) button->child(index)->SetActive(true);
+        button->child(i)->SetActive(i == index);
+    if (index >= last && index < children) button->child(index)->SetActive(true);
 }
 
 void UI_ScreenControl::SetInfo(int count, const std::string& name, const std::string& logo) {

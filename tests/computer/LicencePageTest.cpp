@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "computer/ComputerFixture.h"
+#include "framework/EventDispatcher.h"
 #include "framework/LocalizeString.h"
 #include "host/ui/RectTransform.h"
 #include "host/ui/Toggle.h"
 #include "menus/LicenceTutorial.h"
 #include "shopfloor/ShopManager.h"
+#include "support/EngineFixture.h"
 
 namespace mm {
 namespace {
@@ -203,6 +205,29 @@ TEST_F(LicencePageTest, TheCounterTabShowsOnceTheServiceIsBoughtAndStays) {
     EXPECT_EQ(Licences()->OnShowType(), 2);
     EXPECT_TRUE(Row(16)->gameObject()->activeSelf());
     EXPECT_FALSE(Row(0)->gameObject()->activeSelf());
+}
+
+// A page built while its object is still switched off and freed without ever waking (a screen made and
+// dropped during loading) leaves no listener behind: the next licence unlocked would reach freed memory.
+class LicencePageLifetimeTest : public test::EngineFixture {};
+
+TEST_F(LicencePageLifetimeTest, APageFreedBeforeWakingLeavesNoListener) {
+    auto listeners = [](E_MessageType type) {
+        const auto& all = EventDispatcher::DicMessageType();
+        const auto it = all.find(type);
+        return it == all.end() ? std::size_t{0} : it->second.size();
+    };
+    const std::size_t upgradeBefore = listeners(E_MessageType::OnUpgradeLicence);
+    const std::size_t dataBefore = listeners(E_MessageType::OnPlayerDataChange);
+    GameObject* page = GameObject::Create("LicencePage");
+    page->SetActive(false);
+    auto* licences = page->AddComponent<MenuLience>();
+    licences->Init();  // no rows to build here: it subscribes, reports the missing layout and stops
+    EXPECT_EQ(listeners(E_MessageType::OnUpgradeLicence), upgradeBefore + 1);
+    GameObject::DestroyImmediate(page);
+    EXPECT_EQ(listeners(E_MessageType::OnUpgradeLicence), upgradeBefore);
+    EXPECT_EQ(listeners(E_MessageType::OnPlayerDataChange), dataBefore);
+    EventDispatcher::TriggerEvent<int, std::string>(E_MessageType::OnUpgradeLicence, 1, "goods");
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ void* CountedBulletAlloc(std::size_t size) {
 
 class SteadyFrame : public StartupFixture {};
 
-// Frames in which someone comes into the scene allocate by nature: a passer-by made for the street, or one
-// setting off on a new walk (dressed anew, given a line), and the next frame, in which the newcomer's body
-// joins the physics world. Those frames are left out of the count, and reported; in every other frame the
-// game must allocate nothing, and Bullet (counted on its own) only rarely.
+// Frames in which someone comes into the scene allocate by nature: a passer-by made for the street, and the
+// next frame, in which the newcomer's body joins the physics world. Those frames are left out of the count,
+// and reported; in every other frame the game must allocate nothing (a passer-by setting off on a new walk,
+// dressed anew and given a line, included), and Bullet (counted on its own) only rarely.
 TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
     Boot();
     ASSERT_TRUE(StepUntil([&] { return InShopScene(); }));
@@ -49,6 +49,7 @@ TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
     std::int64_t bulletAllocations = 0;
     btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
     int arrivals = 0;
+    long walksCounted = 0;  // walks begun in frames that were counted
     int firstAllocatingFrame = -1;
     int lastArrival = -2;
     for (int frame = 0; frame < MeasuredFrames; ++frame) {
@@ -60,7 +61,7 @@ TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
         Step();
         g_bulletArmed = false;
         const std::int64_t inFrame = AllocationCounter::Disarm();
-        if (Object::CreatedCount() != madeBefore || Npc_Wandering::WalksBegun() != walksBefore) {
+        if (Object::CreatedCount() != madeBefore) {
             lastArrival = frame;
             ++arrivals;
             continue;
@@ -70,6 +71,7 @@ TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
             ++arrivals;
             continue;
         }
+        walksCounted += Npc_Wandering::WalksBegun() - walksBefore;
         bulletAllocations += g_bulletFrame;
         const std::int64_t ours = inFrame - (AllocationCounter::SeesMalloc() ? g_bulletFrame : 0);
         allocations += ours;
@@ -79,7 +81,8 @@ TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
                                                                   : "operator new")
                               << " counted over " << MeasuredFrames - arrivals << " frames (" << arrivals
                               << " frames in which someone came were left out); the first in measured frame "
-                              << firstAllocatingFrame;
+                              << firstAllocatingFrame << "; " << walksCounted
+                              << " walks begun in the counted frames";
     EXPECT_LT(arrivals, MeasuredFrames / 10) << "nearly every frame brings someone";
     // Bullet's broadphase keeps what it grew: its pair cache and trees grow only when passers-by meet more
     // at once than ever before, a few times over the measured frames.

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "host/physics/LayerMask.h"
+#include "host/physics/Physics.h"
 #include "host/physics/PhysicsSystem.h"
 #include "physics/PhysicsFixture.h"
 
@@ -67,6 +69,35 @@ TEST_F(IdleStepTest, TriggerStayGoesOnWhileTheWorldIsStill) {
     Step(10);
     EXPECT_EQ(log->Count("stay", "Crate"), stays + 10);
     EXPECT_EQ(log->Count("exit", "Crate"), 0);
+}
+
+// The pairs of a still world are kept from step to step; whatever could change them is seen at once.
+TEST_F(IdleStepTest, KeptTriggerPairsFollowALayerChangeAMoveAndARemoval) {
+    GameObject* zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2});
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* log = zone->AddComponent<test::EventLog>();
+    GameObject* crate = MakeBox("Crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject* tin = MakeBox("Tin", {-0.5f, 0, 0}, {0.2f, 0.2f, 0.2f});
+    Physics::IgnoreLayerCollision(LayerMask::Npc, LayerMask::Default);
+    Step(10);
+    ASSERT_EQ(log->Count("enter", "Crate"), 1);
+    ASSERT_EQ(log->Count("enter", "Tin"), 1);
+
+    crate->SetLayer(LayerMask::Npc);
+    Step();
+    EXPECT_EQ(log->Count("exit", "Crate"), 1) << "moved to a layer the zone ignores";
+    crate->SetLayer(LayerMask::Default);
+    Step();
+    EXPECT_EQ(log->Count("enter", "Crate"), 2) << "back on a layer the zone sees";
+    crate->transform()->SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(log->Count("exit", "Crate"), 2) << "moved out";
+    GameObject::Destroy(tin);
+    Step(2);
+    EXPECT_EQ(log->Count("exit", "Tin"), 1) << "removed";
+    const int stays = log->Count("stay");
+    Step(5);
+    EXPECT_EQ(log->Count("stay"), stays) << "nothing is left inside";
 }
 
 }  // namespace

@@ -199,6 +199,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
     if (layer != cs.layer) {
         cs.layer = layer;
+        triggersKnown = false;  // which triggers it sets off may change
         if (cs.object) {
             cs.object->setUserIndex(layer);
             world->refreshBroadphaseProxy(cs.object.get());
@@ -207,6 +208,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     }
     if (v == cs.version && !cs.shapeDirty) return;
     cs.version = v;
+    triggersKnown = false;  // its box moves
     const bool shapeChanged = cs.shapeDirty;
     cs.shapeDirty = false;
     const glm::vec3 oldHalf = cs.box.half;
@@ -390,7 +392,10 @@ void PhysicsSystem::FixedStep(float dt) {
     w.ApplyMoves();
     // A world where nothing was added, moved or woken since the last step would step to the same state:
     // its pairs, contacts and poses stay as they are, so the step (which walks every object) is skipped.
-    if (w.changed || w.AnyBodyAwake()) {
+    const bool stepping = w.changed || w.AnyBodyAwake();
+    // Whether anything was added, moved, switched or stepped since the triggers were last worked out.
+    const bool moved = stepping || w.changed;
+    if (stepping) {
         w.world->stepSimulation(dt, 0, dt);
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
@@ -408,7 +413,10 @@ void PhysicsSystem::FixedStep(float dt) {
     for (std::vector<Impl::Pair>* pairs : {&w.scratch, &w.triggerPairs, &w.contactPairs})
         if (pairs->capacity() < KeptPairs) pairs->reserve(KeptPairs);
     if (events.capacity() < 4 * KeptPairs) events.reserve(4 * KeptPairs);
-    w.UpdateTriggers(events);
+    // In a world where nothing moved the triggers overlap what they overlapped in the last step: the pairs
+    // are kept (their stay events still go out) instead of being tested again.
+    w.UpdateTriggers(events, moved || !w.triggersKnown);
+    w.triggersKnown = true;
     w.UpdateContacts(events);
     for (const Impl::Event& e : events)
         w.Deliver(e, true);

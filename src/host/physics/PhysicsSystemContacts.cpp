@@ -12,8 +12,14 @@ using namespace physimpl;
 
 // --- notifications ---
 
-void PhysicsSystem::Impl::UpdateTriggers(std::vector<Event>& events) {
+void PhysicsSystem::Impl::UpdateTriggers(std::vector<Event>& events, bool retest) {
     scratch.clear();
+    if (!retest) {
+        scratch.insert(scratch.end(), triggerPairs.begin(), triggerPairs.end());
+        Diff(scratch, triggerPairs, EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit,
+             true, events);
+        return;
+    }
     for (auto& slot : colliders) {
         ColliderSlot& t = *slot;
         if (!t.ghost) continue;

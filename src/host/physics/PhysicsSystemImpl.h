@@ -225,7 +225,9 @@ struct PhysicsSystem::Impl {
     // --- notifications ---
     // The enter / stay / exit events of the current step, delivered after it.
     std::vector<Event> stepEvents;
-    void UpdateTriggers(std::vector<Event>& events);
+    // With retest false the pairs of the last step stand (nothing moved or changed since).
+    void UpdateTriggers(std::vector<Event>& events, bool retest);
+    bool triggersKnown = false;
     void UpdateContacts(std::vector<Event>& events);
     static void Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter, EventKind stay,
                      EventKind exit, bool reportStay, std::vector<Event>& events);

@@ -36,7 +36,11 @@ void Selectable::SetInteractable(bool on) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable_ || !isActiveAndEnabled()) return false;
-    const RectTransform* self = gameObject()->GetComponent<RectTransform>();
+    const RectTransform* self = ownRect_.Get();
+    if (!self) {
+        self = gameObject()->GetComponent<RectTransform>();
+        ownRect_.Reset(const_cast<RectTransform*>(self));
+    }
     for (const RectTransform* r = self; r; r = r->parentRect()) {
         const CanvasGroup* g = r->canvasGroup();
         if (!g) continue;
@@ -48,7 +52,10 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::targetGraphic() const {
     if (targetSet_) return target_.Get();
-    return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+    if (Graphic* own = ownGraphic_.Get()) return own;
+    Graphic* own = gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+    ownGraphic_.Reset(own);
+    return own;
 }
 
 void Selectable::SetTargetGraphic(Graphic* g) {

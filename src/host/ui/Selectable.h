@@ -11,6 +11,7 @@
 namespace mm::ui {
 
 class Graphic;
+class RectTransform;
 
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 enum class Transition { None, ColorTint };
@@ -66,6 +67,9 @@ private:
     ColorBlock colors_{};
     Handle<Graphic> target_;
     bool targetSet_ = false;
+    // The object's own rectangle and graphic, found once (the look is refreshed every frame).
+    mutable Handle<RectTransform> ownRect_;
+    mutable Handle<Graphic> ownGraphic_;
     int pressCount_ = 0;
     int insideCount_ = 0;
 };

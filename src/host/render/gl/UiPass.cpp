@@ -293,8 +293,10 @@ void UiPass::AddText(const ui::Drawable& d, bool world, TextCache& texts, Render
         AddRichText(d, world, px, texts, stats);
         return;
     }
-    TextRequest request;
-    request.text = t.text();
+    // Kept between texts and frames: the string keeps its room, so drawing a text again allocates nothing.
+    TextRequest& request = textRequest_;
+    request.text.assign(t.text());
+    request.maxLines = 0;
     request.pixelSize = px;
     request.style = t.fontStyle();
     request.wrapEms = t.wrap() ? r.width / fontSize : 0.0f;

@@ -44,6 +44,7 @@ public:
                    TextCache& texts, GpuTextures& textures, RenderStats& stats);
 
 private:
+    TextRequest textRequest_;
     struct Vertex {
         glm::vec3 position;
         glm::vec2 uv;

@@ -33,13 +33,15 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
 const TextImage* TextCache::Get(const TextRequest& request) {
     if (request.text.empty()) return nullptr;
     const int size = std::clamp(request.pixelSize, FontLibrary::MinPixelSize, FontLibrary::MaxPixelSize);
-    Key key{request.text,
-            size,
-            static_cast<int>(request.style),
-            request.wrapEms > 0.0f ? ToMilli(request.wrapEms) : 0,
-            ToMilli(request.lineSpacing),
-            request.horizontalAlign,
-            std::max(request.maxLines, 0)};
+    // The lookup key is kept between calls: a text drawn again (every frame) costs no copy of its string.
+    Key& key = probe_;
+    key.text.assign(request.text);
+    key.pixelSize = size;
+    key.style = static_cast<int>(request.style);
+    key.wrapMilli = request.wrapEms > 0.0f ? ToMilli(request.wrapEms) : 0;
+    key.spacingMilli = ToMilli(request.lineSpacing);
+    key.align = request.horizontalAlign;
+    key.maxLines = std::max(request.maxLines, 0);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second->lastUsedFrame = frame_;
         return it->second.get();
@@ -50,7 +52,7 @@ const TextImage* TextCache::Get(const TextRequest& request) {
     if (!image) return nullptr;
     image->lastUsedFrame = frame_;
     ++rasterizations_;
-    auto [it, inserted] = entries_.emplace(std::move(key), std::move(image));
+    auto [it, inserted] = entries_.emplace(key, std::move(image));
     return it->second.get();
 }
 

@@ -89,6 +89,7 @@ private:
     std::unique_ptr<TextImage> Rasterize(const TextRequest& request);
 
     std::unordered_map<Key, std::unique_ptr<TextImage>, KeyHash> entries_;
+    Key probe_{};
     std::function<void(TextImage&)> release_;
     long frame_ = 0;
     long rasterizations_ = 0;
