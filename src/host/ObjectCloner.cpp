@@ -54,7 +54,8 @@ void ObjectCloner::RegisterWidgets() {
     static bool done = false;
     if (done) return;
     done = true;
-    Register<ui::RectTransform>([](const ui::RectTransform& from, ui::RectTransform& to) { to.CopyPlacement(from); });
+    Register<ui::RectTransform>(
+        [](const ui::RectTransform& from, ui::RectTransform& to) { to.CopyPlacement(from); });
     Register<ui::Image>([](const ui::Image& from, ui::Image& to) {
         CopyGraphic(from, to);
         to.SetSprite(from.sprite());

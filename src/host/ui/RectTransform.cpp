@@ -230,7 +230,8 @@ void RectTransform::Relink() const {
         if (!group_ && (roles & GroupRole)) group_ = dynamic_cast<CanvasGroup*>(raw);
         if (!layoutGroup_ && (roles & LayoutGroupRole)) layoutGroup_ = dynamic_cast<LayoutGroup*>(raw);
         if (!fitter_ && (roles & FitterRole)) fitter_ = dynamic_cast<ContentSizeFitter*>(raw);
-        if (!layoutElement_ && (roles & LayoutElementRole)) layoutElement_ = dynamic_cast<LayoutElement*>(raw);
+        if (!layoutElement_ && (roles & LayoutElementRole))
+            layoutElement_ = dynamic_cast<LayoutElement*>(raw);
         if (!ownCanvas_ && (roles & CanvasRole)) ownCanvas_ = dynamic_cast<Canvas*>(raw);
         if (!mask_ && (roles & MaskRole)) mask_ = dynamic_cast<RectMask2D*>(raw);
     }
