@@ -147,7 +147,13 @@ void RectTransform::CopyPlacement(const RectTransform& from) {
     anchoredPosition_ = from.anchoredPosition_;
     sizeDelta_ = from.sizeDelta_;
     writtenLocal_ = from.writtenLocal_;
-    Changed();
+    // The copy's Transform already holds what the original last wrote, so the rectangle is brought up to
+    // date when it is next read (a copied tree is read once, whole, when it is laid out) instead of now.
+    dirty_ = true;
+    UiSystem::QueueLayout(this);
+    if (UiSystem::applyingLayout()) return;
+    RectTransform* parent = parentRect();
+    if (parent && parent->layoutGroup()) parent->MarkLayoutDirty();
 }
 
 // --- cached links ---

@@ -62,8 +62,9 @@ public:
     void FillParent();
     // Fixed size at a point anchor: anchors = pivot = `anchor`, anchored position `pos`, size `size`.
     void Place(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
-    // Takes another rectangle's anchors, pivot, anchored position and size delta in one change (a copied
-    // widget), with where that one last put its Transform, so that the copy is placed as the original is.
+    // For a copied widget whose Transform was copied from the original's: takes the original's anchors,
+    // pivot, anchored position and size delta in one change, with where it last put its Transform, so that
+    // the copy is placed as the original is. The rectangle is computed when it is next read.
     void CopyPlacement(const RectTransform& from);
 
     // --- results (computed on demand, cached) ---
