@@ -154,8 +154,9 @@ TEST_F(Cloning, ACopiedToggleJoinsTheGroupItsOriginalIsIn) {
     EXPECT_FALSE(toggle->isOn());
 }
 
-// Every widget of `copy` sits where its counterpart in `original` sits (the two trees match).
-void ExpectSamePlaces(GameObject* original, GameObject* copy) {
+// Every widget of `copy` has its counterpart's settings in `original` (the two trees match) and sits where
+// it does, shifted by `shift` on the screen.
+void ExpectSamePlaces(GameObject* original, GameObject* copy, glm::vec2 shift) {
     SCOPED_TRACE(original->name());
     ASSERT_EQ(original->childCount(), copy->childCount());
     const ui::RectTransform* a = original->GetComponent<ui::RectTransform>();
@@ -164,8 +165,8 @@ void ExpectSamePlaces(GameObject* original, GameObject* copy) {
     if (a) {
         const ui::Rect ra = a->ScreenRect();
         const ui::Rect rb = b->ScreenRect();
-        EXPECT_NEAR(ra.x, rb.x, 1e-3f);
-        EXPECT_NEAR(ra.y, rb.y, 1e-3f);
+        EXPECT_NEAR(ra.x + shift.x, rb.x, 1e-3f);
+        EXPECT_NEAR(ra.y + shift.y, rb.y, 1e-3f);
         EXPECT_NEAR(ra.width, rb.width, 1e-3f);
         EXPECT_NEAR(ra.height, rb.height, 1e-3f);
         EXPECT_EQ(a->anchorMin(), b->anchorMin());
@@ -175,7 +176,7 @@ void ExpectSamePlaces(GameObject* original, GameObject* copy) {
         EXPECT_EQ(a->sizeDelta(), b->sizeDelta());
     }
     for (int i = 0; i < original->childCount(); ++i)
-        ExpectSamePlaces(original->child(i), copy->child(i));
+        ExpectSamePlaces(original->child(i), copy->child(i), shift);
 }
 
 TEST_F(Cloning, ACopiedTreeIsLaidOutAsItsOriginal) {
@@ -201,8 +202,14 @@ TEST_F(Cloning, ACopiedTreeIsLaidOutAsItsOriginal) {
 
     GameObject* copy = ObjectCloner::Instantiate(row, list);
     Step();
-    ExpectSamePlaces(row, copy);
+    ExpectSamePlaces(row, copy, {0.0f, 0.0f});
     EXPECT_NEAR(RectOf(copy->FindChild("Label"))->ScreenRect().x, 100.0f + 10.0f + 5.0f + 25.0f, 1e-3f);
+    // Into a list of another size and pivot, in the middle of the screen: placed in that list as the original
+    // is in its own (its lower-left corner is at 390, 60).
+    GameObject* other = Widget("Other", nullptr, {0, 0}, {500, 600}, {0.5f, 0.5f});
+    GameObject* moved = ObjectCloner::Instantiate(row, other);
+    Step();
+    ExpectSamePlaces(row, moved, {290.0f, -40.0f});
 }
 
 }  // namespace
