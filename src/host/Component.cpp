@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value || isTransform_) return;
     enabled_ = value;
+    if (gameObject_) gameObject_->NoteComponentsChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed_) return;
     Engine& engine = Engine::Get();
     if (value) {

@@ -286,6 +286,7 @@ void Engine::DestroyNow(Object* target) {
             UnregisterUpdate(c);
             c->OnDisable();
         }
+        if (owner) owner->NoteComponentsChanged();
         if (c->awoken_ && !c->destroyed_) {
             c->destroyed_ = true;
             c->OnDestroy();
@@ -293,6 +294,7 @@ void Engine::DestroyNow(Object* target) {
         c->destroyed_ = true;
         UnregisterUpdate(c);
         if (owner) {
+            owner->NoteComponentsChanged();
             auto& list = owner->components_;
             auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) {
@@ -341,6 +343,7 @@ void Engine::DestroySubtreeComponents(GameObject* g) {
         Component* c = g->components_[i].get();
         if (c->destroyed_) continue;
         c->destroyed_ = true;
+        g->NoteComponentsChanged();
         UnregisterUpdate(c);
         if (c->awoken_ && !c->isTransform_) c->OnDestroy();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/Component.h"
@@ -77,14 +78,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     template <class T>
@@ -114,6 +115,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added to this object, removed from it or switched on or off. The
+    // values never repeat, not even across objects, so a cache keyed by an object and this stamp stays right
+    // when a new object takes a freed one's address.
+    unsigned long componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Engine;
@@ -127,11 +132,22 @@ private:
     void ActivateComponents();
     void DeactivateComponents();
     void MarkTransformsDirty();
+    void NoteComponentsChanged() { componentsVersion_ = ++componentsStamps_; }
+    // c as a T, or nullptr. A final T is matched by its exact type, which spares the cast its walk over the
+    // class tree of every component that is not one.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         for (const auto& ch : children_)
             ch->CollectInChildren<T>(out, includeInactive);
     }
@@ -146,7 +162,9 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
+    unsigned long componentsVersion_ = ++componentsStamps_;
     static inline unsigned long hierarchyVersion_ = 0;
+    static inline unsigned long componentsStamps_ = 0;
 };
 
 }  // namespace mm

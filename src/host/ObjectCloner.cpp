@@ -54,12 +54,8 @@ void ObjectCloner::RegisterWidgets() {
     static bool done = false;
     if (done) return;
     done = true;
-    Register<ui::RectTransform>([](const ui::RectTransform& from, ui::RectTransform& to) {
-        to.SetAnchors(from.anchorMin(), from.anchorMax());
-        to.SetPivot(from.pivot());
-        to.SetAnchoredPosition(from.anchoredPosition());
-        to.SetSizeDelta(from.sizeDelta());
-    });
+    Register<ui::RectTransform>(
+        [](const ui::RectTransform& from, ui::RectTransform& to) { to.CopyPlacement(from); });
     Register<ui::Image>([](const ui::Image& from, ui::Image& to) {
         CopyGraphic(from, to);
         to.SetSprite(from.sprite());
@@ -114,7 +110,16 @@ GameObject* ObjectCloner::Instantiate(const GameObject* original, GameObject* pa
     if (!original) return nullptr;
     RegisterWidgets();
     static std::unordered_set<std::type_index> warned;
+    // Room for every object and component of the subtree up front: the map would otherwise rehash a few
+    // times while a row of a hundred entries is copied.
+    auto countEntries = [](auto& self, const GameObject* g) -> std::size_t {
+        std::size_t n = 1 + g->components().size();
+        for (int i = 0; i < g->childCount(); ++i)
+            n += self(self, g->child(i));
+        return n;
+    };
     Map map;
+    map.Reserve(countEntries(countEntries, original));
     std::vector<PendingRemap> remaps;
     // A row of a list has a hundred components of a dozen types: the registry (keyed by type name, hashed and
     // compared as text) is asked once per type, then the answer is found by the type's address.

@@ -10,6 +10,7 @@
 // Widgets (host/ui) have cloners; the game registers its own components' with Register<T>. Listeners added
 // in code (a button's onClick) are not copied: a component binds its buttons itself when it wakes.
 
+#include <cstddef>
 #include <functional>
 #include <typeindex>
 #include <unordered_map>
@@ -38,6 +39,7 @@ public:
             return Handle<T>(Remap(original.Get()));
         }
         void Add(const Object* original, Object* copy) { copies_[original] = copy; }
+        void Reserve(std::size_t count) { copies_.reserve(count); }
 
     private:
         std::unordered_map<const Object*, Object*> copies_;

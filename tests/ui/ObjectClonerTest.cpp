@@ -9,6 +9,8 @@
 #include "host/ObjectCloner.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/HorizontalLayoutGroup.h"
+#include "host/ui/LayoutElement.h"
 #include "host/ui/Text.h"
 #include "host/ui/Toggle.h"
 #include "host/ui/ToggleGroup.h"
@@ -150,6 +152,64 @@ TEST_F(Cloning, ACopiedToggleJoinsTheGroupItsOriginalIsIn) {
     ASSERT_TRUE(kit->Click(second));
     EXPECT_TRUE(copy->isOn());
     EXPECT_FALSE(toggle->isOn());
+}
+
+// Every widget of `copy` has its counterpart's settings in `original` (the two trees match) and sits where
+// it does, shifted by `shift` on the screen.
+void ExpectSamePlaces(GameObject* original, GameObject* copy, glm::vec2 shift) {
+    SCOPED_TRACE(original->name());
+    ASSERT_EQ(original->childCount(), copy->childCount());
+    const ui::RectTransform* a = original->GetComponent<ui::RectTransform>();
+    const ui::RectTransform* b = copy->GetComponent<ui::RectTransform>();
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (a) {
+        const ui::Rect ra = a->ScreenRect();
+        const ui::Rect rb = b->ScreenRect();
+        EXPECT_NEAR(ra.x + shift.x, rb.x, 1e-3f);
+        EXPECT_NEAR(ra.y + shift.y, rb.y, 1e-3f);
+        EXPECT_NEAR(ra.width, rb.width, 1e-3f);
+        EXPECT_NEAR(ra.height, rb.height, 1e-3f);
+        EXPECT_EQ(a->anchorMin(), b->anchorMin());
+        EXPECT_EQ(a->anchorMax(), b->anchorMax());
+        EXPECT_EQ(a->pivot(), b->pivot());
+        EXPECT_EQ(a->anchoredPosition(), b->anchoredPosition());
+        EXPECT_EQ(a->sizeDelta(), b->sizeDelta());
+    }
+    for (int i = 0; i < original->childCount(); ++i)
+        ExpectSamePlaces(original->child(i), copy->child(i), shift);
+}
+
+TEST_F(Cloning, ACopiedTreeIsLaidOutAsItsOriginal) {
+    GameObject* list = Widget("List", nullptr, {100, 100}, {600, 400});
+    GameObject* row = Row(nullptr);
+    row->SetParent(list, false);
+    // Stretched parts with offsets and pivots, a group laying out its chips, and a label moved by code
+    // (as a tween moves it) that the rectangle has not read yet.
+    GameObject* info = Widget("Info", row, {}, {});
+    ui::RectTransform* ir = RectOf(info);
+    ir->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    ir->SetPivot({0.0f, 1.0f});
+    ir->SetOffsetMin({40.0f, 8.0f});
+    ir->SetOffsetMax({-60.0f, -4.0f});
+    auto* chips = info->AddComponent<ui::HorizontalLayoutGroup>();
+    chips->SetSpacing(6.0f);
+    chips->SetChildControlSize(true, true);
+    for (const char* name : {"A", "B", "C"})
+        Panel(name, info, {}, {})->AddComponent<ui::LayoutElement>()->SetPreferredSize(30.0f + 10.0f, 20.0f);
+    Step();
+    GameObject* label = row->FindChild("Label");
+    label->transform()->SetLocalPosition(label->transform()->localPosition() + glm::vec3(25.0f, -5.0f, 0.0f));
+
+    GameObject* copy = ObjectCloner::Instantiate(row, list);
+    Step();
+    ExpectSamePlaces(row, copy, {0.0f, 0.0f});
+    EXPECT_NEAR(RectOf(copy->FindChild("Label"))->ScreenRect().x, 100.0f + 10.0f + 5.0f + 25.0f, 1e-3f);
+    // Into a list of another size and pivot, in the middle of the screen: placed in that list as the original
+    // is in its own (its lower-left corner is at 390, 60).
+    GameObject* other = Widget("Other", nullptr, {0, 0}, {500, 600}, {0.5f, 0.5f});
+    GameObject* moved = ObjectCloner::Instantiate(row, other);
+    Step();
+    ExpectSamePlaces(row, moved, {290.0f, -40.0f});
 }
 
 }  // namespace

@@ -196,6 +196,68 @@ TEST_F(RectLayout, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_EQ(RectOf(coin)->anchoredPosition(), glm::vec2(350, 250));
 }
 
+TEST_F(RectLayout, ARectangleFollowsItsParentWhenTheParentOrItsWidgetsChange) {
+    GameObject* a = Widget("a", nullptr, {100, 100}, {200, 200});
+    GameObject* b = Widget("b", nullptr, {500, 300}, {200, 200});
+    GameObject* dot = Widget("dot", a, {10, 10}, {20, 20});
+    ui::RectTransform* r = RectOf(dot);
+    ExpectRect(r->ScreenRect(), 110, 110, 20, 20);
+    // A new parent after the rectangle was read: placed in the new one.
+    dot->SetParent(b, false);
+    EXPECT_EQ(r->parentRect(), RectOf(b));
+    ExpectRect(r->ScreenRect(), 510, 310, 20, 20);
+
+    // A parent that gains its rectangle later, one switched off at the time, and one that loses it.
+    for (const bool parentActive : {true, false}) {
+        SCOPED_TRACE(parentActive ? "active parent" : "inactive parent");
+        GameObject* plain = GameObject::Create("plain", canvasObject);
+        plain->SetActive(parentActive);
+        GameObject* child = Widget("child", plain, {10, 10}, {20, 20});
+        EXPECT_EQ(RectOf(child)->parentRect(), nullptr);
+        auto* gained = plain->AddComponent<ui::RectTransform>();
+        gained->Place({0, 0}, {300, 50}, {100, 100});
+        EXPECT_EQ(RectOf(child)->parentRect(), gained);
+        plain->SetActive(true);
+        ExpectRect(RectOf(child)->ScreenRect(), 310, 60, 20, 20);
+        GameObject::DestroyImmediate(gained);
+        EXPECT_EQ(RectOf(child)->parentRect(), nullptr);
+    }
+}
+
+TEST_F(RectLayout, WidgetLinksAndLayoutChildrenFollowComponentsAddedLater) {
+    GameObject* column = Widget("column", nullptr, {0, 0}, {200, 300});
+    auto* group = column->AddComponent<ui::VerticalLayoutGroup>();
+    group->SetChildControlSize(true, true);
+    group->SetChildForceExpand(true, false);
+    GameObject* first = Widget("first", column, {}, {});
+    first->AddComponent<ui::LayoutElement>()->SetPreferredSize(50, 40);
+    // A child with no rectangle yet is not laid out.
+    GameObject* late = GameObject::Create("late", column);
+    Step();
+    ui::RectTransform* r = RectOf(first);
+    EXPECT_EQ(r->graphic(), nullptr);
+    ExpectRect(r->CanvasRect(), 0, 260, 200, 40);
+    // Its rectangle and size arrive later: the group lays it out below the first.
+    late->AddComponent<ui::RectTransform>();
+    late->AddComponent<ui::LayoutElement>()->SetPreferredSize(50, 60);
+    Step();
+    ExpectRect(RectOf(late)->CanvasRect(), 0, 200, 200, 60);
+
+    // A graphic added after the links were read, switched off, on again and destroyed.
+    auto* image = first->AddComponent<ui::Image>();
+    EXPECT_EQ(r->graphic(), image);
+    image->SetEnabled(false);
+    EXPECT_EQ(r->graphic(), nullptr);
+    image->SetEnabled(true);
+    EXPECT_EQ(r->graphic(), image);
+    GameObject::DestroyImmediate(image);
+    EXPECT_EQ(r->graphic(), nullptr);
+    // So is the layout group of the column.
+    EXPECT_EQ(RectOf(column)->layoutGroup(), group);
+    group->SetEnabled(false);
+    EXPECT_EQ(RectOf(column)->layoutGroup(), nullptr);
+}
+
 TEST_F(RectLayout, TextMeasuresWideGlyphsWiderAndBestFitShrinksToTheBox) {
     EXPECT_GT(ui::Text::Measure("数量", 20, 0).x, ui::Text::Measure("ab", 20, 0).x);
     // Wrapping at a narrow width adds lines.

@@ -9,9 +9,11 @@ namespace mm::ui {
 LayoutGroup::~LayoutGroup() = default;
 
 RectTransform* LayoutGroup::rectTransform() const {
-    if (rectSeen_ != UiSystem::structureVersion()) {
-        rectSeen_ = UiSystem::structureVersion();
-        rect_ = gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+    const GameObject* g = gameObject();
+    const unsigned long seen = g ? g->componentsVersion() : 0;
+    if (rectSeen_ != seen || !g) {
+        rectSeen_ = seen;
+        rect_ = g ? g->GetComponent<RectTransform>() : nullptr;
     }
     return rect_;
 }

@@ -79,7 +79,7 @@ private:
     };
     mutable Cached cache_[2];
     mutable RectTransform* rect_ = nullptr;
-    mutable unsigned rectSeen_ = 0;
+    mutable unsigned long rectSeen_ = 0;
 };
 
 }  // namespace mm::ui

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -139,14 +140,30 @@ void RectTransform::Place(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
     SetSizeDelta(size);
 }
 
+void RectTransform::CopyPlacement(const RectTransform& from) {
+    anchorMin_ = from.anchorMin_;
+    anchorMax_ = from.anchorMax_;
+    pivot_ = from.pivot_;
+    anchoredPosition_ = from.anchoredPosition_;
+    sizeDelta_ = from.sizeDelta_;
+    writtenLocal_ = from.writtenLocal_;
+    // The copy's Transform already holds what the original last wrote, so the rectangle is brought up to
+    // date when it is next read (a copied tree is read once, whole, when it is laid out) instead of now.
+    dirty_ = true;
+    UiSystem::QueueLayout(this);
+    if (UiSystem::applyingLayout()) return;
+    RectTransform* parent = parentRect();
+    if (parent && parent->layoutGroup()) parent->MarkLayoutDirty();
+}
+
 // --- cached links ---
 
 void RectTransform::RefreshParent() const {
-    const unsigned sv = UiSystem::structureVersion();
     const GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    if (p == parentObjectSeen_ && sv == parentStructureSeen_) return;
+    const unsigned long pv = p ? p->componentsVersion() : 0;
+    if (p == parentObjectSeen_ && pv == parentComponentsSeen_) return;
     parentObjectSeen_ = p;
-    parentStructureSeen_ = sv;
+    parentComponentsSeen_ = pv;
     RectTransform* found = p ? p->GetComponent<RectTransform>() : nullptr;
     if (found != parentRect_) {
         parentRect_ = found;
@@ -154,8 +171,50 @@ void RectTransform::RefreshParent() const {
     }
 }
 
+void RectTransform::RefreshLinks() const {
+    const GameObject* g = gameObject();
+    if (!g || linksSeen_ != g->componentsVersion()) Relink();
+}
+
+namespace {
+
+// The widget roles a component type plays (Role bits), worked out once per type: a widget's siblings are
+// mostly of a handful of types, and casting each to every role walks its class tree each time.
+enum Role : unsigned {
+    GraphicRole = 1u << 0,
+    GroupRole = 1u << 1,
+    LayoutGroupRole = 1u << 2,
+    FitterRole = 1u << 3,
+    LayoutElementRole = 1u << 4,
+    CanvasRole = 1u << 5,
+    MaskRole = 1u << 6,
+};
+
+unsigned RolesOf(Component* c) {
+    // Widgets live on the main thread; the list only grows, by one entry per component type.
+    struct Known {
+        const std::type_info* type;
+        unsigned roles;
+    };
+    static std::vector<Known> known;
+    const std::type_info& type = typeid(*c);
+    for (const Known& k : known)
+        if (k.type == &type) return k.roles;
+    unsigned roles = 0;
+    if (dynamic_cast<Graphic*>(c)) roles |= GraphicRole;
+    if (dynamic_cast<CanvasGroup*>(c)) roles |= GroupRole;
+    if (dynamic_cast<LayoutGroup*>(c)) roles |= LayoutGroupRole;
+    if (dynamic_cast<ContentSizeFitter*>(c)) roles |= FitterRole;
+    if (dynamic_cast<LayoutElement*>(c)) roles |= LayoutElementRole;
+    if (dynamic_cast<Canvas*>(c)) roles |= CanvasRole;
+    if (dynamic_cast<RectMask2D*>(c)) roles |= MaskRole;
+    known.push_back({&type, roles});
+    return roles;
+}
+
+}  // namespace
+
 void RectTransform::Relink() const {
-    linksSeen_ = UiSystem::structureVersion();
     graphic_ = nullptr;
     group_ = nullptr;
     layoutGroup_ = nullptr;
@@ -163,19 +222,24 @@ void RectTransform::Relink() const {
     layoutElement_ = nullptr;
     ownCanvas_ = nullptr;
     mask_ = nullptr;
-    if (!gameObject()) return;
-    for (const auto& c : gameObject()->components()) {
+    const GameObject* g = gameObject();
+    linksSeen_ = g ? g->componentsVersion() : 0;
+    if (!g) return;
+    for (const auto& c : g->components()) {
         Component* raw = c.get();
-        // Switching a widget component on or off changes the structure version, so only the ones switched
-        // on are linked.
+        // Switching a component on or off changes the components version, so only the ones switched on are
+        // linked.
         if (raw == this || !raw->enabled()) continue;
-        if (!graphic_) graphic_ = dynamic_cast<Graphic*>(raw);
-        if (!group_) group_ = dynamic_cast<CanvasGroup*>(raw);
-        if (!layoutGroup_) layoutGroup_ = dynamic_cast<LayoutGroup*>(raw);
-        if (!fitter_) fitter_ = dynamic_cast<ContentSizeFitter*>(raw);
-        if (!layoutElement_) layoutElement_ = dynamic_cast<LayoutElement*>(raw);
-        if (!ownCanvas_) ownCanvas_ = dynamic_cast<Canvas*>(raw);
-        if (!mask_) mask_ = dynamic_cast<RectMask2D*>(raw);
+        const unsigned roles = RolesOf(raw);
+        if (roles == 0) continue;
+        if (!graphic_ && (roles & GraphicRole)) graphic_ = dynamic_cast<Graphic*>(raw);
+        if (!group_ && (roles & GroupRole)) group_ = dynamic_cast<CanvasGroup*>(raw);
+        if (!layoutGroup_ && (roles & LayoutGroupRole)) layoutGroup_ = dynamic_cast<LayoutGroup*>(raw);
+        if (!fitter_ && (roles & FitterRole)) fitter_ = dynamic_cast<ContentSizeFitter*>(raw);
+        if (!layoutElement_ && (roles & LayoutElementRole))
+            layoutElement_ = dynamic_cast<LayoutElement*>(raw);
+        if (!ownCanvas_ && (roles & CanvasRole)) ownCanvas_ = dynamic_cast<Canvas*>(raw);
+        if (!mask_ && (roles & MaskRole)) mask_ = dynamic_cast<RectMask2D*>(raw);
     }
 }
 
@@ -211,14 +275,13 @@ RectMask2D* RectTransform::mask() const {
 bool RectTransform::RefreshChildren() const {
     const GameObject* g = gameObject();
     const int n = g ? g->childCount() : 0;
-    const unsigned sv = UiSystem::structureVersion();
-    bool same = childStructureSeen_ == sv && static_cast<int>(children_.size()) == n;
+    bool same = static_cast<int>(children_.size()) == n;
     bool activityChanged = false;
     if (same) {
         for (int i = 0; i < n; ++i) {
             ChildEntry& e = children_[static_cast<std::size_t>(i)];
             const GameObject* c = g->child(i);
-            if (c != e.object) {
+            if (c != e.object || c->componentsVersion() != e.components) {
                 same = false;
                 break;
             }
@@ -229,12 +292,11 @@ bool RectTransform::RefreshChildren() const {
         }
     }
     if (same) return activityChanged;
-    childStructureSeen_ = sv;
     children_.clear();
     children_.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const GameObject* c = g->child(i);
-        children_.push_back({c, c->GetComponent<RectTransform>(), c->activeSelf()});
+        children_.push_back({c, c->GetComponent<RectTransform>(), c->componentsVersion(), c->activeSelf()});
     }
     return true;
 }

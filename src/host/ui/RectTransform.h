@@ -62,6 +62,10 @@ public:
     void FillParent();
     // Fixed size at a point anchor: anchors = pivot = `anchor`, anchored position `pos`, size `size`.
     void Place(glm::vec2 anchor, glm::vec2 pos, glm::vec2 size);
+    // For a copied widget whose Transform was copied from the original's: takes the original's anchors,
+    // pivot, anchored position and size delta in one change, with where it last put its Transform, so that
+    // the copy is placed as the original is. The rectangle is computed when it is next read.
+    void CopyPlacement(const RectTransform& from);
 
     // --- results (computed on demand, cached) ---
     // The rectangle in its own space: the pivot is the origin.
@@ -129,9 +133,7 @@ private:
     void EnsureLocal() const;
     void Recompute() const;
     void RefreshParent() const;
-    void RefreshLinks() const {
-        if (linksSeen_ != UiSystem::structureVersion()) Relink();
-    }
+    void RefreshLinks() const;
     void Relink() const;
     // Validates the cached child list against the object tree; true when it changed.
     bool RefreshChildren() const;
@@ -154,7 +156,8 @@ private:
     mutable unsigned parentVersionSeen_ = 0;
     mutable const GameObject* parentObjectSeen_ = nullptr;
     mutable RectTransform* parentRect_ = nullptr;
-    mutable unsigned parentStructureSeen_ = 0;
+    // The parent object's components version when parentRect_ was looked up.
+    mutable unsigned long parentComponentsSeen_ = 0;
     mutable unsigned cornersWorldVersion_ = 0;
     mutable unsigned cornersRectVersion_ = 0;
     mutable glm::vec3 corners_[4]{};
@@ -167,13 +170,13 @@ private:
     struct ChildEntry {
         const GameObject* object;
         RectTransform* rect;
+        unsigned long components;  // the child's components version when rect was looked up
         bool activeSelf;
     };
     mutable std::vector<ChildEntry> children_;
-    mutable unsigned childStructureSeen_ = 0;
 
-    // Cached sibling components, refreshed when widget components come or go.
-    mutable unsigned linksSeen_ = 0;
+    // Cached sibling components, refreshed when the object's components change.
+    mutable unsigned long linksSeen_ = 0;
     mutable Graphic* graphic_ = nullptr;
     mutable CanvasGroup* group_ = nullptr;
     mutable LayoutGroup* layoutGroup_ = nullptr;
