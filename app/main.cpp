@@ -305,7 +305,8 @@ int Play(Run& run, const std::optional<mm::script::Script>& script, const Option
     mm::script::ScriptRunner runner(engine, run);
     const int result = runner.Run(*script, opt.script);
     // A windowed run goes on after its script until the window is closed (or the script said quit).
-    if (run.windowed() && result == mm::script::ScriptRunner::Passed && !engine.QuitRequested()) {
+    if (run.windowed() && result == mm::script::ScriptRunner::Passed && !runner.quitByScript() &&
+        !engine.QuitRequested()) {
         while (run.StepFrame()) {
         }
     }

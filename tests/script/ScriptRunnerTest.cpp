@@ -143,6 +143,7 @@ protected:
             ScriptRunner runner(*engine, host, out);
             code = runner.Run(s, "test");
             failedLine = runner.failedLine();
+            quitByScript = runner.quitByScript();
         }
         std::rewind(out);
         output.clear();
@@ -158,6 +159,7 @@ protected:
     TestHost host{engine};
     int clicks = 0;
     int failedLine = 0;
+    bool quitByScript = false;
     std::string output;
     Walker* walker = nullptr;
 };
@@ -261,6 +263,9 @@ TEST_F(ScriptRunnerTest, TheRunEndingStopsTheScriptAsAFailure) {
 TEST_F(ScriptRunnerTest, QuitEndsTheScriptThere) {
     EXPECT_EQ(Run("tap OK\nquit\ntap OK"), ScriptRunner::Passed) << output;
     EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(quitByScript);
+    EXPECT_EQ(Run("tap OK"), ScriptRunner::Passed) << output;
+    EXPECT_FALSE(quitByScript) << "a script that runs to its end leaves a windowed game playing";
 }
 
 TEST_F(ScriptRunnerTest, HoldKeepsTheFingerDownForTheSecondsAndDragMovesIt) {

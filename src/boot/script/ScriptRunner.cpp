@@ -19,6 +19,7 @@ ScriptRunner::~ScriptRunner() {
 
 int ScriptRunner::Run(const Script& script, const std::string& name) {
     failedLine_ = 0;
+    quitByScript_ = false;
     for (const ScriptStep& step : script.steps) {
         const Outcome outcome = step.command->run(context_, step.args);
         const long frame = context_.engine().frameCount();
@@ -43,7 +44,10 @@ int ScriptRunner::Run(const Script& script, const std::string& name) {
             std::fflush(stderr);
             std::_Exit(Passed);
         }
-        if (outcome.quit) break;
+        if (outcome.quit) {
+            quitByScript_ = true;
+            break;
+        }
     }
     std::fprintf(out_, "%s: passed, %zu commands\n", name.c_str(), script.steps.size());
     std::fflush(out_);

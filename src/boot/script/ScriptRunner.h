@@ -34,6 +34,8 @@ public:
 
     // The line of the step that failed in the last run; 0 when none failed.
     int failedLine() const { return failedLine_; }
+    // Whether the last run ended at a `quit` (a windowed game then ends too instead of playing on).
+    bool quitByScript() const { return quitByScript_; }
     ScriptContext& context() { return context_; }
 
 private:
@@ -41,6 +43,7 @@ private:
     std::FILE* out_;
     int logListener_ = 0;
     int failedLine_ = 0;
+    bool quitByScript_ = false;
 };
 
 }  // namespace mm::script
