@@ -108,6 +108,18 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
+    // The same into a list the caller keeps (cleared first), so a per-frame caller reuses its room.
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        CollectInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& c : components_)
+            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.push_back(t);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->parent_)

@@ -114,14 +114,15 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
                        ScenePass& scene, RenderStats& stats) {
     for (const Outline* outline : outlines) {
         if (outline->width() <= 0.0f || outline->color().a <= 0.0f) continue;
-        std::vector<MeshRenderer*> renderers =
-            outline->includeChildren() ? outline->gameObject()->GetComponentsInChildren<MeshRenderer>()
-                                       : outline->gameObject()->GetComponents<MeshRenderer>();
+        if (outline->includeChildren())
+            outline->gameObject()->GetComponentsInChildren(renderers_);
+        else
+            outline->gameObject()->GetComponents(renderers_);
         instances_.clear();
         batches_.clear();
         glm::vec4 bounds(1e9f, 1e9f, -1e9f, -1e9f);
         bool unbounded = false;
-        for (const MeshRenderer* r : renderers) {
+        for (const MeshRenderer* r : renderers_) {
             if (!r->isActiveAndEnabled() || !r->mesh() || r->mesh()->indices().empty()) continue;
             glm::vec4 rect;
             bool open = false;

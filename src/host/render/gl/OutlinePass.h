@@ -19,6 +19,7 @@
 namespace mm::render {
 
 class Camera;
+class MeshRenderer;
 class Outline;
 
 class OutlinePass {
@@ -39,6 +40,7 @@ private:
     GlProgram horizontal_;
     GlProgram composite_;
     GLuint emptyVao_ = 0;
+    std::vector<MeshRenderer*> renderers_;  // the outlined object's meshes, refilled per outline
     std::vector<InstanceData> instances_;
     std::vector<DrawBatch> batches_;
     struct {
