@@ -74,28 +74,11 @@ ui::Button* StepButton(GameObject* row, const char* name, const char* sign, floa
 }
 
 void SalarySlider(GameObject* row, float x) {
-    GameObject* root = GameObject::Create(W::SliderName, row);
-    UiKit::PlaceCentered(root, {0.5f, 0.5f}, {x, 0.0f}, {SliderWidth, 40.0f});
-    ui::Image* track = UiKit::AddImage(root, "Track", pal::Sand, 20.0f);
-    track->rectTransform()->FillParent();
-    track->SetRaycastTarget(true);
-    auto* slider = root->AddComponent<ui::Slider>();
-    GameObject* fillArea = GameObject::Create("Fill Area", root);
-    fillArea->AddComponent<ui::RectTransform>()->FillParent();
-    ui::Image* fill = UiKit::AddImage(fillArea, "Fill", pal::Mustard, 20.0f);
-    fill->rectTransform()->FillParent();
-    GameObject* handleArea = GameObject::Create("Handle Slide Area", root);
-    handleArea->AddComponent<ui::RectTransform>()->FillParent();
-    ui::Image* halo =
-        UiKit::AddImage(handleArea, "Handle", vec4(0.0f, 0.0f, 0.0f, 0.18f), 0.0f, "Builtin/Circle");
-    halo->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -3.0f}, {72.0f, 72.0f});
-    halo->SetRaycastTarget(true);
-    ui::Image* knob = UiKit::AddImage(halo->gameObject(), "Knob", pal::Paper, 0.0f, "Builtin/Circle");
-    knob->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 3.0f}, {66.0f, 66.0f});
-    ui::Image* coin = UiKit::AddImage(knob->gameObject(), "Coin", pal::White, 0.0f, HudIcons::Coin);
+    const UiKit::SliderParts parts =
+        UiKit::AddSlider(row, W::SliderName, {x, 0.0f}, {SliderWidth, 40.0f}, pal::Mustard, 66.0f);
+    ui::Image* coin = UiKit::AddImage(parts.knob, "Coin", pal::White, 0.0f, HudIcons::Coin);
     coin->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f});
-    slider->SetFillRect(fill->rectTransform());
-    slider->SetHandleRect(halo->rectTransform());
+    ui::Slider* slider = parts.slider;
     // The range is the worker's; this holds until one is offered.
     slider->SetRange(150.0f, 250.0f);
     slider->SetValueWithoutNotify(225.0f);

@@ -48,28 +48,9 @@ GameObject* Row(GameObject* card, const char* name, int index, const char* label
 }
 
 void Slider(GameObject* row, const char* name, float x, float width) {
-    GameObject* root = GameObject::Create(name, row);
-    UiKit::PlaceCentered(root, {0.5f, 0.5f}, {x, 0.0f}, {width, 40.0f});
-    ui::Image* track = UiKit::AddImage(root, "Track", pal::Sand, 20.0f);
-    track->rectTransform()->FillParent();
-    track->SetRaycastTarget(true);
-    auto* slider = root->AddComponent<ui::Slider>();
-    GameObject* fillArea = GameObject::Create("Fill Area", root);
-    fillArea->AddComponent<ui::RectTransform>()->FillParent();
-    ui::Image* fill = UiKit::AddImage(fillArea, "Fill", pal::Teal, 20.0f);
-    fill->rectTransform()->FillParent();
-    GameObject* handleArea = GameObject::Create("Handle Slide Area", root);
-    handleArea->AddComponent<ui::RectTransform>()->FillParent();
-    ui::Image* halo =
-        UiKit::AddImage(handleArea, "Handle", vec4(0.0f, 0.0f, 0.0f, 0.18f), 0.0f, "Builtin/Circle");
-    halo->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -3.0f}, {68.0f, 68.0f});
-    halo->SetRaycastTarget(true);
-    ui::Image* knob = UiKit::AddImage(halo->gameObject(), "Knob", pal::Paper, 0.0f, "Builtin/Circle");
-    knob->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 3.0f}, {62.0f, 62.0f});
-    ui::Image* dot = UiKit::AddImage(knob->gameObject(), "Dot", pal::DeepTeal, 0.0f, "Builtin/Circle");
+    const UiKit::SliderParts parts = UiKit::AddSlider(row, name, {x, 0.0f}, {width, 40.0f}, pal::Teal, 62.0f);
+    ui::Image* dot = UiKit::AddImage(parts.knob, "Dot", pal::DeepTeal, 0.0f, "Builtin/Circle");
     dot->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {26.0f, 26.0f});
-    slider->SetFillRect(fill->rectTransform());
-    slider->SetHandleRect(halo->rectTransform());
 }
 
 void Switch(GameObject* row, const char* name, float x) {

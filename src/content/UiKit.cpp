@@ -8,6 +8,7 @@
 #include "host/ui/CanvasScaler.h"
 #include "host/ui/Image.h"
 #include "host/ui/RectTransform.h"
+#include "host/ui/Slider.h"
 
 namespace mm::content {
 namespace {
@@ -137,6 +138,33 @@ GameObject* UiKit::AddCard(GameObject* parent, const std::string& name, const gl
     ui::Image* face = AddImage(g, "Face", color, cornerRadius);
     face->rectTransform()->FillParent();
     return g;
+}
+
+UiKit::SliderParts UiKit::AddSlider(GameObject* parent, const std::string& name, glm::vec2 offset,
+                                    glm::vec2 size, const glm::vec4& fillColor, float knobDiameter) {
+    GameObject* root = GameObject::Create(name, parent);
+    PlaceCentered(root, {0.5f, 0.5f}, offset, size);
+    ui::Image* track = AddImage(root, "Track", palette::Sand, size.y * 0.5f);
+    track->rectTransform()->FillParent();
+    track->SetRaycastTarget(true);
+    auto* slider = root->AddComponent<ui::Slider>();
+    GameObject* fillArea = GameObject::Create("Fill Area", root);
+    fillArea->AddComponent<ui::RectTransform>()->FillParent();
+    ui::Image* fill = AddImage(fillArea, "Fill", fillColor, size.y * 0.5f);
+    fill->rectTransform()->FillParent();
+    GameObject* handleArea = GameObject::Create("Handle Slide Area", root);
+    handleArea->AddComponent<ui::RectTransform>()->FillParent();
+    // The knob's shadow, a little larger and lower than the knob, is the handle the slider moves.
+    const float halo = knobDiameter + 6.0f;
+    ui::Image* handle =
+        AddImage(handleArea, "Handle", glm::vec4(0.0f, 0.0f, 0.0f, 0.18f), 0.0f, "Builtin/Circle");
+    handle->rectTransform()->Place({0.5f, 0.5f}, {0.0f, -3.0f}, {halo, halo});
+    handle->SetRaycastTarget(true);
+    ui::Image* knob = AddImage(handle->gameObject(), "Knob", palette::Paper, 0.0f, "Builtin/Circle");
+    knob->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 3.0f}, {knobDiameter, knobDiameter});
+    slider->SetFillRect(fill->rectTransform());
+    slider->SetHandleRect(handle->rectTransform());
+    return {slider, knob->gameObject()};
 }
 
 ui::Button* UiKit::AddButton(GameObject* parent, const std::string& name, const std::string& labelKey,

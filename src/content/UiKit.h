@@ -19,6 +19,7 @@ class GameObject;
 namespace mm::ui {
 class Button;
 class Image;
+class Slider;
 }  // namespace mm::ui
 
 namespace mm::content {
@@ -60,6 +61,15 @@ public:
     // object with its "Shadow" and "Face" children, to which the caller adds the card's content.
     static GameObject* AddCard(GameObject* parent, const std::string& name, const glm::vec4& color,
                                glm::vec2 size, float cornerRadius);
+    // A slider `size` canvas units with its centre at `offset` from the parent's middle: a rounded sand track
+    // (the touch target), a fill of `fillColor` and a round paper knob `knobDiameter` across on a soft
+    // shadow. The caller puts its mark on the knob and sets the range.
+    struct SliderParts {
+        ui::Slider* slider = nullptr;
+        GameObject* knob = nullptr;
+    };
+    static SliderParts AddSlider(GameObject* parent, const std::string& name, glm::vec2 offset,
+                                 glm::vec2 size, const glm::vec4& fillColor, float knobDiameter);
     // A rounded button with a soft shadow and a bold label bound to a string-table entry.
     static ui::Button* AddButton(GameObject* parent, const std::string& name, const std::string& labelKey,
                                  const glm::vec4& color, const glm::vec4& labelColor, glm::vec2 size);
