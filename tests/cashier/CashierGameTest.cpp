@@ -39,29 +39,13 @@
 #include "shopfloor/RackManager.h"
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/StorageType.h"
-#include "startup/StartupFixture.h"
+#include "startup/ShopGameFixture.h"
 
 namespace mm::test {
 namespace {
 
-class CashierGame : public StartupFixture {
+class CashierGame : public ShopGameFixture {
 protected:
-    void BootToShop() {
-        Boot();
-        ASSERT_TRUE(
-            StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
-    }
-    void Restart() {
-        PrefStore::Get().Flush();
-        engine.reset();
-        ResetGameState();
-        engine = std::make_unique<Engine>();
-        engine->SetSimulatedTime(true);
-        engine->clock().UseFixed(FixedUnixTime);
-        engine->clock().SetUtcOffset(0);
-        boot::GameBoot::Register(*engine);
-        BootToShop();
-    }
     static void UnlockService() {
         for (int id = 0; id < UnlockData::ItemCount(); ++id)
             if (UnlockData::ReadInfo(id, "name") == "CashierLT")
@@ -99,19 +83,6 @@ protected:
     static void SetAccount(float money, int energy) {
         DataManager::AddMoney(money - DataManager::GetCurrentMoney(), "test", "");
         DataManager::AddEnergy(energy - DataManager::GetCurrentEnergy(), "test", "");
-    }
-    static void StockRacks() {
-        for (const Handle<RackItem>& h : RackManager::Instance()->allRacks)
-            if (RackItem* rack = h.Get())
-                for (const Handle<RackLayout>& l : rack->layoutScripts)
-                    if (RackLayout* layer = l.Get())
-                        for (int id = 0; id < ItemData::ItemCount(); ++id) {
-                            E_GoodsType type{};
-                            if (!ItemData::ReadType(id, type) || !layer->CanIn(id, GoodsStorageType(type)))
-                                continue;
-                            layer->AddGoods(id, layer->maxContainers);
-                            break;
-                        }
     }
     static std::string Record() { return GameTool::GetString(NpcManager::WorkerKey, ""); }
 };
@@ -307,7 +278,7 @@ TEST_F(CashierGame, TheTimeShowsInHoursRunsOnlyWithTheDayAndARestartResumesTheSa
     const bool man = worker->myBrain->Man();
 
     // A restart: the worker comes back hired, with the whole time it had when the game stopped.
-    Restart();
+    Restart(/*flushFirst=*/true);
     Npc_Woker* back = nullptr;
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -333,7 +304,7 @@ TEST_F(CashierGame, AHostileWorkerRecordIsRefusedWithOneErrorAndTheRestLoads) {
         SCOPED_TRACE(h);
         GameTool::SetString(NpcManager::WorkerKey, h);
         lines.clear();
-        Restart();
+        Restart(/*flushFirst=*/true);
         Npc_Woker* worker = IdleWorker();
         ASSERT_NE(worker, nullptr);
         EXPECT_FALSE(worker->hasJob);

@@ -22,41 +22,13 @@
 #include "shopfloor/RackManager.h"
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/StorageType.h"
-#include "startup/StartupFixture.h"
+#include "startup/ShopGameFixture.h"
 
 namespace mm::test {
 namespace {
 
-class CheckoutGame : public StartupFixture {
+class CheckoutGame : public ShopGameFixture {
 protected:
-    void BootToShop() {
-        Boot();
-        ASSERT_TRUE(
-            StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
-    }
-    void Restart() {
-        engine.reset();
-        ResetGameState();
-        engine = std::make_unique<Engine>();
-        engine->SetSimulatedTime(true);
-        engine->clock().UseFixed(FixedUnixTime);
-        engine->clock().SetUtcOffset(0);
-        boot::GameBoot::Register(*engine);
-        BootToShop();
-    }
-    static void StockRacks() {
-        for (const Handle<RackItem>& h : RackManager::Instance()->allRacks)
-            if (RackItem* rack = h.Get())
-                for (const Handle<RackLayout>& l : rack->layoutScripts)
-                    if (RackLayout* layer = l.Get())
-                        for (int id = 0; id < ItemData::ItemCount(); ++id) {
-                            E_GoodsType type{};
-                            if (!ItemData::ReadType(id, type) || !layer->CanIn(id, GoodsStorageType(type)))
-                                continue;
-                            layer->AddGoods(id, layer->maxContainers);
-                            break;
-                        }
-    }
     static std::vector<ProductItem*> CounterGoods() {
         std::vector<ProductItem*> goods;
         GameObject* area = SettlementManager::Instance()->CashTable()->ProductParent();

@@ -30,53 +30,15 @@
 #include "shopfloor/RackManager.h"
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/StorageType.h"
-#include "startup/StartupFixture.h"
+#include "startup/ShopGameFixture.h"
 
 namespace mm::test {
 namespace {
 
 using S = E_NpcInShopBehaviourState;
 
-class CustomerGame : public StartupFixture {
+class CustomerGame : public ShopGameFixture {
 protected:
-    void BootToShop() {
-        Boot();
-        ASSERT_TRUE(
-            StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
-    }
-    void Restart() {
-        engine.reset();
-        ResetGameState();
-        engine = std::make_unique<Engine>();
-        engine->SetSimulatedTime(true);
-        engine->clock().UseFixed(FixedUnixTime);
-        engine->clock().SetUtcOffset(0);
-        boot::GameBoot::Register(*engine);
-        BootToShop();
-    }
-    // Fills every layer of up to `racks` racks with the first goods that fit it; answers the goods count.
-    static int StockRacks(int racks) {
-        int stocked = 0;
-        int done = 0;
-        for (const Handle<RackItem>& h : RackManager::Instance()->allRacks) {
-            RackItem* rack = h.Get();
-            if (!rack || done >= racks) continue;
-            ++done;
-            for (const Handle<RackLayout>& l : rack->layoutScripts) {
-                RackLayout* layer = l.Get();
-                if (!layer) continue;
-                for (int id = 0; id < ItemData::ItemCount(); ++id) {
-                    E_GoodsType type{};
-                    if (!ItemData::ReadType(id, type) || static_cast<int>(type) > 3) continue;
-                    if (!layer->CanIn(id, GoodsStorageType(type))) continue;
-                    layer->AddGoods(id, layer->maxContainers);
-                    stocked += layer->hasCount;
-                    break;
-                }
-            }
-        }
-        return stocked;
-    }
     std::vector<Npc_InShop*> LiveCustomers() const {
         std::vector<Npc_InShop*> out;
         const Scene& scene = engine->activeScene();
