@@ -16,69 +16,22 @@
 #include "framework/LocalizationManager.h"
 #include "host/render/Renderer.h"
 #include "host/window/Window.h"
-#include "hud/HudFixture.h"
+#include "hud/ScreenshotFixture.h"
 
 namespace mm {
 namespace {
 
-struct Shot {
-    const char* locale;
-    glm::ivec2 size;
-};
-void PrintTo(const Shot& shot, std::ostream* os) {
-    *os << shot.locale << ' ' << shot.size.x << 'x' << shot.size.y;
-}
-
-class HudScreenshotTest : public test::HudFixture, public ::testing::WithParamInterface<Shot> {
+class HudScreenshotTest : public test::ScreenshotFixture {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run)";
-        HudFixture::SetUp();
-        // The game's language, as the settings screen would have saved it.
-        GameTool::SetString(LocalizationManager::UseLanguageNameKey, GetParam().locale);
-        WindowOptions options;
-        options.width = GetParam().size.x;
-        options.height = GetParam().size.y;
-        options.hidden = true;
-        window = Window::Open(options);
-        if (!window) GTEST_SKIP() << "no window: " << Window::lastError();
-        renderer = std::make_unique<render::Renderer>();
-        ASSERT_TRUE(renderer->Init(window->isGles()));
-        Input::SetScreenSize(glm::vec2(window->pixelSize()));
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-        if (kit) HudFixture::TearDown();
-    }
-    // Renders the current frame and writes it; answers the pixel `below` canvas units under the middle of
-    // the screen (the canvas is 1920 x 1080 units, scaled to the window by the root of width and height).
+    HudScreenshotTest() : ScreenshotFixture("hud") {}
+    // Answers the pixel `below` canvas units under the middle of the screen.
     glm::ivec3 Save(const std::string& name, float below = 0.0f) {
-        renderer->Render(window->pixelSize());
-        const std::string path = std::string(MINIMART_TEST_BINARY_DIR) + "/hud-" + name + "-" + GetParam().locale +
-                                 "-" + std::to_string(GetParam().size.x) + "x" + std::to_string(GetParam().size.y) +
-                                 ".png";
-        EXPECT_TRUE(renderer->SaveScreenshot(path)) << path;
-        int w = 0, h = 0, n = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!pixels) return {-1, -1, -1};
-        const float scale = std::sqrt(static_cast<float>(w) / 1920.0f * static_cast<float>(h) / 1080.0f);
-        const int y = std::clamp(h / 2 + static_cast<int>(below * scale), 0, h - 1);
-        const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + w / 2) * 3;
-        const glm::ivec3 middle(p[0], p[1], p[2]);
-        stbi_image_free(pixels);
-        return middle;
+        return ScreenshotFixture::Save(name, {0.0f, below});
     }
-
-    std::unique_ptr<Window> window;
-    std::unique_ptr<render::Renderer> renderer;
 };
 
-// The paper of the cards: light and warm.
-bool IsPaper(glm::ivec3 c) {
-    return c.r > 225 && c.g > 215 && c.b > 195;
-}
+using test::IsPaper;
+using test::Shot;
 
 TEST_P(HudScreenshotTest, TheLevelUpAndSettlementCardsAreDrawnInTheMiddle) {
     BootToShop();
@@ -114,13 +67,7 @@ TEST_P(HudScreenshotTest, TheLevelUpAndSettlementCardsAreDrawnInTheMiddle) {
 INSTANTIATE_TEST_SUITE_P(Locales, HudScreenshotTest,
                          ::testing::Values(Shot{"en", {1280, 720}}, Shot{"zh-Hans", {720, 1280}},
                                            Shot{"zh-Hans", {1280, 720}}, Shot{"en", {720, 1280}}),
-                         [](const ::testing::TestParamInfo<Shot>& info) {
-                             std::string name = std::string(info.param.locale) + "_" +
-                                                std::to_string(info.param.size.x) + "x" +
-                                                std::to_string(info.param.size.y);
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+                         test::ShotName);
 
 }  // namespace
 }  // namespace mm
