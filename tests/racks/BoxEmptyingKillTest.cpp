@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,8 +22,6 @@
 #include "racks/RackGameFixture.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"
-
-extern char** environ;
 
 namespace mm::test {
 namespace {
@@ -134,30 +129,13 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
     const fs::path dir = dataDir / "kill";
     fs::create_directories(dir);
     std::mt19937 rng(20261224u);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=BoxEmptyingKill.DISABLED_Worker";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::vector<char*> argv{program.data(), filter.data(), disabled.data(), nullptr};
-    std::string dirSetting = std::string(DirVariable) + "=" + dir.string();
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    env.push_back(dirSetting.data());
-    env.push_back(nullptr);
-
     int killsWhileWorking = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
-        fs::remove(dir / "journal.txt");
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
-        WaitForKillMoment(kill, dir / "journal.txt", rng, std::chrono::milliseconds(3000),
-                          std::chrono::milliseconds(3000));
-        const std::int64_t killedAt = WallMillis();
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the worker ended by itself";
+        const std::int64_t killedAt =
+            RunWorkerUntilKilled("BoxEmptyingKill.DISABLED_Worker", DirVariable, dir, kill, rng,
+                                 std::chrono::milliseconds(3000), std::chrono::milliseconds(3000));
+        ASSERT_GE(killedAt, 0);
 
         // What the boxes and shelves held during the last second before the kill, and just before it.
         std::vector<Holding> recent;

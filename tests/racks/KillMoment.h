@@ -1,8 +1,15 @@
 #pragma once
-// When the kill tests' SIGKILL falls. A fixed delay after the start falls mostly during start-up on a loaded
-// machine (a sanitizer build under a full CTest run boots several times slower), so most kills wait for the
-// worker's journal to show it is at work and then fall at a random moment of its work; every fourth kill
-// keeps a delay from the start and may fall while the game is still starting.
+// The shelf kill tests' worker rounds: this test program started again as the worker test, killed with
+// SIGKILL at a chosen moment. When the kill falls: a fixed delay after the start falls mostly during start-up
+// on a loaded machine (a sanitizer build under a full CTest run boots several times slower), so most kills
+// wait for the worker's journal to show it is at work and then fall at a random moment of its work; every
+// fourth kill keeps a delay from the start and may fall while the game is still starting.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdint>
@@ -11,6 +18,9 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace mm::test {
 
@@ -43,6 +53,44 @@ inline void WaitForKillMoment(int kill, const std::filesystem::path& journal, st
     }
     WaitForJournal(journal, std::chrono::seconds(120));
     std::this_thread::sleep_for(std::chrono::milliseconds(300) + chance);
+}
+
+// One round: starts this program as the worker test `workerTest` ("Suite.DISABLED_Worker") with
+// `dirVariable`=`dir` in its environment, after removing the journal it writes there, and kills it at the
+// moment of kill number `kill`. Answers the steady millisecond of the kill, or -1 after a test failure when
+// the worker could not be started or ended by itself.
+inline std::int64_t RunWorkerUntilKilled(const std::string& workerTest, const char* dirVariable,
+                                         const std::filesystem::path& dir, int kill, std::mt19937& rng,
+                                         std::chrono::milliseconds startUp,
+                                         std::chrono::milliseconds spread) {
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=" + workerTest;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    std::vector<char*> argv{program.data(), filter.data(), disabled.data(), nullptr};
+    std::string dirSetting = std::string(dirVariable) + "=" + dir.string();
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        env.push_back(*e);
+    env.push_back(dirSetting.data());
+    env.push_back(nullptr);
+
+    const std::filesystem::path journal = dir / "journal.txt";
+    std::filesystem::remove(journal);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()) != 0) {
+        ADD_FAILURE() << "the worker did not start";
+        return -1;
+    }
+    WaitForKillMoment(kill, journal, rng, startUp, spread);
+    const std::int64_t killedAt = WallMillis();
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFSIGNALED(status)) {
+        ADD_FAILURE() << "the worker ended by itself";
+        return -1;
+    }
+    return killedAt;
 }
 
 }  // namespace mm::test

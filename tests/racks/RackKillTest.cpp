@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,8 +16,6 @@
 #include "host/Random.h"
 #include "racks/KillMoment.h"
 #include "racks/RackGameFixture.h"
-
-extern char** environ;
 
 namespace mm::test {
 namespace {
@@ -95,30 +90,13 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
     const fs::path dir = dataDir / "kill";
     fs::create_directories(dir);
     std::mt19937 rng(20261224u);
-    std::string program = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=RackKill.DISABLED_Worker";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    std::vector<char*> argv{program.data(), filter.data(), disabled.data(), nullptr};
-    std::string dirSetting = std::string(DirVariable) + "=" + dir.string();
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-        env.push_back(*e);
-    env.push_back(dirSetting.data());
-    env.push_back(nullptr);
-
     int previous = 0;  // goods on the shelves after the last restart (a new save has none)
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
-        fs::remove(dir / "journal.txt");
-        pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), env.data()), 0);
-        WaitForKillMoment(kill, dir / "journal.txt", rng, std::chrono::milliseconds(2500),
-                          std::chrono::milliseconds(2500));
-        const std::int64_t killedAt = WallMillis();
-        ASSERT_EQ(::kill(pid, SIGKILL), 0);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the worker ended by itself";
+        const std::int64_t killedAt =
+            RunWorkerUntilKilled("RackKill.DISABLED_Worker", DirVariable, dir, kill, rng,
+                                 std::chrono::milliseconds(2500), std::chrono::milliseconds(2500));
+        ASSERT_GE(killedAt, 0);
 
         // What the shop held during the last second before the kill, and just before that second.
         std::vector<int> recent;
