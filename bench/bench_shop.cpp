@@ -154,30 +154,6 @@ void AddStaticBoxes(int count) {
 
 // --- headless ---
 
-// One frame of the shop without rendering, with `range(0)` extra static mesh renderers: the engine's
-// cost must not grow with objects that do nothing per frame.
-void BM_ShopFrameHeadless(benchmark::State& state) {
-    Log::SetStderrLevel(LogLevel::Warning);
-    ShopSession session;
-    Engine& engine = session.engine();
-    if (!session.BootToShop([&] { engine.Step(FixedStep); })) {
-        state.SkipWithError("the shop scene did not become active");
-        return;
-    }
-    AddStaticBoxes(static_cast<int>(state.range(0)));
-    for (int i = 0; i < StreetFillFrames; ++i)
-        engine.Step(FixedStep);
-    const std::int64_t allocationsBefore = bench::AllocationCount();
-    for (auto _ : state)
-        engine.Step(FixedStep);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - allocationsBefore) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["mesh_renderers"] = static_cast<double>(render::RenderWorld::Get().renderers().size());
-    state.counters["update_list"] = static_cast<double>(engine.UpdateListSize());
-}
-BENCHMARK(BM_ShopFrameHeadless)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
 // Takes everyone off the street and out of the shop (the manager that sends them, every passer-by and
 // customer), so that what the frame costs without anyone walking can be told from what the walkers cost.
 int ClearThePeople(Engine& engine) {
@@ -197,8 +173,9 @@ int ClearThePeople(Engine& engine) {
     return removed;
 }
 
-// The same frame with nobody walking: the engine, the managers, the HUD and the still shop.
-void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
+// Measures one frame of the shop without rendering, with `range(0)` extra static mesh renderers, once the
+// street has filled; with `nobodyWalking`, after everyone is taken away.
+void MeasureHeadlessFrame(benchmark::State& state, bool nobodyWalking) {
     Log::SetStderrLevel(LogLevel::Warning);
     ShopSession session;
     Engine& engine = session.engine();
@@ -209,17 +186,31 @@ void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
     AddStaticBoxes(static_cast<int>(state.range(0)));
     for (int i = 0; i < StreetFillFrames; ++i)
         engine.Step(FixedStep);
-    const int removed = ClearThePeople(engine);
-    for (int i = 0; i < SettleFrames; ++i)
-        engine.Step(FixedStep);
+    if (nobodyWalking) {
+        state.counters["people_removed"] = static_cast<double>(ClearThePeople(engine));
+        for (int i = 0; i < SettleFrames; ++i)
+            engine.Step(FixedStep);
+    }
     const std::int64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state)
         engine.Step(FixedStep);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocationCount() - allocationsBefore) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["people_removed"] = static_cast<double>(removed);
+    if (!nobodyWalking)
+        state.counters["mesh_renderers"] = static_cast<double>(render::RenderWorld::Get().renderers().size());
     state.counters["update_list"] = static_cast<double>(engine.UpdateListSize());
+}
+
+// The engine's cost must not grow with objects that do nothing per frame.
+void BM_ShopFrameHeadless(benchmark::State& state) {
+    MeasureHeadlessFrame(state, false);
+}
+BENCHMARK(BM_ShopFrameHeadless)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with nobody walking: the engine, the managers, the HUD and the still shop.
+void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
+    MeasureHeadlessFrame(state, true);
 }
 BENCHMARK(BM_ShopFrameHeadlessNobodyWalking)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
