@@ -132,9 +132,9 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
     int killsWhileWorking = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
-        const std::int64_t killedAt =
-            RunWorkerUntilKilled("BoxEmptyingKill.DISABLED_Worker", DirVariable, dir, kill, rng,
-                                 std::chrono::milliseconds(3000), std::chrono::milliseconds(3000));
+        const std::int64_t killedAt = RunWorkerUntilKilled(
+            "BoxEmptyingKill.DISABLED_Worker", DirVariable, dir, kill, rng, std::chrono::milliseconds(3000),
+            std::chrono::milliseconds(3000), KillTiming::FromStart);
         ASSERT_GE(killedAt, 0);
 
         // What the boxes and shelves held during the last second before the kill, and just before it.

@@ -1,9 +1,8 @@
 #pragma once
 // The shelf kill tests' worker rounds: this test program started again as the worker test, killed with
-// SIGKILL at a chosen moment. When the kill falls: a fixed delay after the start falls mostly during start-up
-// on a loaded machine (a sanitizer build under a full CTest run boots several times slower), so most kills
-// wait for the worker's journal to show it is at work and then fall at a random moment of its work; every
-// fourth kill keeps a delay from the start and may fall while the game is still starting.
+// SIGKILL at a chosen moment: a delay from the start, or (`FromJournal`) mostly a moment of the worker's work
+// after its first journal line — a fixed delay falls mostly during start-up on a loaded machine, where a
+// sanitizer build under a full CTest run boots several times slower.
 
 #include <gtest/gtest.h>
 
@@ -41,13 +40,19 @@ inline bool WaitForJournal(const std::filesystem::path& journal, std::chrono::mi
     return false;
 }
 
-// Sleeps until the moment of kill number `kill`: `startUp` + up to `spread` after the start for every fourth
-// kill, else up to `spread` after the worker's first journal line.
+enum class KillTiming {
+    FromJournal,  // three kills in four up to `spread` after the worker's first journal line
+    FromStart,    // every kill `startUp` + up to `spread` after the start
+};
+
+// Sleeps until the moment of kill number `kill`: `startUp` + up to `spread` after the start (every kill, or
+// every fourth with `FromJournal`), else up to `spread` after the worker's first journal line.
 inline void WaitForKillMoment(int kill, const std::filesystem::path& journal, std::mt19937& rng,
-                              std::chrono::milliseconds startUp, std::chrono::milliseconds spread) {
+                              std::chrono::milliseconds startUp, std::chrono::milliseconds spread,
+                              KillTiming timing) {
     const auto chance =
         std::chrono::milliseconds(static_cast<std::int64_t>(rng() % static_cast<unsigned>(spread.count())));
-    if (kill % 4 == 0) {
+    if (timing == KillTiming::FromStart || kill % 4 == 0) {
         std::this_thread::sleep_for(startUp + chance);
         return;
     }
@@ -57,12 +62,12 @@ inline void WaitForKillMoment(int kill, const std::filesystem::path& journal, st
 
 // One round: starts this program as the worker test `workerTest` ("Suite.DISABLED_Worker") with
 // `dirVariable`=`dir` in its environment, after removing the journal it writes there, and kills it at the
-// moment of kill number `kill`. Answers the steady millisecond of the kill, or -1 after a test failure when
-// the worker could not be started or ended by itself.
+// moment of kill number `kill` chosen by `timing`. Answers the steady millisecond of the kill, or -1 after a
+// test failure when the worker could not be started or ended by itself.
 inline std::int64_t RunWorkerUntilKilled(const std::string& workerTest, const char* dirVariable,
                                          const std::filesystem::path& dir, int kill, std::mt19937& rng,
-                                         std::chrono::milliseconds startUp,
-                                         std::chrono::milliseconds spread) {
+                                         std::chrono::milliseconds startUp, std::chrono::milliseconds spread,
+                                         KillTiming timing) {
     std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=" + workerTest;
     std::string disabled = "--gtest_also_run_disabled_tests";
@@ -81,7 +86,7 @@ inline std::int64_t RunWorkerUntilKilled(const std::string& workerTest, const ch
         ADD_FAILURE() << "the worker did not start";
         return -1;
     }
-    WaitForKillMoment(kill, journal, rng, startUp, spread);
+    WaitForKillMoment(kill, journal, rng, startUp, spread, timing);
     const std::int64_t killedAt = WallMillis();
     ::kill(pid, SIGKILL);
     int status = 0;

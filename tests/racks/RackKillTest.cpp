@@ -93,9 +93,9 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
     int previous = 0;  // goods on the shelves after the last restart (a new save has none)
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
-        const std::int64_t killedAt =
-            RunWorkerUntilKilled("RackKill.DISABLED_Worker", DirVariable, dir, kill, rng,
-                                 std::chrono::milliseconds(2500), std::chrono::milliseconds(2500));
+        const std::int64_t killedAt = RunWorkerUntilKilled(
+            "RackKill.DISABLED_Worker", DirVariable, dir, kill, rng, std::chrono::milliseconds(2500),
+            std::chrono::milliseconds(2500), KillTiming::FromJournal);
         ASSERT_GE(killedAt, 0);
 
         // What the shop held during the last second before the kill, and just before that second.
