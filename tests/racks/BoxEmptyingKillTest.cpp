@@ -1,6 +1,6 @@
 // Kills the game with SIGKILL while crates of apples are being emptied onto the produce rack, then restarts
 // it on the same save. A goods that leaves a box is on a shelf: after every restart the boxes and the shelves
-// together hold what they held at one moment of the last second before the kill, never a goods twice or
+// together hold what they held at one moment of the last two seconds before the kill, never a goods twice or
 // none. The worker is this test program itself, running the disabled worker test in a child process.
 
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
             std::chrono::milliseconds(3000), KillTiming::FromStart);
         ASSERT_GE(killedAt, 0);
 
-        // What the boxes and shelves held during the last second before the kill, and just before it.
+        // What the boxes and shelves held during the last two seconds before the kill, and just before them.
         std::vector<Holding> recent;
         std::vector<Holding> journaled;
         Holding before{-1, -1};
@@ -146,7 +146,7 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
         Holding h;
         while (journal >> at >> h.first >> h.second) {
             journaled.push_back(h);
-            if (at < killedAt - 1000)
+            if (at < killedAt - RecentSaveMillis)
                 before = h;
             else
                 recent.push_back(h);
@@ -181,7 +181,7 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
             const bool inRecent = std::find(recent.begin(), recent.end(), restored) != recent.end();
             EXPECT_TRUE(inRecent || movedOne || sold || delivered)
                 << "restored " << restored.first << " in boxes and " << restored.second
-                << " on shelves; the last second held " << ::testing::PrintToString(recent);
+                << " on shelves; the last two seconds held " << ::testing::PrintToString(recent);
         }
         // Goods moved in this round before the kill: boxes and shelves changed at least twice.
         if (journaled.size() > 2) ++killsWhileWorking;

@@ -23,6 +23,11 @@ extern char** environ;
 
 namespace mm::test {
 
+// How far back the save of a killed game may lie: the store writes at most 0.9 s after a change, and a kill
+// that falls while a write is being committed leaves the write before it. The restart must find one of the
+// moments of this last stretch before the kill.
+inline constexpr std::int64_t RecentSaveMillis = 2000;
+
 inline std::int64_t WallMillis() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();

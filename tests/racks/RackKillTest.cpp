@@ -98,7 +98,7 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
             std::chrono::milliseconds(2500), KillTiming::FromJournal);
         ASSERT_GE(killedAt, 0);
 
-        // What the shop held during the last second before the kill, and just before that second.
+        // What the shop held during the last two seconds before the kill, and just before them.
         std::vector<int> recent;
         int before = 0;
         std::ifstream journal(dir / "journal.txt");
@@ -107,7 +107,7 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
         std::vector<int> journaled;
         while (journal >> at >> total) {
             journaled.push_back(total);
-            if (at < killedAt - 1000)
+            if (at < killedAt - RecentSaveMillis)
                 before = total;
             else
                 recent.push_back(total);
@@ -148,7 +148,7 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
             const int last = journaled.back();
             const bool inFlight = restored <= last + 1 && restored >= last - 3;
             EXPECT_TRUE(inFlight || std::find(recent.begin(), recent.end(), restored) != recent.end())
-                << "restored " << restored << " goods, the last second held "
+                << "restored " << restored << " goods, the last two seconds held "
                 << ::testing::PrintToString(recent);
         }
         previous = restored;
