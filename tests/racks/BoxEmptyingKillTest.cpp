@@ -134,7 +134,7 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
         SCOPED_TRACE(kill);
         const std::int64_t killedAt = RunWorkerUntilKilled(
             "BoxEmptyingKill.DISABLED_Worker", DirVariable, dir, kill, rng, std::chrono::milliseconds(3000),
-            std::chrono::milliseconds(3000), KillTiming::FromStart);
+            std::chrono::milliseconds(3000), KillTiming::FromJournal);
         ASSERT_GE(killedAt, 0);
 
         // What the boxes and shelves held during the last two seconds before the kill, and just before them.
