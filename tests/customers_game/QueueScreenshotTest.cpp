@@ -26,17 +26,17 @@
 #include "shopfloor/RackManager.h"
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/StorageType.h"
-#include "startup/StartupFixture.h"
+#include "startup/ShopGameFixture.h"
 
 namespace mm::test {
 namespace {
 
-class QueueScreenshotTest : public StartupFixture, public ::testing::WithParamInterface<glm::ivec2> {
+class QueueScreenshotTest : public ShopGameFixture, public ::testing::WithParamInterface<glm::ivec2> {
 protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run)";
-        StartupFixture::SetUp();
+        ShopGameFixture::SetUp();
         WindowOptions options;
         options.width = GetParam().x;
         options.height = GetParam().y;
@@ -51,37 +51,14 @@ protected:
         renderer.reset();
         window.reset();
         Input::Clear();
-        if (engine) StartupFixture::TearDown();
+        if (engine) ShopGameFixture::TearDown();
     }
-    // Fills every layer of the first `racks` racks with the first goods that fit it.
-    static void StockRacks(int racks) {
-        int done = 0;
-        for (const Handle<RackItem>& h : RackManager::Instance()->allRacks) {
-            RackItem* rack = h.Get();
-            if (!rack || done >= racks) continue;
-            ++done;
-            for (const Handle<RackLayout>& l : rack->layoutScripts) {
-                RackLayout* layer = l.Get();
-                if (!layer) continue;
-                for (int id = 0; id < ItemData::ItemCount(); ++id) {
-                    E_GoodsType type{};
-                    if (!ItemData::ReadType(id, type) || static_cast<int>(type) > 3) continue;
-                    if (!layer->CanIn(id, GoodsStorageType(type))) continue;
-                    layer->AddGoods(id, layer->maxContainers);
-                    break;
-                }
-            }
-        }
-    }
-
     std::unique_ptr<Window> window;
     std::unique_ptr<render::Renderer> renderer;
 };
 
 TEST_P(QueueScreenshotTest, FourCustomersQueueAtTheCounter) {
-    Boot();
-    ASSERT_TRUE(
-        StepUntil([&] { return InShopScene() && ShopManager::Instance() && RackManager::Instance(); }));
+    BootToShop();
     // The second counter licence: room for six customers, enough to fill the four places.
     for (int id = 0; id < UnlockData::ItemCount(); ++id)
         if (UnlockData::ReadInfo(id, "type") == UnlockData::MoneytableType &&
