@@ -492,6 +492,7 @@ int main(int argc, char** argv) {
             engine.clock().UseSimulated();
         else
             engine.clock().UseReal();
+        if (script) mm::script::ScriptRunner::PrepareFreshSave(*script);
         StartContent(engine, opt);
         exitCode = Play(run, script, opt, engine);
         framesRun = run.framesRun();

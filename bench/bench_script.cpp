@@ -14,6 +14,7 @@
 #include "content/ShopScene.h"
 #include "host/Engine.h"
 #include "host/PrefStore.h"
+#include "progression/TutorialManager.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ public:
         mm::PrefStore::Get().Open("");
         engine.SetSimulatedTime(true);
         engine.clock().UseSimulated();
+        mm::TutorialManager::SaveCompletedUnlessStarted();
         mm::boot::GameBoot::Register(engine);
         mm::boot::GameBoot::Boot(engine);
         for (int i = 0; i < 600 && engine.activeScene().name() != mm::content::ShopScene::Name; ++i)

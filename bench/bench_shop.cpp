@@ -47,6 +47,7 @@
 #include "host/render/RenderWorld.h"
 #include "host/render/Renderer.h"
 #include "host/window/Window.h"
+#include "progression/TutorialManager.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ public:
     bool BootToShop(Frame frame) {
         // As the program starts it: the scenes with the game's managers, the heads-up display and the
         // controls.
+        TutorialManager::SaveCompletedUnlessStarted();
         boot::GameBoot::Register(*engine_);
         if (!boot::GameBoot::Boot(*engine_)) return false;
         for (int i = 0; i < MaxBootFrames && !InShop(); ++i)

@@ -21,6 +21,7 @@
 #include "host/assets/PrefabAsset.h"
 #include "host/l10n/LocalizationSystem.h"
 #include "platform/RemoteController.h"
+#include "progression/TutorialManager.h"
 #include "shopfloor/BoxManager.h"
 #include "shopfloor/GoodsDeliveryManager.h"
 
@@ -86,7 +87,7 @@ void InitProject::AttachManagers(GameObject* host) {
     // loading scene are loaded in it. The managers of features not yet in the game keep their places.
     host->AddComponent<RoutineController>();    // 1
     host->AddComponent<LocalizationManager>();  // 2
-    //                                              3  TutorialManager (tutorial)
+    host->AddComponent<TutorialManager>();      // 3
     host->AddComponent<TimeMangaer>();           // 4
     host->AddComponent<ResourcesManager>();      // 5
     host->AddComponent<AudioManager>();          // 6  loading step 1

@@ -24,6 +24,8 @@
 #include "content/ShopBuilding.h"
 #include "content/ShopScene.h"
 #include "content/ShopScreen.h"
+#include "content/TutorialArrow.h"
+#include "content/TutorialScreen.h"
 #include "host/Engine.h"
 
 namespace mm::content {
@@ -50,6 +52,8 @@ void GameScenes::Register(Engine& engine) {
     CheckoutModels::Register();
     CounterScreen::Register();
     HireWorkerScreen::Register();
+    TutorialScreen::Register();
+    TutorialArrow::Register();
     EntryScene::Register(engine);
     LoadingScene::Register(engine);
     ShopScene::Register(engine);

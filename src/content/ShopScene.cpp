@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "content/RackFloor.h"
 #include "content/PlayerObject.h"
+#include "content/RackFloor.h"
 #include "content/ShopBuilding.h"
 #include "content/ShopFloorLayout.h"
 #include "content/ShopFurniture.h"
@@ -13,6 +13,7 @@
 #include "host/Transform.h"
 #include "host/render/Light.h"
 #include "host/render/RenderSettings.h"
+#include "progression/TutorialManager.h"
 
 namespace mm::content {
 namespace {
@@ -82,6 +83,10 @@ void ShopScene::Build(Scene& /*scene*/) {
     GameObject* spawn = GameObject::Create(BoxSpawnPointName);
     spawn->transform()->SetLocalPosition(shopOrigin +
                                          glm::vec3(ShopBuilding::DoorCenterX + 1.6f, 0.0f, 1.8f));
+    // The tutorial's fixed look targets: the first is where its box is delivered.
+    GameObject* tutorialTargets = GameObject::Create(TutorialManager::CamGroupRootName);
+    GameObject* boxTarget = GameObject::Create(TutorialBoxTargetName, tutorialTargets);
+    boxTarget->transform()->SetLocalPosition(spawn->transform()->localPosition());
     BuildPlayer(shopOrigin);
 }
 

@@ -24,6 +24,8 @@ public:
     static constexpr const char* SuperMarketPosName = "SuperMarketPos";
     static constexpr const char* BoxSpawnPointName = "Box.Spawn.Point";
     static constexpr const char* CameraName = "Main Camera";
+    // The child of "TutorialCamGroupRoot" at the box spawn point.
+    static constexpr const char* TutorialBoxTargetName = "TutorialBox";
 
     // Daytime intensity of the city lights (the clock's maximum).
     static constexpr float DaylightIntensity = 0.8f;

@@ -15,6 +15,7 @@
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"
 #include "startup/StartupFixture.h"
+#include "support/TutorialDone.h"
 
 namespace mm::test {
 
@@ -42,6 +43,7 @@ protected:
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);
         engine->clock().SetUtcOffset(0);
+        test::StartWithTutorialDone();
         boot::GameBoot::Register(*engine);
         BootToShop();
     }

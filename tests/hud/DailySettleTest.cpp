@@ -16,6 +16,7 @@
 #include "host/PrefStore.h"
 #include "hud/HudFixture.h"
 #include "progression/TaskManager.h"
+#include "support/TutorialDone.h"
 
 namespace mm {
 namespace {
@@ -197,6 +198,7 @@ TEST_F(DailySettleKillTest, AKillOnTheSettlementCountsTheDayOnceAndKeepsItsFigur
     engine->clock().UseFixed(test::FixedUnixTime + 600);
     engine->clock().SetUtcOffset(0);
     ASSERT_TRUE(PrefStore::Get().Open(killed));
+    test::StartWithTutorialDone();
     boot::GameBoot::Register(*engine);
     kit = std::make_unique<ui::UiTestKit>(*engine);
     BootToShop();

@@ -22,6 +22,7 @@
 #include "racks/RackGameFixture.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"
+#include "support/TutorialDone.h"
 
 namespace mm::test {
 namespace {
@@ -193,6 +194,7 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
         engine = std::make_unique<Engine>();
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);
+        test::StartWithTutorialDone();
         boot::GameBoot::Register(*engine);
     }
     // Most kills fell while goods were on the move, not during start-ups.

@@ -19,6 +19,7 @@
 #include "shopfloor/RackManager.h"
 #include "shopfloor/StorageType.h"
 #include "startup/StartupFixture.h"
+#include "support/TutorialDone.h"
 
 namespace mm::test {
 
@@ -48,6 +49,7 @@ protected:
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime + 60.0);
         engine->clock().SetUtcOffset(0);
+        test::StartWithTutorialDone();
         boot::GameBoot::Register(*engine);
         BootToShop(racks);
     }

@@ -16,6 +16,7 @@
 #include "host/Random.h"
 #include "racks/KillMoment.h"
 #include "racks/RackGameFixture.h"
+#include "support/TutorialDone.h"
 
 namespace mm::test {
 namespace {
@@ -160,6 +161,7 @@ TEST_F(RackKill, TwentyKillsWhileStockingAndMovingLeaveEveryRackWholeWithItsGood
         engine = std::make_unique<Engine>();
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);
+        test::StartWithTutorialDone();
         boot::GameBoot::Register(*engine);
     }
 }

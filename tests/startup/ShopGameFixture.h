@@ -17,6 +17,7 @@
 #include "shopfloor/ShopManager.h"
 #include "shopfloor/StorageType.h"
 #include "startup/StartupFixture.h"
+#include "support/TutorialDone.h"
 
 namespace mm::test {
 
@@ -37,6 +38,7 @@ protected:
         engine->SetSimulatedTime(true);
         engine->clock().UseFixed(FixedUnixTime);
         engine->clock().SetUtcOffset(0);
+        test::StartWithTutorialDone();
         boot::GameBoot::Register(*engine);
         BootToShop();
     }

@@ -39,6 +39,7 @@
 #include "progression/TaskManager.h"
 #include "support/EngineFixture.h"
 #include "support/GameState.h"
+#include "support/TutorialDone.h"
 
 namespace mm::test {
 
@@ -84,7 +85,10 @@ protected:
     }
 
     // --- running the game ---
-    void Boot() { ASSERT_TRUE(boot::GameBoot::Boot(*engine)); }
+    void Boot() {
+        test::StartWithTutorialDone();
+        ASSERT_TRUE(boot::GameBoot::Boot(*engine));
+    }
     double Now() const { return engine ? engine->time() : 0.0; }
     std::string ActiveScene() const { return engine->activeScene().name(); }
     bool InShopScene() const { return ActiveScene() == content::ShopScene::Name; }

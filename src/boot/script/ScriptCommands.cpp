@@ -18,6 +18,7 @@
 #include "boot/script/ScriptContext.h"
 #include "boot/script/ScriptCustomers.h"
 #include "boot/script/ScriptPlayer.h"
+#include "boot/script/ScriptTutorial.h"
 #include "data/DataManager.h"
 #include "data/E_ItemKeyWord.h"
 #include "data/ItemData.h"
@@ -1000,6 +1001,12 @@ constexpr ValueEntry ValueTable[] = {
      Prices},
     {"off-label", "N", "goods of that customer taken at a price no shelf label shows", CompareOp::Equal,
      OffLabel},
+    {"tutorial", "", "the tutorial's step while it runs, off once ended", CompareOp::Equal,
+     TutorialStepValue},
+    {"tutorial-menu", "", "the step of the tutorial menu shown, or none", CompareOp::Equal, TutorialMenu},
+    {"tutorial-tips", "", "in or out: the shown tutorial menu's tips, none without one", CompareOp::Equal,
+     TutorialTips},
+    {"tutorial-target", "", "the object the tutorial marks, or none", CompareOp::Equal, TutorialTarget},
 };
 
 }  // namespace

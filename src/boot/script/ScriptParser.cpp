@@ -341,6 +341,7 @@ Script ScriptParser::Parse(std::string_view text) {
         ++number;
         if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with(TutorialHeader)) script.playsTutorial = true;
         std::vector<Word> words;
         std::string error;
         if (!SplitWords(line, words, error)) {

@@ -23,9 +23,13 @@ struct ParseError {
     std::string message;
 };
 
+// A script that holds this line plays a fresh save's tutorial; any other starts with it finished.
+inline constexpr std::string_view TutorialHeader = "# tutorial: on";
+
 struct Script {
     std::vector<ScriptStep> steps;
     std::vector<ParseError> errors;
+    bool playsTutorial = false;
     bool ok() const { return errors.empty(); }
 };
 

@@ -4,6 +4,7 @@
 
 #include "host/Engine.h"
 #include "host/Log.h"
+#include "progression/TutorialManager.h"
 
 namespace mm::script {
 
@@ -61,6 +62,10 @@ int ScriptRunner::ReportParseErrors(const Script& script, const std::string& fil
                  script.errors.size(), script.errors.size() == 1 ? "" : "s");
     std::fflush(out);
     return ParseErrorExit;
+}
+
+void ScriptRunner::PrepareFreshSave(const Script& script) {
+    if (!script.playsTutorial) TutorialManager::SaveCompletedUnlessStarted();
 }
 
 }  // namespace mm::script

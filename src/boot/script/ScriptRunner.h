@@ -29,6 +29,10 @@ public:
 
     // Runs every step; answers Passed or Failed. `name` heads the summary line.
     int Run(const Script& script, const std::string& name = "script");
+    // Before the game starts: a fresh save begins with the tutorial finished, so that a script plays the
+    // shop as a returning player does, unless the script holds the line "# tutorial: on". A save that
+    // already holds a step (a second start, `# after:`) is left as it is.
+    static void PrepareFreshSave(const Script& script);
     // Writes the parse errors of a script ("FILE:3: unknown command 'tapp'") and answers ParseErrorExit.
     static int ReportParseErrors(const Script& script, const std::string& file, std::FILE* out);
 
