@@ -376,6 +376,11 @@ void UI_ScreenControl::RefreshControls() {
     }
 }
 
+void UI_ScreenControl::ShowLookAndStick(GameObject* stick) {
+    Show(lookArea_.Get(), true);
+    Show(stick, true);
+}
+
 void UI_ScreenControl::TutorialRule() {
     if (!TutorialLink::Running()) {
         CancelInvoke(TutorialRuleName);
@@ -396,15 +401,19 @@ void UI_ScreenControl::TutorialRule() {
             Show(lookArea_.Get(), false);
             Show(stick, true);
             break;
+        // From the box on, the player walks and looks again: the box may lie out of reach of where the
+        // walking step ended, and every later step needs both.
         case TutorialLink::Step_拿取盒子:
-            Show(stick, false);
+            ShowLookAndStick(stick);
             Show(functionHand_.Get(), IsType(h, E_ItemType::容器));
             break;
         case TutorialLink::Step_摆放货物:
+            ShowLookAndStick(stick);
             Show(lidHand_.Get(), false);
             Show(functionHand_.Get(), IsType(h, E_ItemType::货架));
             break;
         default:
+            ShowLookAndStick(stick);
             if (TutorialLink::InState(TutorialLink::State_许可证)) Show(shopHand_.Get(), true);
             Show(functionHand_.Get(), false);
             break;

@@ -86,6 +86,8 @@ public:
     void SetInfo(int count, const std::string& name, const std::string& logo);
     // One run of the tutorial rule.
     void TutorialRule();
+    // The look area and the joystick both in view (the tutorial after its walking step).
+    void ShowLookAndStick(GameObject* stick);
 
     // --- parts ---
     MQButton* FunctionButton() const { return b_Function.Get(); }
