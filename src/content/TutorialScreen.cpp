@@ -34,7 +34,7 @@ constexpr vec2 ButtonSize{360.0f, 100.0f};
 // The tip strip hangs from the right edge, below the heads-up display's top bar.
 constexpr vec2 TipsSize{780.0f, 132.0f};
 constexpr vec2 MissionTipsSize{780.0f, 200.0f};
-constexpr float TipsTop = -300.0f;
+constexpr float TipsTop = -450.0f;
 constexpr float CompleteSeconds = 0.6f;
 
 struct TipMenu {
@@ -145,9 +145,9 @@ ui::Text* CardText(GameObject* card, const std::string& name, const std::string&
 // The shop's front in a few shapes: the wall, the red-and-white awning, the glass door and a window.
 void ShopIllustration(GameObject* card) {
     GameObject* art = GameObject::Create("Illustration", card);
-    UiKit::PlaceCentered(art, {0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 250.0f});
+    UiKit::PlaceCentered(art, {0.5f, 1.0f}, {0.0f, -175.0f}, {360.0f, 250.0f});
     ui::Image* glow = UiKit::AddImage(art, "Glow", vec4(1.0f, 0.88f, 0.52f, 0.55f), 0.0f, "Builtin/Circle");
-    UiKit::PlaceCentered(glow->rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 330.0f});
+    UiKit::PlaceCentered(glow->rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {290.0f, 290.0f});
     ui::Image* wall = UiKit::AddImage(art, "Wall", pal::Cream, 18.0f);
     UiKit::PlaceCentered(wall->rectTransform(), {0.5f, 0.0f}, {0.0f, 80.0f}, {300.0f, 160.0f});
     constexpr int Stripes = 6;
