@@ -17,6 +17,7 @@
 #include "host/tween/Tween.h"
 #include "host/ui/Button.h"
 #include "host/ui/Text.h"
+#include "shopfloor/TutorialLink.h"
 
 namespace mm {
 namespace {
@@ -160,6 +161,8 @@ void UI_DailySettle::HideUI() {
     } catch (const EventTypeMismatch& e) {
         GameTool::LogError(std::string_view(e.what()));
     }
+    // The tutorial's day is over: the five-customer mission comes next.
+    if (TutorialLink::RunningAt(TutorialEndDayStep)) TutorialLink::GoTo(TutorialCounterMissionStep);
 }
 
 // --- the count-up ---

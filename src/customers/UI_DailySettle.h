@@ -47,6 +47,9 @@ class UI_DailySettle final : public BaseUI {
 public:
     // --- layout names ---
     static constexpr const char* BackButtonName = "Start_new_day.btn";
+    // Closing the report at the tutorial's end-of-day step moves it to the five-customer mission.
+    static constexpr int TutorialEndDayStep = 15;
+    static constexpr int TutorialCounterMissionStep = 16;
     static constexpr const char* MoreProfitButtonName = "getMoreProfit.btn";
     static constexpr const char* DaysTitleName = "gamedays.txt";
     static constexpr const char* CustomersTextName = "customers.text";
