@@ -103,15 +103,15 @@ ui::RectTransform* TipStrip(GameObject* menu, const char* textKey, const char* i
     return rect;
 }
 
-void AddTipMenu(GameObject* screen, const TipMenu& spec) {
-    GameObject* menu = MenuObject(screen, spec.step);
-    ui::RectTransform* strip = TipStrip(menu, spec.textKey, spec.icon, TipsSize);
+void AddTipMenu(GameObject* screen, const TipMenu& menuData) {
+    GameObject* menu = MenuObject(screen, menuData.step);
+    ui::RectTransform* strip = TipStrip(menu, menuData.textKey, menuData.icon, TipsSize);
     auto* tutorial = menu->AddComponent<NormalTutorialMenu>();
-    tutorial->showInTutorialState = spec.step;
-    tutorial->enterTutorialState = spec.next;
-    tutorial->needHideOnShopMenu = spec.hideOnShopMenu;
+    tutorial->showInTutorialState = menuData.step;
+    tutorial->enterTutorialState = menuData.next;
+    tutorial->needHideOnShopMenu = menuData.hideOnShopMenu;
     tutorial->theTipsRoot.Reset(strip);
-    if (spec.next == S::NULL_) return;
+    if (menuData.next == S::NULL_) return;
     // A small round close button at the strip's right end moves on.
     ui::Image* face = UiKit::AddImage(strip->gameObject(), TutorialScreen::CloseButtonName, pal::Teal, 0.0f,
                                       "Builtin/Circle");
@@ -272,10 +272,10 @@ GameObject* TutorialScreen::Build(GameObject* root) {
     screen->AddComponent<ui::RectTransform>()->FillParent();
     AddWelcome(screen);
     AddGuide(screen);
-    for (const TipMenu& spec : TipMenus) {
-        AddTipMenu(screen, spec);
-        if (spec.step == S::引导开店) AddCounterMission(screen, S::收银台, S::购买商品, "ui.引导.收银台", 1);
-        if (spec.step == S::结束一天)
+    for (const TipMenu& menuData : TipMenus) {
+        AddTipMenu(screen, menuData);
+        if (menuData.step == S::引导开店) AddCounterMission(screen, S::收银台, S::购买商品, "ui.引导.收银台", 1);
+        if (menuData.step == S::结束一天)
             AddCounterMission(screen, S::结账五次, S::许可证, "ui.引导.结账五次", 5);
     }
     screen->AddComponent<UI_Tutorial>();
