@@ -16,6 +16,7 @@
 #include "host/ui/VirtualJoystick.h"
 #include "shopfloor/MQButton.h"
 #include "shopfloor/ShopfloorFixture.h"
+#include "shopfloor/TutorialLink.h"
 #include "shopfloor/UI_ScreenControl.h"
 
 namespace mm {
@@ -74,11 +75,29 @@ protected:
 };
 
 TEST_F(ScreenControlTest, EveryPartOfTheLayoutIsFoundByItsName) {
-    for (const char* name : {S::ContentName, S::JoystickName, S::LookAreaName, S::FunctionName, S::JumpName,
-                             S::BoxPanelName, S::BoxSwitchName, S::BoxPlaceModeName, S::PlaceModeName,
-                             S::TurnLeftName, S::TurnRightName, S::CancelPlaceName, S::InfoName, S::InfoLogoName,
-                             S::AimAreaName, S::CrosshairName, S::ShopName, S::ProgressName, S::SellName,
-                             S::SellOkName, S::SellPanelName, S::TutorialHandName, S::ShopTutorialHandName})
+    for (const char* name : {S::ContentName,
+                             S::JoystickName,
+                             S::LookAreaName,
+                             S::FunctionName,
+                             S::JumpName,
+                             S::BoxPanelName,
+                             S::BoxSwitchName,
+                             S::BoxPlaceModeName,
+                             S::PlaceModeName,
+                             S::TurnLeftName,
+                             S::TurnRightName,
+                             S::CancelPlaceName,
+                             S::InfoName,
+                             S::InfoLogoName,
+                             S::AimAreaName,
+                             S::CrosshairName,
+                             S::ShopName,
+                             S::ProgressName,
+                             S::SellName,
+                             S::SellOkName,
+                             S::SellPanelName,
+                             S::TutorialHandName,
+                             S::ShopTutorialHandName})
         EXPECT_NE(Part(name), nullptr) << name;
     EXPECT_NE(screen->Joystick(), nullptr);
     EXPECT_NE(screen->Progress(), nullptr);
@@ -261,6 +280,29 @@ TEST_F(ScreenControlTest, TheScreensStickWalksThePlayer) {
     kit->StepSeconds(1.0f);
     kit->Release(3);
     EXPECT_GT(p->transform()->Position().z - z0, 4.0f);
+}
+
+// The tutorial's rule: looking only at step 3, walking only at step 4, and from the box on both again (a
+// walk that ended far from the box, and every later target, need the stick and the look area).
+TEST_F(ScreenControlTest, TheTutorialRuleGivesBackTheStickAndTheLookAreaFromTheBoxOn) {
+    int step = 3;
+    TutorialLink::InTuorialState = [] { return true; };
+    TutorialLink::TutorialStep = [&step] { return step; };
+    Start();
+    struct Row {
+        int step;
+        bool look;
+        bool stick;
+    };
+    const Row rows[] = {{3, true, true}, {4, false, true}, {5, true, true}, {6, true, true}, {9, true, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.step);
+        step = r.step;
+        StepSeconds(0.6);
+        EXPECT_EQ(Shown(S::LookAreaName), r.look);
+        EXPECT_EQ(Shown(S::JoystickName), r.stick);
+    }
+    TutorialLink::Reset();
 }
 
 }  // namespace
