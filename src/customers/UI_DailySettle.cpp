@@ -67,9 +67,8 @@ bool DailySettleData::FromJson(const std::string& text, DailySettleData& out) {
         into = it->get<float>();
         return true;
     };
-    if (!integer("day", data.day) || !integer("customers", data.customers) ||
-        !number("income", data.income) || !number("itemCost", data.itemCost) ||
-        !number("otherCost", data.otherCost))
+    if (!integer("day", data.day) || !integer("customers", data.customers) || !number("income", data.income) ||
+        !number("itemCost", data.itemCost) || !number("otherCost", data.otherCost))
         return false;
     out = data;
     return true;
@@ -129,14 +128,14 @@ void UI_DailySettle::TakeTheDayFigures() {
     const TimeMangaer* clock = TimeMangaer::Instance();
     const int day = clock ? clock->GameDay() : 0;
     DailySettleData pending;
-    if (GameTool::HasKey(PendingKey) && DailySettleData::FromJson(GameTool::GetString(PendingKey), pending) &&
-        pending.day == day) {
+    if (GameTool::HasKey(PendingKey) &&
+        DailySettleData::FromJson(GameTool::GetString(PendingKey), pending) && pending.day == day) {
         // The day change already happened in a run that ended on this screen: show its figures again.
         figures = pending;
         return;
     }
-    figures = DailySettleData{day, DataManager::CustomersNum(), DataManager::Income(),
-                              DataManager::ItemCost(), DataManager::OtherCost()};
+    figures = DailySettleData{day, DataManager::CustomersNum(), DataManager::Income(), DataManager::ItemCost(),
+                              DataManager::OtherCost()};
     GameTool::SetString(PendingKey, figures.ToJson());
     DataManager::RestVlueData();
     GameTool::Save();
@@ -191,8 +190,7 @@ Routine UI_DailySettle::CountUp() {
         if (Transform* parent = back->transform()->Parent()) bar = parent->gameObject();
     if (bar) bar->SetActive(false);
     if (ui::Button* more = b_moreProfit.Get()) more->gameObject()->SetActive(false);
-    for (ui::Text* t :
-         {customers.Get(), income.Get(), suppiyCost.Get(), otherCops.Get(), profit.Get(), blance.Get()})
+    for (ui::Text* t : {customers.Get(), income.Get(), suppiyCost.Get(), otherCops.Get(), profit.Get(), blance.Get()})
         if (t) t->SetText("");
 
     if (LocalizeString* title = ls_Days.Get()) {

@@ -75,29 +75,11 @@ protected:
 };
 
 TEST_F(ScreenControlTest, EveryPartOfTheLayoutIsFoundByItsName) {
-    for (const char* name : {S::ContentName,
-                             S::JoystickName,
-                             S::LookAreaName,
-                             S::FunctionName,
-                             S::JumpName,
-                             S::BoxPanelName,
-                             S::BoxSwitchName,
-                             S::BoxPlaceModeName,
-                             S::PlaceModeName,
-                             S::TurnLeftName,
-                             S::TurnRightName,
-                             S::CancelPlaceName,
-                             S::InfoName,
-                             S::InfoLogoName,
-                             S::AimAreaName,
-                             S::CrosshairName,
-                             S::ShopName,
-                             S::ProgressName,
-                             S::SellName,
-                             S::SellOkName,
-                             S::SellPanelName,
-                             S::TutorialHandName,
-                             S::ShopTutorialHandName})
+    for (const char* name : {S::ContentName, S::JoystickName, S::LookAreaName, S::FunctionName, S::JumpName,
+                             S::BoxPanelName, S::BoxSwitchName, S::BoxPlaceModeName, S::PlaceModeName,
+                             S::TurnLeftName, S::TurnRightName, S::CancelPlaceName, S::InfoName, S::InfoLogoName,
+                             S::AimAreaName, S::CrosshairName, S::ShopName, S::ProgressName, S::SellName,
+                             S::SellOkName, S::SellPanelName, S::TutorialHandName, S::ShopTutorialHandName})
         EXPECT_NE(Part(name), nullptr) << name;
     EXPECT_NE(screen->Joystick(), nullptr);
     EXPECT_NE(screen->Progress(), nullptr);
