@@ -100,6 +100,7 @@ void RackLayout::DataInit(RackItem* rack) {
     if (!goodsLabel) goodsLabel = gameObject()->GetComponentInChildren<GoodsLabel>(true);
     // The label leaves the layer (keeping its place) so that the layer's children are exactly its goods.
     if (GoodsLabel* label = goodsLabel.Get()) {
+        label->layer = Handle<RackLayout>(this);
         label->gameObject()->SetActive(false);
         label->gameObject()->SetParent(gameObject()->parent(), true);
     }
