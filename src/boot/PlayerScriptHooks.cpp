@@ -5,6 +5,7 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "shopfloor/E_PlayerState.h"
+#include "shopfloor/LookWhatLook.h"
 #include "shopfloor/PBehaviour.h"
 
 namespace mm::boot {
@@ -32,7 +33,12 @@ void PlayerScriptHooks::Install() {
             },
         .position = [] { return GameDefine::p_Control->transform()->Position(); },
         .forward = [] { return GameDefine::p_Control->transform()->Forward(); },
-        .state = [] { return std::string(StateName(static_cast<int>(GameDefine::p_Control->CurrentState()))); },
+        .state =
+            [] { return std::string(StateName(static_cast<int>(GameDefine::p_Control->CurrentState()))); },
+    });
+    script::ScriptPlayer::SetGaze([]() -> const GameObject* {
+        const LookWhatLook* eyes = GameDefine::p_Control->MyEyes();
+        return eyes ? eyes->OnLookObject() : nullptr;
     });
 }
 

@@ -45,12 +45,6 @@ constexpr vec4 PendingGrey{0.86f, 0.84f, 0.80f, 1.0f};
 constexpr vec4 DoneMint{0.84f, 0.94f, 0.87f, 1.0f};
 constexpr vec4 DoneInk{0.20f, 0.45f, 0.28f, 1.0f};
 
-GameObject* Stretched(GameObject* parent, const char* name) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<ui::RectTransform>()->FillParent();
-    return g;
-}
-
 // A strip across the card's width at `top` from its top edge.
 GameObject* Strip(GameObject* card, const char* name, float top, float height) {
     GameObject* g = GameObject::Create(name, card);
@@ -91,14 +85,14 @@ GameObject* Row(GameObject* container) {
 
     GameObject* states = GameObject::Create(R::ButtonsName, row);
     UiKit::PlaceCentered(states, {1.0f, 0.5f}, {-(StateSize.x * 0.5f + 22.0f), 0.0f}, StateSize);
-    GameObject* pending = Stretched(states, "InProgress");
+    GameObject* pending = UiKit::AddGroup(states, "InProgress");
     UiKit::AddImage(pending, "Face", PendingGrey, StateSize.y * 0.5f)->rectTransform()->FillParent();
     StateLabel(pending, "ui.任务.进行中", pal::SoftInk);
-    GameObject* claimable = Stretched(states, "Claimable");
+    GameObject* claimable = UiKit::AddGroup(states, "Claimable");
     ui::Button* get =
         UiKit::AddButton(claimable, R::GetButtonName, "ui.任务.领取", pal::Teal, pal::Paper, StateSize);
     get->gameObject()->GetComponent<ui::RectTransform>()->FillParent();
-    GameObject* claimed = Stretched(states, "Claimed");
+    GameObject* claimed = UiKit::AddGroup(states, "Claimed");
     UiKit::AddImage(claimed, "Face", DoneMint, StateSize.y * 0.5f)->rectTransform()->FillParent();
     ui::Image* tick = UiKit::AddImage(claimed, "Tick", pal::White, 0.0f, HudIcons::Tick);
     UiKit::PlaceCentered(tick->rectTransform(), {0.0f, 0.5f}, {32.0f, 0.0f}, {40.0f, 40.0f});
@@ -121,7 +115,7 @@ void PageToggles(GameObject* card) {
         GameObject* tab = GameObject::Create(key, bar);
         tab->AddComponent<ui::RectTransform>()->SetSizeDelta(TabSize);
         // The toggle's first child is its face, its second the reminder mark.
-        GameObject* face = Stretched(tab, "Background");
+        GameObject* face = UiKit::AddGroup(tab, "Background");
         ui::Image* back = UiKit::AddImage(face, "Back", pal::Sand, TabSize.y * 0.5f);
         back->rectTransform()->FillParent();
         back->SetRaycastTarget(true);
@@ -210,7 +204,7 @@ void Page(GameObject* card, const char* name) {
     rect->FillParent();
     rect->SetOffsetMin({Margin * 0.5f, Margin * 0.5f});
     rect->SetOffsetMax({-Margin * 0.5f, -PagesTop});
-    GameObject* content = Stretched(page, S::ItemContentName);
+    GameObject* content = UiKit::AddGroup(page, S::ItemContentName);
     auto* grid = content->AddComponent<ui::GridLayoutGroup>();
     grid->SetCellSize(RowSize);
     grid->SetSpacing(RowGap);

@@ -68,12 +68,6 @@ constexpr RowStyle LicenceRow{LicenceGrid::NormalName, "ui.商店.许可证.btn.
 constexpr RowStyle ServiceRow{ServerGrid::NormalName, "ui.商店.服务.btn.购买", "ui.商店.服务.btn.已购买",
                               "ui.商店.服务.需求等级", HudIcons::Bolt};
 
-GameObject* StretchedChild(GameObject* parent, const char* name) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<ui::RectTransform>()->FillParent();
-    return g;
-}
-
 // A pill with an icon on the left and a text beside it, over the whole state node.
 ui::Text* Badge(GameObject* display, const vec4& colour, const char* icon, const char* textName,
                 const std::string& key, const vec4& ink) {
@@ -98,28 +92,28 @@ void StateNode(GameObject* row, const RowStyle& style) {
     GameObject* node = GameObject::Create(LicenceGrid::StateNodeName, row);
     UiKit::PlaceCentered(node, {0.5f, 0.0f}, {0.0f, 46.0f}, StateSize);
 
-    GameObject* locked = StretchedChild(node, "Locked");
+    GameObject* locked = UiKit::AddGroup(node, "Locked");
     ui::Text* reason =
         Badge(locked, LockedGrey, HudIcons::Lock, LicenceGrid::LevelTextName, style.lockedKey, pal::SoftInk);
     reason->SetFontSize(24.0f);
 
-    GameObject* buyable = StretchedChild(node, "Buyable");
+    GameObject* buyable = UiKit::AddGroup(node, "Buyable");
     ui::Button* buy =
         UiKit::AddButton(buyable, LicenceGrid::BuyButtonName, "", pal::Teal, pal::Paper, StateSize);
     buy->gameObject()->GetComponent<ui::RectTransform>()->FillParent();
     // The button's own label gives way to the two faces below.
     if (Transform* label = buy->transform()->Find("Label")) GameObject::DestroyImmediate(label->gameObject());
-    GameObject* normal = StretchedChild(buy->gameObject(), style.normalName);
+    GameObject* normal = UiKit::AddGroup(buy->gameObject(), style.normalName);
     ui::Text* buyLabel = UiKit::AddLocalizedText(normal, "Label", style.buyKey, 32.0f, pal::Paper,
                                                  ui::TextAnchor::MiddleCenter, ui::FontStyle::Bold);
     buyLabel->rectTransform()->FillParent();
-    GameObject* ad = StretchedChild(buy->gameObject(), LicenceGrid::AdName);
+    GameObject* ad = UiKit::AddGroup(buy->gameObject(), LicenceGrid::AdName);
     Badge(ad, pal::Orange, HudIcons::Video, "Label",
           style.normalName == LicenceGrid::NormalName ? "ui.商店.许可证.btn.看视频" : "ui.通用.看视频",
           pal::Paper);
     ad->SetActive(false);
 
-    GameObject* owned = StretchedChild(node, "Owned");
+    GameObject* owned = UiKit::AddGroup(node, "Owned");
     Badge(owned, OwnedMint, HudIcons::Tick, "Label", style.ownedKey, OwnedInk);
     buyable->SetActive(false);
     owned->SetActive(false);

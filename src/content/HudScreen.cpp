@@ -54,12 +54,6 @@ constexpr vec4 TrackColour{0.46f, 0.31f, 0.21f, 0.18f};
 constexpr vec4 GainColour{0.16f, 0.55f, 0.27f, 1.0f};
 constexpr vec4 SpendColour{0.80f, 0.22f, 0.18f, 1.0f};
 
-GameObject* Group(GameObject* parent, const char* name) {
-    GameObject* g = GameObject::Create(name, parent);
-    g->AddComponent<ui::RectTransform>()->FillParent();
-    return g;
-}
-
 // A widget of `size` whose `pivot` corner sits at `pos` from the same corner of its parent.
 void Pin(GameObject* g, vec2 corner, vec2 pos, vec2 size) {
     auto* r = g->GetOrAddComponent<ui::RectTransform>();
@@ -283,14 +277,14 @@ GameObject* HudScreen::Build(GameObject* root) {
     ClockCard(screen);
 
     // Hidden while the shop computer is open.
-    GameObject* second = Group(screen, UI_Hud::SecondLayoutRootName);
+    GameObject* second = UiKit::AddGroup(screen, UI_Hud::SecondLayoutRootName);
     GameObject* delivery = GameObject::Create(UI_Hud::GoodsDeliveryInfoName, second);
     Pin(delivery, {0.0f, 1.0f}, {Margin, -(24.0f + 220.0f + PillButtonSize.y + 2 * CardGap)},
         DeliveryHomeSize);
     DeliveryInfoWidget::Build(delivery);
     DayPrompts(second);
 
-    GameObject* third = Group(screen, UI_Hud::ThirdLayoutRootName);
+    GameObject* third = UiKit::AddGroup(screen, UI_Hud::ThirdLayoutRootName);
     IconRow(third);
     PillButton(third, UI_Hud::ShopButtonName, "ui.hud.商店", HudIcons::Cart, pal::Teal,
                {Margin, -(24.0f + 220.0f)});

@@ -20,11 +20,26 @@ constexpr float ButtonLabelShare = 0.42f;
 // The scallops of an awning's hem, as a share of its height.
 constexpr float AwningScallopShare = 0.5f;
 
+// The soft drop shadow under a card or a button: a sliced blur a little larger than its parent and lower.
+void AddDropShadow(GameObject* parent) {
+    ui::Image* shadow = UiKit::AddImage(parent, "Shadow", glm::vec4(0.0f, 0.0f, 0.0f, ButtonShadowAlpha),
+                                        0.0f, "Builtin/SoftShadow");
+    shadow->SetType(ui::ImageType::Sliced);
+    shadow->rectTransform()->FillParent();
+    shadow->rectTransform()->SetOffsetMin({-ButtonShadowSpread, -ButtonShadowSpread - ButtonShadowDrop});
+    shadow->rectTransform()->SetOffsetMax({ButtonShadowSpread, ButtonShadowSpread - ButtonShadowDrop});
+}
+
 }  // namespace
 
+GameObject* UiKit::AddGroup(GameObject* parent, const std::string& name) {
+    GameObject* g = GameObject::Create(name, parent);
+    g->AddComponent<ui::RectTransform>()->FillParent();
+    return g;
+}
+
 GameObject* UiKit::ModalScreen(GameObject* root, const std::string& name) {
-    GameObject* screen = GameObject::Create(name, root);
-    screen->AddComponent<ui::RectTransform>()->FillParent();
+    GameObject* screen = AddGroup(root, name);
     ui::Image* backdrop = AddImage(screen, "Backdrop", palette::ModalShade);
     backdrop->rectTransform()->FillParent();
     backdrop->SetRaycastTarget(true);
@@ -129,12 +144,7 @@ GameObject* UiKit::AddCard(GameObject* parent, const std::string& name, const gl
                            glm::vec2 size, float cornerRadius) {
     GameObject* g = GameObject::Create(name, parent);
     g->AddComponent<ui::RectTransform>()->SetSizeDelta(size);
-    ui::Image* shadow =
-        AddImage(g, "Shadow", glm::vec4(0.0f, 0.0f, 0.0f, ButtonShadowAlpha), 0.0f, "Builtin/SoftShadow");
-    shadow->SetType(ui::ImageType::Sliced);
-    shadow->rectTransform()->FillParent();
-    shadow->rectTransform()->SetOffsetMin({-ButtonShadowSpread, -ButtonShadowSpread - ButtonShadowDrop});
-    shadow->rectTransform()->SetOffsetMax({ButtonShadowSpread, ButtonShadowSpread - ButtonShadowDrop});
+    AddDropShadow(g);
     ui::Image* face = AddImage(g, "Face", color, cornerRadius);
     face->rectTransform()->FillParent();
     return g;
@@ -148,12 +158,10 @@ UiKit::SliderParts UiKit::AddSlider(GameObject* parent, const std::string& name,
     track->rectTransform()->FillParent();
     track->SetRaycastTarget(true);
     auto* slider = root->AddComponent<ui::Slider>();
-    GameObject* fillArea = GameObject::Create("Fill Area", root);
-    fillArea->AddComponent<ui::RectTransform>()->FillParent();
+    GameObject* fillArea = AddGroup(root, "Fill Area");
     ui::Image* fill = AddImage(fillArea, "Fill", fillColor, size.y * 0.5f);
     fill->rectTransform()->FillParent();
-    GameObject* handleArea = GameObject::Create("Handle Slide Area", root);
-    handleArea->AddComponent<ui::RectTransform>()->FillParent();
+    GameObject* handleArea = AddGroup(root, "Handle Slide Area");
     // The knob's shadow, a little larger and lower than the knob, is the handle the slider moves.
     const float halo = knobDiameter + 6.0f;
     ui::Image* handle =
@@ -172,12 +180,7 @@ ui::Button* UiKit::AddButton(GameObject* parent, const std::string& name, const 
     GameObject* g = GameObject::Create(name, parent);
     g->AddComponent<ui::RectTransform>()->SetSizeDelta(size);
 
-    ui::Image* shadow =
-        AddImage(g, "Shadow", glm::vec4(0.0f, 0.0f, 0.0f, ButtonShadowAlpha), 0.0f, "Builtin/SoftShadow");
-    shadow->SetType(ui::ImageType::Sliced);
-    shadow->rectTransform()->FillParent();
-    shadow->rectTransform()->SetOffsetMin({-ButtonShadowSpread, -ButtonShadowSpread - ButtonShadowDrop});
-    shadow->rectTransform()->SetOffsetMax({ButtonShadowSpread, ButtonShadowSpread - ButtonShadowDrop});
+    AddDropShadow(g);
 
     ui::Image* face = AddImage(g, "Face", color, size.y * 0.5f);
     face->rectTransform()->FillParent();

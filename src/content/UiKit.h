@@ -40,6 +40,8 @@ public:
     static GameObject* ModalScreen(GameObject* root, const std::string& name);
     // An overlay canvas root named `name` (a root of the active scene when parent is nullptr).
     static GameObject* OverlayCanvas(const std::string& name, GameObject* parent, int sortingOrder);
+    // An empty widget `name` filling its parent: a group for other widgets.
+    static GameObject* AddGroup(GameObject* parent, const std::string& name);
     // A plain or sprite image; radius > 0 rounds its corners. Not a pointer target.
     static ui::Image* AddImage(GameObject* parent, const std::string& name, const glm::vec4& color,
                                float cornerRadius = 0.0f, const std::string& sprite = "");

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <cmath>
 
+#include "data/JsonNumber.h"
 #include "data/JsonRead.h"
 #include "framework/GameTool.h"
 #include "host/BoundedJson.h"
@@ -20,13 +20,7 @@ constexpr const char* LogPrefix = "货架数据：";
 // The float as the double its shortest decimal text stands for ("2.3", not the digits of its binary value);
 // a value that is not finite is written as 0.
 double Written(float value) {
-    if (!std::isfinite(value)) return 0.0;
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    if (ec != std::errc()) return static_cast<double>(value);
-    double out = 0.0;
-    std::from_chars(text, end, out);
-    return out;
+    return std::isfinite(value) ? ShortestJsonNumber(value) : 0.0;
 }
 
 template <std::size_t N>

@@ -9,6 +9,8 @@
 
 namespace mm {
 
+class RackLayout;
+
 class GoodsLabel : public BaseItem {
 public:
     static constexpr const char* LogoName = "Logo";
@@ -21,6 +23,9 @@ public:
 
     // Item id whose price is shown; -1 for none.
     int onShowGoodsID = -1;
+    // The shelf layer whose goods the label shows (set by the layer): with a box in hand the gaze takes the
+    // label for this layer.
+    Handle<RackLayout> layer;
 
     // Shows the product: its image (when given) and the price text.
     void SetLabel(int goodsID, const std::string& s_prices, const std::string& logo);

@@ -9,8 +9,10 @@
 #include "host/physics/RigidBody.h"
 #include "host/render/Camera.h"
 #include "shopfloor/BaseItem.h"
+#include "shopfloor/GoodsLabel.h"
 #include "shopfloor/ISensedByplayer.h"
 #include "shopfloor/PBehaviour.h"
+#include "shopfloor/RackLayout.h"
 
 namespace mm {
 namespace {
@@ -28,6 +30,20 @@ Sensed SensedOn(const GameObject* g) {
     return {};
 }
 
+// With a box in hand (a press then goes to the box, never to what is in sight) the shelf layer is what one
+// aims at on a shelf: its price label on the front edge and the goods already on it stand for the layer, so
+// the box stocks the shelf rather than being thrown. Answers the layer such a hit stands for, else nullptr.
+RackLayout* LayerForFullHands(const RaycastHit& hit) {
+    const GameObject* g = hit.gameObject;
+    if (!g) return nullptr;
+    RackLayout* layer = nullptr;
+    if (const auto* label = g->GetComponentInParent<GoodsLabel>())
+        layer = label->layer.Get();
+    else
+        layer = g->GetComponentInParent<RackLayout>();
+    return layer && layer->isActiveAndEnabled() ? layer : nullptr;
+}
+
 }  // namespace
 
 void LookWhatLook::Init(PBehaviour* brain) {
@@ -37,6 +53,11 @@ void LookWhatLook::Init(PBehaviour* brain) {
 
 ISensedByplayer* LookWhatLook::OnLook() const {
     return onLookOwner ? i_OnLook : nullptr;
+}
+
+GameObject* LookWhatLook::OnLookObject() const {
+    const Component* owner = onLookOwner.Get();
+    return owner ? owner->gameObject() : nullptr;
 }
 
 void LookWhatLook::Update() {
@@ -68,12 +89,17 @@ void LookWhatLook::Gaze() {
 
     // Every layer but the player's own: its body surrounds the camera and would only take a hit's place.
     const std::uint32_t mask = LayerMask::Everything & ~LayerMask::Bit(gameObject()->layer());
-    const int count = PhysicsSystem::Get().RaycastAll(
-        eyeRay, lookWhat.data(), MaxHits, maxDetectionDistance, mask, QueryTriggers::Collide);
+    const int count = PhysicsSystem::Get().RaycastAll(eyeRay, lookWhat.data(), MaxHits, maxDetectionDistance,
+                                                      mask, QueryTriggers::Collide);
+    const bool fullHands = brain->CurrentState() == E_PlayerState::手拿容器;
     Sensed found;
     for (int i = 0; i < count && !found.item; ++i) {
         const RaycastHit& hit = lookWhat[static_cast<std::size_t>(i)];
         if (!hit.collider) continue;
+        if (RackLayout* layer = fullHands ? LayerForFullHands(hit) : nullptr) {
+            found = {layer, layer};
+            break;
+        }
         const GameObject* owner = hit.rigidbody ? hit.rigidbody->gameObject() : hit.gameObject;
         if (owner) found = SensedOn(owner);
     }

@@ -3,7 +3,8 @@
 // the nearest interactable item (up to 5 hits are looked at; hits on anything else neither count nor hide
 // what lies behind them, so a wall does not hide an item). The item in sight gets OnLookMe every frame and
 // OnNotLookMe once when the gaze leaves it, before the next item's first OnLookMe. At the counter (收银,
-// 结算) the gaze is dropped.
+// 结算) the gaze is dropped. With a box in hand a shelf's price label and the goods on a shelf count as the
+// shelf layer.
 
 #include <array>
 
@@ -15,6 +16,7 @@
 namespace mm {
 
 class BaseItem;
+class GameObject;
 class ISensedByplayer;
 class PBehaviour;
 
@@ -34,6 +36,8 @@ public:
     // --- what is in sight ---
     // The gaze target, or nullptr.
     ISensedByplayer* OnLook() const;
+    // The object of the gaze target's component, or nullptr.
+    GameObject* OnLookObject() const;
     // The gaze target's handle object (what the info panel shows), or nullptr.
     BaseItem* OnLookBaseItem() const { return onLookBaseItem.Get(); }
     // The last gaze ray.

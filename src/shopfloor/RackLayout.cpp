@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "data/E_ItemKeyWord.h"
@@ -14,6 +15,7 @@
 #include "host/GameObject.h"
 #include "host/Transform.h"
 #include "host/l10n/LocaleTextCallback.h"
+#include "host/physics/Collider.h"
 #include "host/tween/Tween.h"
 #include "shopfloor/GoodsLabel.h"
 #include "shopfloor/ObjectAligner.h"
@@ -100,6 +102,7 @@ void RackLayout::DataInit(RackItem* rack) {
     if (!goodsLabel) goodsLabel = gameObject()->GetComponentInChildren<GoodsLabel>(true);
     // The label leaves the layer (keeping its place) so that the layer's children are exactly its goods.
     if (GoodsLabel* label = goodsLabel.Get()) {
+        label->layer = Handle<RackLayout>(this);
         label->gameObject()->SetActive(false);
         label->gameObject()->SetParent(gameObject()->parent(), true);
     }
@@ -195,6 +198,14 @@ bool RackLayout::ReceiveGoods(GameObject* goods) {
         goods->SetParent(gameObject(), true);
     }
     Transform* t = goods->transform();
+    // On its way out of the box in the player's hands the goods passes through the player's body: it glides
+    // as a trigger (still seen, never shoving the player back) and is solid again in its slot.
+    std::vector<Handle<Collider>> solid;
+    for (Collider* c : goods->GetComponentsInChildren<Collider>(true))
+        if (!c->isTrigger()) {
+            c->SetTrigger(true);
+            solid.emplace_back(c);
+        }
     Tween::Kill(t);
     Tween::LocalMoveX(t, slot.x, StockSeconds).SetEase(Ease::InOutSine);
     Tween::LocalMoveZ(t, slot.z, StockSeconds).SetEase(Ease::InOutSine);
@@ -203,7 +214,9 @@ bool RackLayout::ReceiveGoods(GameObject* goods) {
     });
     Tween::LocalRotateQuaternion(t, rot, StockSeconds)
         .SetEase(Ease::InOutSine)
-        .OnComplete([self = Handle<RackLayout>(this)] {
+        .OnComplete([self = Handle<RackLayout>(this), solid = std::move(solid)] {
+            for (const Handle<Collider>& h : solid)
+                if (Collider* c = h.Get()) c->SetTrigger(false);
             if (RackLayout* layer = self.Get()) layer->PlayAudio();
         });
 

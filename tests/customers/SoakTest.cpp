@@ -40,8 +40,10 @@ TEST_F(Soak, TenDaysAtTheCapLeaveNoStuckCustomerAndNoCountDrift) {
     std::vector<TestShelf*> shelves = {AddShelf({-4.0f, 0.0f, 4.0f}, 0, 2.0f, 20),
                                        AddShelf({0.0f, 0.0f, 5.0f}, 1, 3.5f, 20),
                                        AddShelf({4.0f, 0.0f, 4.0f}, 2, 1.25f, 20)};
-    std::map<const void*, double> firstSeen;
-    std::map<const void*, double> leftAt;
+    // Customers by instance id: a customer made after another one's end may take its memory, so its address
+    // would mistake it for the one before (never counted as served, its visit timed from the other's start).
+    std::map<int, double> firstSeen;
+    std::map<int, double> leftAt;
     double now = 0.0;
     int served = 0;
     double longest = 0.0;
@@ -59,14 +61,15 @@ TEST_F(Soak, TenDaysAtTheCapLeaveNoStuckCustomerAndNoCountDrift) {
                 if (shop.HasCount(s) < 5) s->Stock(10);
             int counting = 0;
             for (Npc_InShop* c : LiveCustomers()) {
-                firstSeen.emplace(c, now);
-                if (c->State() == S::离开店铺 && !leftAt.count(c)) {
-                    leftAt[c] = now;
-                    longest = std::max(longest, now - firstSeen[c]);
+                const int id = c->GetInstanceID();
+                firstSeen.emplace(id, now);
+                if (c->State() == S::离开店铺 && !leftAt.count(id)) {
+                    leftAt[id] = now;
+                    longest = std::max(longest, now - firstSeen[id]);
                     ++served;
                 }
                 if (c->countsInShop()) ++counting;
-                ASSERT_LT(now - firstSeen[c] - (leftAt.count(c) ? now - leftAt[c] : 0.0), VisitBound)
+                ASSERT_LT(now - firstSeen[id] - (leftAt.count(id) ? now - leftAt[id] : 0.0), VisitBound)
                     << "day " << day << " state " << static_cast<int>(c->State());
             }
             ASSERT_EQ(m->InShopNpcCount(), counting) << "day " << day;

@@ -18,6 +18,7 @@
 #include "host/Log.h"
 #include "host/PrefStore.h"
 #include "host/Transform.h"
+#include "host/physics/BoxCollider.h"
 #include "host/render/Camera.h"
 #include "host/ui/Button.h"
 #include "host/ui/PointerHandlers.h"
@@ -74,7 +75,7 @@ public:
     }
     void OnDrag(ui::PointerEventData& e) override {
         yaw += e.delta.x * DegreesPerPixel;
-        pitch = std::clamp(pitch + e.delta.y * DegreesPerPixel, -80.0f, 80.0f);
+        pitch = std::clamp(pitch + e.delta.y * DegreesPerPixel, -pitchLimit, pitchLimit);
     }
     glm::vec3 Forward() const { return {std::sin(glm::radians(yaw)), 0.0f, std::cos(glm::radians(yaw))}; }
 
@@ -83,6 +84,7 @@ public:
     glm::vec3 position{0.0f};
     float yaw = 0.0f;
     float pitch = 0.0f;
+    float pitchLimit = 80.0f;
 };
 
 class ScriptRunnerTest : public UiFixture {
@@ -360,6 +362,91 @@ TEST_F(ScriptRunnerTest, LookAtDragsTheLookAreaUntilTheObjectIsUnderTheScreenCen
     // Behind the player: it turns round first.
     goal->transform()->SetPosition({-1.0f, 1.6f, -6.0f});
     EXPECT_EQ(Run("look-at Computer"), ScriptRunner::Passed) << output;
+}
+
+// The player's eyes at 1.6 m look 45° up or down at most, as the shop's player does: a crate lying close by
+// is looked at when the screen centre falls on it, wherever the view was; what the centre cannot reach fails.
+TEST_F(ScriptRunnerTest, LookAtTurnsWithinThePlayersPitchLimits) {
+    AddWalker(AddControls());
+    walker->pitchLimit = 45.0f;
+    GameObject* crate = GameObject::Create("Crate");
+    crate->AddComponent<BoxCollider>()->SetSize({0.5f, 0.3f, 0.4f});
+    GameObject* sign = GameObject::Create("Sign");
+    sign->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.05f});
+    struct Case {
+        const char* what;
+        glm::vec3 crateAt;
+        float startYaw;
+        float startPitch;
+        bool lookable;
+        const char* says;
+    };
+    const Case cases[] = {
+        // 1.2 m ahead, its middle 50° below the eyes: the view stops at 45° with the centre on its top.
+        {"close crate", {0.3f, 0.15f, 1.2f}, 0.0f, 0.0f, true, "the screen centre falls on it"},
+        // The same after looking far down and away.
+        {"after looking down", {0.3f, 0.15f, 1.2f}, 150.0f, -45.0f, true, "the screen centre falls on it"},
+        // Far enough to be centred, behind the player who looks at the floor.
+        {"far behind", {-1.0f, 0.15f, -4.0f}, 20.0f, -45.0f, true, "centred after"},
+        // At the player's feet: 80° down, out of every view the player has.
+        {"at the feet", {0.0f, 0.15f, 0.25f}, 0.0f, 0.0f, false, "cannot be looked at from here"},
+    };
+    for (const Case& c : cases) {
+        crate->transform()->SetPosition(c.crateAt);
+        walker->yaw = c.startYaw;
+        walker->pitch = c.startPitch;
+        Step(2);
+        EXPECT_EQ(Run("look-at Crate"), c.lookable ? ScriptRunner::Passed : ScriptRunner::Failed)
+            << c.what << ": " << output;
+        EXPECT_TRUE(Said(c.says)) << c.what << ": " << output;
+        EXPECT_LE(std::abs(walker->pitch), 45.0f) << c.what;
+        if (c.lookable) {
+            const render::Ray ray = walker->camera->ScreenPointToRay(Screen * 0.5f, Screen);
+            // The gaze's ray, followed to the crate's distance, lies within its box.
+            const glm::vec3 to = c.crateAt - ray.origin;
+            const glm::vec3 at = ray.origin + ray.direction * glm::dot(to, ray.direction);
+            EXPECT_LT(glm::length(glm::vec2(at.x - c.crateAt.x, at.z - c.crateAt.z)), 0.35f) << c.what;
+        }
+    }
+    // An object high above is met at the upper limit the same way.
+    sign->transform()->SetPosition({0.0f, 4.0f, 0.5f});
+    EXPECT_EQ(Run("look-at Sign"), ScriptRunner::Failed) << output;
+    EXPECT_TRUE(Said("above eye level, the player looks 45° up at most")) << output;
+}
+
+// A value takes the kind the game reads its key as (the account reads its money as a number with a
+// fraction and ignores a whole number stored there), else the kind the key holds, else the kind it reads as.
+TEST_F(ScriptRunnerTest, SetPrefStoresTheKindTheKeyIsReadAs) {
+    PrefStore& prefs = PrefStore::Get();
+    prefs.SetString("FreeText", "abc");
+    prefs.SetFloat("HeldNumber", 1.5f);
+    struct Case {
+        const char* line;
+        const char* key;
+        PrefKind kind;
+    };
+    const Case cases[] = {
+        {"set pref CurrentMoney 3000", "CurrentMoney", PrefKind::Float},
+        {"set pref ProductPrice_4 2", "ProductPrice_4", PrefKind::Float},
+        {"set pref GameTime 300", "GameTime", PrefKind::Float},
+        {"set pref CurrentLevel 3", "CurrentLevel", PrefKind::Int},
+        {"set pref FreeText 12", "FreeText", PrefKind::String},
+        {"set pref HeldNumber 7", "HeldNumber", PrefKind::Float},
+        {"set pref NewWhole 7", "NewWhole", PrefKind::Int},
+        {"set pref NewNumber 7.25", "NewNumber", PrefKind::Float},
+        {"set pref NewText seven", "NewText", PrefKind::String},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.line), ScriptRunner::Passed) << c.line << ": " << output;
+        EXPECT_EQ(prefs.KindOf(c.key), c.kind) << c.line;
+    }
+    EXPECT_EQ(Run("expect money = 3000\nexpect pref CurrentMoney = 3000"), ScriptRunner::Passed) << output;
+    // A whole number's key refuses a fraction and keeps its value.
+    EXPECT_EQ(Run("set pref CurrentLevel 3.5"), ScriptRunner::Failed);
+    EXPECT_TRUE(Said("pref CurrentLevel takes a whole number, not '3.5'")) << output;
+    EXPECT_EQ(prefs.GetInt("CurrentLevel"), 3);
+    EXPECT_EQ(Run("set pref CurrentMoney lots"), ScriptRunner::Failed);
+    EXPECT_EQ(prefs.GetFloat("CurrentMoney"), 3000.0f);
 }
 
 TEST_F(ScriptRunnerTest, ScreenshotsAreSkippedHeadless) {

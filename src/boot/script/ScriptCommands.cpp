@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "data/DataManager.h"
 #include "data/E_ItemKeyWord.h"
 #include "data/ItemData.h"
+#include "data/TimeMangaer.h"
+#include "framework/AudioManager.h"
 #include "framework/E_UiId.h"
 #include "framework/LayoutNames.h"
 #include "framework/UIManager.h"
@@ -98,7 +101,15 @@ constexpr int LookAttempts = 24;
 // Frames at most that look-at waits after a drag for the view to come to rest.
 constexpr int SettleFrames = 60;
 constexpr float ProbePixels = 40.0f;
-constexpr float MaxLookStepPixels = 400.0f;
+// A drag stays this far inside the screen's edges (a finger that leaves the screen stops turning the view).
+constexpr float ScreenEdgePixels = 8.0f;
+// look-at: the view counts as at rest when it turns less than SettledDegrees in a frame, as turned to the
+// target's heading within SettledTurnDegrees; a drag that tilts the view less than BlockedShare of what the
+// learnt gain promised (LimitTestDegrees at least) met the player's pitch limit.
+constexpr float SettledDegrees = 0.02f;
+constexpr float SettledTurnDegrees = 0.5f;
+constexpr float BlockedShare = 0.5f;
+constexpr float LimitTestDegrees = 1.0f;
 constexpr const char* NoPlayer = "no player in this scene";
 // wait saved: wall seconds at most until the store has written every change.
 constexpr double SavedWaitSeconds = 5.0;
@@ -593,6 +604,53 @@ Outcome WalkTo(ScriptContext& context, const Args& args) {
                               : std::string()));
 }
 
+// The compass heading (about +y, from +z towards +x) and the elevation of a direction, in degrees.
+struct ViewAngles {
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+};
+
+ViewAngles AnglesOf(glm::vec3 direction) {
+    direction = glm::normalize(direction);
+    return {glm::degrees(std::atan2(direction.x, direction.z)),
+            glm::degrees(std::asin(std::clamp(direction.y, -1.0f, 1.0f)))};
+}
+
+// An angle difference brought into (-180, 180].
+float WrapDegrees(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+// Looking at one is looking at the other: the same object, a part of it, or the whole it is part of (a rack
+// for its shelf layer).
+bool SameThing(const GameObject* seen, const GameObject* target) {
+    return seen && target && (seen == target || seen->IsChildOf(target) || target->IsChildOf(seen));
+}
+
+// Where look-at aims: the middle of the object's own collider (what the gaze finds it by; a shelf layer's
+// origin lies on its front edge), else its origin.
+glm::vec3 AimPoint(const GameObject& target) {
+    if (const Collider* c = target.GetComponent<Collider>(); c && c->inWorld()) return c->WorldBox().center;
+    return target.transform()->Position();
+}
+
+// What the player sees at the screen centre: the gaze's item when the player's code tells it, else the
+// first thing the ray through the centre hits. Empty when nothing.
+const GameObject* SeenAtCentre(const render::Camera& camera) {
+    if (ScriptPlayer::InScene() && ScriptPlayer::Gaze()) return ScriptPlayer::Gaze()();
+    const glm::vec2 screen = Input::screenSize();
+    const glm::vec2 centre(std::floor(screen.x * 0.5f), std::floor(screen.y * 0.5f));
+    const render::Ray view = camera.ScreenPointToRay(centre, screen);
+    RaycastHit hit;
+    if (!PhysicsSystem::Get().Raycast(Ray{view.origin, view.direction}, &hit, PhysicsSystem::MaxQueryDistance,
+                                      LayerMask::Everything, QueryTriggers::Collide))
+        return nullptr;
+    return hit.rigidbody ? hit.rigidbody->gameObject() : hit.gameObject;
+}
+
 Outcome LookAt(ScriptContext& context, const Args& args) {
     const std::string& name = args.Text(0);
     if (!ScriptPlayer::InScene()) return Outcome::Failed(NoPlayer);
@@ -612,13 +670,25 @@ Outcome LookAt(ScriptContext& context, const Args& args) {
         const render::Camera* camera = render::Camera::main();
         if (!camera || !target) return false;
         const glm::vec2 screen = Input::screenSize();
-        const glm::vec3 p = camera->WorldToScreenPoint(target->transform()->Position(), screen);
+        const glm::vec3 p = camera->WorldToScreenPoint(AimPoint(*target), screen);
         out = glm::vec2(p.x, p.y) - screen * 0.5f;
         return p.z > 0.0f;
     };
-    // How far the target moves on screen per pixel dragged, learnt from the first drags (a drag to the left
-    // brings a target on the left toward the centre when the gain is positive).
+    // Where the camera looks now and where it would look at the target.
+    auto view = [] { return AnglesOf(render::Camera::main()->transform()->Forward()); };
+    auto wanted = [&](ViewAngles& out) {
+        const glm::vec3 to = AimPoint(*target) - render::Camera::main()->transform()->Position();
+        if (glm::length(to) < 1e-3f) return false;
+        out = AnglesOf(to);
+        return true;
+    };
+    // Degrees the view turns per pixel dragged (x: yaw, y: pitch), learnt from the drags; the pitch at which
+    // a drag down or up no longer tilted the view (the player's limits), once met.
     glm::vec2 gain{0.0f};
+    std::optional<float> lowest;
+    std::optional<float> highest;
+    std::optional<float> stoppedDown;
+    std::optional<float> stoppedUp;
     const float tolerance = Input::screenSize().y * CentredShare;
     for (int attempt = 0; attempt < LookAttempts; ++attempt) {
         if (!render::Camera::main()) return Outcome::Failed("no camera in this scene");
@@ -628,33 +698,83 @@ Outcome LookAt(ScriptContext& context, const Args& args) {
         const bool ahead = offset(before);
         if (ahead && std::abs(before.x) <= tolerance && std::abs(before.y) <= tolerance)
             return Outcome::Done("centred after " + std::to_string(attempt) + " drags");
-        glm::vec2 drag;
-        if (!ahead) {
-            drag = {MaxLookStepPixels, 0.0f};  // behind the camera: turn until it comes round
-        } else {
-            for (int axis = 0; axis < 2; ++axis) {
-                if (std::abs(gain[axis]) < 1e-3f)
-                    drag[axis] =
-                        std::abs(before[axis]) > tolerance ? std::copysign(ProbePixels, -before[axis]) : 0.0f;
-                else
-                    drag[axis] =
-                        std::clamp(-before[axis] / gain[axis], -MaxLookStepPixels, MaxLookStepPixels);
-            }
+        const ViewAngles now = view();
+        ViewAngles aim;
+        if (!wanted(aim)) return Outcome::Failed("'" + name + "' is where the player's eyes are");
+        const float turn = WrapDegrees(aim.yaw - now.yaw);
+        float tilt = aim.pitch - now.pitch;
+        // Beyond a limit the view tilts only as far as the limit: from there the target is looked at when the
+        // gaze's ray falls on it.
+        const bool pastLimit = (tilt < 0.0f && lowest && aim.pitch < *lowest) ||
+                               (tilt > 0.0f && highest && aim.pitch > *highest);
+        if (tilt < 0.0f && lowest) tilt = std::min(0.0f, std::max(tilt, *lowest - now.pitch));
+        if (tilt > 0.0f && highest) tilt = std::max(0.0f, std::min(tilt, *highest - now.pitch));
+        const bool turned =
+            std::abs(turn) <= SettledTurnDegrees || (ahead && std::abs(before.x) <= tolerance);
+        if (pastLimit && turned && std::abs(tilt) <= SettledTurnDegrees) {
+            const float limit = aim.pitch < now.pitch ? *lowest : *highest;
+            const std::string where =
+                NumberText(std::round(std::abs(aim.pitch))) + "° " + (aim.pitch < 0.0f ? "below" : "above") +
+                " eye level, the player looks " + NumberText(std::round(std::abs(limit))) + "° " +
+                (aim.pitch < 0.0f ? "down" : "up") + " at most";
+            const GameObject* seen = SeenAtCentre(*render::Camera::main());
+            if (SameThing(seen, target.Get()))
+                return Outcome::Done("on it after " + std::to_string(attempt) + " drags (it lies " + where +
+                                     "; the screen centre falls on it)");
+            return Outcome::Failed("'" + name + "' cannot be looked at from here: it lies " + where +
+                                   " and the screen centre falls on " +
+                                   (seen ? "'" + seen->name() + "'" : std::string("nothing")) + " there");
         }
+        glm::vec2 drag{0.0f};
+        const float angles[2] = {turn, tilt};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(angles[axis]) <= SettledTurnDegrees * 0.5f) continue;
+            drag[axis] = std::abs(gain[axis]) < 1e-4f ? std::copysign(ProbePixels, angles[axis])
+                                                      : angles[axis] / gain[axis];
+        }
+        // A long turn is taken in drags that stay on the screen, each in the direction of the whole.
+        const glm::vec2 start = ui::UiTestKit::ScreenCenter(look.Get());
+        float share = 1.0f;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float room = (drag[axis] > 0.0f ? Input::screenSize()[axis] - start[axis] : start[axis]) -
+                               ScreenEdgePixels;
+            if (std::abs(drag[axis]) > room)
+                share = std::min(share, std::max(room, 1.0f) / std::abs(drag[axis]));
+        }
+        drag *= share;
         if (Outcome dragged = LookDrag(context, look.Get(), drag); !dragged.ok) return dragged;
         // The view eases towards where the drag aimed it over a few frames: measure once it has settled.
-        glm::vec2 settling;
-        glm::vec2 previous{1e9f};
-        for (int frame = 0; frame < SettleFrames && offset(settling); ++frame) {
-            if (glm::length(settling - previous) < 0.5f) break;
-            previous = settling;
+        ViewAngles previous = now;
+        for (int frame = 0; frame < SettleFrames; ++frame) {
             if (!context.Frame()) return Ended(context);
+            if (!render::Camera::main()) return Outcome::Failed("no camera in this scene");
+            const ViewAngles v = view();
+            const bool still = std::abs(WrapDegrees(v.yaw - previous.yaw)) < SettledDegrees &&
+                               std::abs(v.pitch - previous.pitch) < SettledDegrees;
+            previous = v;
+            if (still) break;
         }
-        glm::vec2 after;
-        if (ahead && offset(after)) {
-            for (int axis = 0; axis < 2; ++axis)
-                if (std::abs(drag[axis]) > 1.0f && std::abs(after[axis] - before[axis]) > 0.5f)
-                    gain[axis] = (after[axis] - before[axis]) / drag[axis];
+        const ViewAngles after = view();
+        const float moved[2] = {WrapDegrees(after.yaw - now.yaw), after.pitch - now.pitch};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(drag[axis]) < 1.0f) continue;
+            // A tilt that gives much less than the drag asked for ran into the view's limit (a first probe
+            // that tilts nothing at all as well); a turn that gives something teaches the gain.
+            const float promised = std::abs(gain[axis]) < 1e-4f ? 0.0f : gain[axis] * drag[axis];
+            const bool stopped = (std::abs(promised) >= LimitTestDegrees &&
+                                  std::abs(moved[axis]) < BlockedShare * std::abs(promised)) ||
+                                 (promised == 0.0f && std::abs(moved[axis]) < SettledDegrees);
+            if (axis == 1 && stopped) {
+                // A drag may be lost (a touch the game did not take as a look): the limit is the pitch at
+                // which two drags in a row stopped.
+                std::optional<float>& limit = angles[1] < 0.0f ? lowest : highest;
+                std::optional<float>& seen = angles[1] < 0.0f ? stoppedDown : stoppedUp;
+                if (seen && std::abs(*seen - after.pitch) <= SettledTurnDegrees) limit = after.pitch;
+                seen = after.pitch;
+                continue;
+            }
+            if (axis == 1) (angles[1] < 0.0f ? stoppedDown : stoppedUp).reset();
+            if (std::abs(moved[axis]) > SettledTurnDegrees * 0.5f) gain[axis] = moved[axis] / drag[axis];
         }
     }
     glm::vec2 last;
@@ -690,14 +810,37 @@ Outcome Order(ScriptContext&, const Args& args) {
     return Outcome::Done(std::to_string(delivery->Count()) + " package(s) waiting");
 }
 
-// A scenario's starting point ("a player at level 3"): the value keeps the key's kind when it is saved
-// already, else it is a whole number, a number or a text as it reads. The shown screens hear of it as of
-// any change of the account.
+// The kind the game reads a key as, for the keys it reads: a value of another kind would be ignored (the
+// store answers the default for it), so `set pref CurrentMoney 3000` must store a number, not a whole one.
+std::optional<PrefKind> ReadAs(std::string_view key) {
+    static constexpr const char* Numbers[] = {
+        DataManager::CurrentMoneyKey, DataManager::IncomeKey,    DataManager::CostByProductKey,
+        DataManager::CostByOtherKey,  TimeMangaer::GameTimeKey,  AudioManager::AudioVolumeKey,
+        AudioManager::MusicVolumeKey, AudioManager::FxVolumeKey,
+    };
+    static constexpr const char* Wholes[] = {
+        DataManager::CurrentExpKey,
+        DataManager::CurrentLevelKey,
+        DataManager::CurrentEnergyKey,
+        DataManager::NumCustomersKey,
+    };
+    for (const char* k : Numbers)
+        if (key == k) return PrefKind::Float;
+    for (const char* k : Wholes)
+        if (key == k) return PrefKind::Int;
+    if (key.starts_with(DataManager::ProductPricePrefix)) return PrefKind::Float;
+    return std::nullopt;
+}
+
+// A scenario's starting point ("a player at level 3"): the value takes the kind the game reads the key as,
+// else the kind the key holds already, else it is a whole number, a number or a text as it reads. The shown
+// screens hear of it as of any change of the account.
 Outcome SetPref(ScriptContext&, const Args& args) {
     PrefStore& prefs = PrefStore::Get();
     const std::string& key = args.Text(0);
     const std::string& text = args.Text(1);
-    std::optional<PrefKind> kind = prefs.KindOf(key);
+    std::optional<PrefKind> kind = ReadAs(key);
+    if (!kind) kind = prefs.KindOf(key);
     int whole = 0;
     float number = 0.0f;
     const char* end = text.data() + text.size();
@@ -706,11 +849,11 @@ Outcome SetPref(ScriptContext&, const Args& args) {
     if (!kind) kind = isWhole ? PrefKind::Int : isNumber ? PrefKind::Float : PrefKind::String;
     switch (*kind) {
         case PrefKind::Int:
-            if (!isWhole) return Outcome::Failed("pref " + key + " holds a whole number, not '" + text + "'");
+            if (!isWhole) return Outcome::Failed("pref " + key + " takes a whole number, not '" + text + "'");
             prefs.SetInt(key, whole);
             break;
         case PrefKind::Float:
-            if (!isNumber) return Outcome::Failed("pref " + key + " holds a number, not '" + text + "'");
+            if (!isNumber) return Outcome::Failed("pref " + key + " takes a number, not '" + text + "'");
             prefs.SetFloat(key, number);
             break;
         case PrefKind::String:

@@ -10,6 +10,11 @@ std::optional<ScriptPlayer>& Hooks() {
     return hooks;
 }
 
+std::function<const GameObject*()>& GazeHook() {
+    static std::function<const GameObject*()> gaze;
+    return gaze;
+}
+
 }  // namespace
 
 void ScriptPlayer::Set(ScriptPlayer hooks) {
@@ -18,6 +23,15 @@ void ScriptPlayer::Set(ScriptPlayer hooks) {
 
 void ScriptPlayer::Clear() {
     Hooks().reset();
+    GazeHook() = nullptr;
+}
+
+void ScriptPlayer::SetGaze(std::function<const GameObject*()> gaze) {
+    GazeHook() = std::move(gaze);
+}
+
+const std::function<const GameObject*()>& ScriptPlayer::Gaze() {
+    return GazeHook();
 }
 
 const ScriptPlayer* ScriptPlayer::InScene() {

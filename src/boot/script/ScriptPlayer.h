@@ -8,6 +8,7 @@
 //       .forward = [] { ... facing, world ... },
 //       .state = [] { ... E_PlayerState name, "空手" ... },
 //   });
+//   script::ScriptPlayer::SetGaze([] { ... the object the gaze rests on ... });   // optional
 //
 // Until the hooks are set, or while present() answers false, `walk-to`, `look-at` and `expect state` fail
 // with "no player in this scene".
@@ -16,6 +17,10 @@
 #include <string>
 
 #include <glm/vec3.hpp>
+
+namespace mm {
+class GameObject;
+}
 
 namespace mm::script {
 
@@ -32,6 +37,11 @@ struct ScriptPlayer {
     // --- the hooks of this run ---
     static void Set(ScriptPlayer hooks);
     static void Clear();
+    // The object of the item the player's gaze rests on, nullptr when none (kept until Clear). Optional:
+    // without it `look-at` takes the first thing the ray through the screen centre hits for what the player
+    // sees there.
+    static void SetGaze(std::function<const GameObject*()> gaze);
+    static const std::function<const GameObject*()>& Gaze();
     // The hooks when every one is set and present() holds; nullptr otherwise.
     static const ScriptPlayer* InScene();
 };
