@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,21 +61,27 @@ struct Shot {
     int status = -1;
 };
 
-// How the program draws: multisampling (1: none, the frame goes straight into the window) and the GL
-// profile (OpenGL ES, or the desktop core profile it falls back to).
+// How the program draws: multisampling (1: none, the frame goes straight into the window), the GL
+// profile (OpenGL ES, or the desktop core profile it falls back to) and the render scale in percent (the
+// scene drawn smaller and scaled up; 100: full size).
 struct Drawing {
     int samples;
     bool desktopGl;
+    int scalePercent = 100;
 };
 
 // Runs the program on the demo scene to frame atFrame.
 Shot RunDemo(const std::string& prefix, int atFrame, Drawing drawing) {
     const std::filesystem::path dir = std::filesystem::path(MINIMART_TEST_BINARY_DIR) / "demo-shot";
     const std::string name = "frame" + std::to_string(atFrame) + "-x" + std::to_string(drawing.samples) +
-                             (drawing.desktopGl ? "-core" : "-es");
+                             (drawing.desktopGl ? "-core" : "-es") + "-" +
+                             std::to_string(drawing.scalePercent);
     std::filesystem::create_directories(dir);
     const std::filesystem::path png = dir / (name + ".png");
-    const std::string command = "MINIMART_MSAA=" + std::to_string(drawing.samples) +
+    const std::string scale = drawing.scalePercent == 100
+                                  ? std::string()
+                                  : " MINIMART_RENDER_SCALE=" + std::to_string(drawing.scalePercent / 100.0);
+    const std::string command = "MINIMART_MSAA=" + std::to_string(drawing.samples) + scale +
                                 (drawing.desktopGl ? " MINIMART_GL=core " : " ") + prefix +
                                 Quote(MINIMART_APP_PATH) + " --demo-scene --screenshot " +
                                 Quote(png.string()) + " --at-frame " + std::to_string(atFrame) +
@@ -240,11 +247,55 @@ TEST_F(DemoScreenshot, TextsThatDoNotChangeAreRasterisedOnlyOnce) {
     EXPECT_EQ(TextsRasterised(late.output), first) << late.output;
 }
 
+// A scene drawn at half size and scaled up is the same picture, only softer: the whole frame is covered,
+// the right way up, and the outline and the texts on top are drawn at full size.
+TEST_F(DemoScreenshot, AHalfSizeSceneScaledUpIsTheFullSizePictureSofter) {
+    for (const int samples : {1, 4}) {
+        const Shot full = RunDemo(prefix_, 3, Drawing{samples, false});
+        const Shot half = RunDemo(prefix_, 3, Drawing{samples, false, 50});
+        ASSERT_EQ(full.status, 0) << full.output;
+        ASSERT_EQ(half.status, 0) << half.output;
+        ASSERT_FALSE(full.image.empty());
+        ASSERT_EQ(half.image.width, full.image.width);
+        ASSERT_EQ(half.image.height, full.image.height);
+        // Mean difference per channel, and the share of pixels far off, over 8 x 8 blocks' averages (the
+        // blocks smooth away the softer edges; a frame flipped, shifted or half drawn is far off in most).
+        const Bitmap& a = full.image;
+        const Bitmap& b = half.image;
+        constexpr int Block = 8;
+        int blocks = 0, farOff = 0;
+        double total = 0.0;
+        for (int by = 0; by + Block <= a.height; by += Block)
+            for (int bx = 0; bx + Block <= a.width; bx += Block) {
+                double worst = 0.0;
+                for (int c = 0; c < 3; ++c) {
+                    double sa = 0.0, sb = 0.0;
+                    for (int y = by; y < by + Block; ++y)
+                        for (int x = bx; x < bx + Block; ++x) {
+                            sa += At(a, x, y)[c];
+                            sb += At(b, x, y)[c];
+                        }
+                    const double d = std::abs(sa - sb) / (Block * Block);
+                    total += d;
+                    worst = std::max(worst, d);
+                }
+                ++blocks;
+                if (worst > 24.0) ++farOff;
+            }
+        EXPECT_LT(total / (3.0 * blocks), 3.0) << "samples " << samples;
+        EXPECT_LT(farOff, blocks / 50) << "samples " << samples;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DemoScreenshotDrawing,
-                         ::testing::Values(Drawing{4, false}, Drawing{1, false}, Drawing{4, true}),
+                         ::testing::Values(Drawing{4, false}, Drawing{1, false}, Drawing{4, true},
+                                           Drawing{1, false, 50}, Drawing{4, false, 70}),
                          [](const ::testing::TestParamInfo<Drawing>& info) {
                              return std::string(info.param.desktopGl ? "DesktopGl" : "GlEs") + "Samples" +
-                                    std::to_string(info.param.samples);
+                                    std::to_string(info.param.samples) +
+                                    (info.param.scalePercent == 100
+                                         ? std::string()
+                                         : "Scale" + std::to_string(info.param.scalePercent));
                          });
 
 }  // namespace

@@ -96,7 +96,7 @@ bool Renderer::Init(bool gles, int samples) {
     scene_ = std::make_unique<ScenePass>();
     outlines_ = std::make_unique<OutlinePass>();
     ui_ = std::make_unique<UiPass>();
-    if (!scene_->Init(gles) || !outlines_->Init(gles) || !ui_->Init(gles)) {
+    if (!targets_->Init(gles) || !scene_->Init(gles) || !outlines_->Init(gles) || !ui_->Init(gles)) {
         Log::Error("render: the shaders do not build on this context");
         return false;
     }

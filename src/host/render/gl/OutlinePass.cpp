@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -21,41 +22,45 @@ void main() {
 }
 )";
 
+constexpr int UsualRadius = 3;
+
+// The two distance passes are built for each reach they are used with (RADIUS, the outline's width in whole
+// pixels plus one): with a fixed reach their loops unroll into straight code, which a software rasteriser
+// runs several times faster than a loop bounded by a uniform. Reads past the screen's edge are clamped to the
+// edge: the edge pixel is also read at its own, smaller distance, so the nearest distance is unchanged.
+
 // Distance along the row to the nearest pixel at least half covered, in pixels (255: none within reach).
 constexpr const char* HorizontalFragment = R"(
 uniform sampler2D uMask;
-uniform int uRadius;
 layout(location = 0) out vec4 oColor;
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
-    int width = textureSize(uMask, 0).x;
-    int best = 255;
-    for (int dx = -uRadius; dx <= uRadius; ++dx) {
-        int x = p.x + dx;
-        if (x < 0 || x >= width) continue;
-        if (texelFetch(uMask, ivec2(x, p.y), 0).r >= 0.5) best = min(best, abs(dx));
+    int last = textureSize(uMask, 0).x - 1;
+    float best = 255.0;
+    for (int dx = -RADIUS; dx <= RADIUS; ++dx) {
+        float covered = step(0.5, texelFetch(uMask, ivec2(clamp(p.x + dx, 0, last), p.y), 0).r);
+        best = min(best, mix(255.0, float(abs(dx)), covered));
     }
-    oColor = vec4(float(best) / 255.0, 0.0, 0.0, 1.0);
+    oColor = vec4(best / 255.0, 0.0, 0.0, 1.0);
 }
 )";
 
+// Distance to the silhouette from the row distances of the column, then the ring: soft at its outer edge,
+// under the object's own antialiased edge at its inner one.
 constexpr const char* CompositeFragment = R"(
 uniform sampler2D uMask;
 uniform sampler2D uDistance;
-uniform int uRadius;
 uniform float uWidth;
 uniform vec4 uColor;
 layout(location = 0) out vec4 oColor;
 void main() {
     ivec2 p = ivec2(gl_FragCoord.xy);
-    int height = textureSize(uDistance, 0).y;
+    int last = textureSize(uDistance, 0).y - 1;
     float best = 1e6;
-    for (int dy = -uRadius; dy <= uRadius; ++dy) {
-        int y = p.y + dy;
-        if (y < 0 || y >= height) continue;
-        float dx = floor(texelFetch(uDistance, ivec2(p.x, y), 0).r * 255.0 + 0.5);
-        if (dx > 254.0) continue;
-        best = min(best, dx * dx + float(dy * dy));
+    for (int dy = -RADIUS; dy <= RADIUS; ++dy) {
+        float dx = floor(texelFetch(uDistance, ivec2(p.x, clamp(p.y + dy, 0, last)), 0).r * 255.0 + 0.5);
+        float d = dx * dx + float(dy * dy);
+        best = min(best, dx > 254.0 ? 1e6 : d);
     }
     float coverage = texelFetch(uMask, p, 0).r;
     // A pixel centre at distance d from the nearest covered centre lies d - 0.5 from the silhouette's edge.
@@ -66,16 +71,19 @@ void main() {
 }
 )";
 
-// Screen rectangle (pixels) that holds a world sphere; false when it is wholly behind the camera.
-bool SphereRect(const glm::vec4& sphere, const glm::mat4& viewProjection, const glm::ivec4& viewport,
-                glm::vec4& rect, bool& unbounded) {
+// Screen rectangle (pixels) that holds a renderer's mesh box under its transform; false when it is wholly
+// behind the camera. The box is much tighter than the bounding sphere for flat or long parts (a desk's top,
+// a shelf board), and every pass after the mask costs per pixel of this rectangle.
+bool BoxRect(const MeshRenderer& r, const glm::mat4& viewProjection, const glm::ivec4& viewport,
+             glm::vec4& rect, bool& unbounded) {
+    const Bounds& b = r.mesh()->bounds();
+    const glm::mat4 toClip = viewProjection * r.transform()->LocalToWorld();
     glm::vec2 lo(1e9f), hi(-1e9f);
     int behind = 0;
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner =
-            glm::vec3(sphere) + glm::vec3((i & 1) ? sphere.w : -sphere.w, (i & 2) ? sphere.w : -sphere.w,
-                                          (i & 4) ? sphere.w : -sphere.w);
-        const glm::vec4 clip = viewProjection * glm::vec4(corner, 1.0f);
+        const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                               (i & 4) ? b.max.z : b.min.z);
+        const glm::vec4 clip = toClip * glm::vec4(corner, 1.0f);
         if (clip.w <= 1e-4f) {
             ++behind;
             continue;
@@ -99,14 +107,29 @@ OutlinePass::~OutlinePass() {
 }
 
 bool OutlinePass::Init(bool gles) {
-    if (!horizontal_.Build("outline-horizontal", FullScreenVertex, HorizontalFragment, gles) ||
-        !composite_.Build("outline-composite", FullScreenVertex, CompositeFragment, gles))
-        return false;
-    h_ = {horizontal_.Uniform("uMask"), horizontal_.Uniform("uRadius")};
-    c_ = {composite_.Uniform("uMask"), composite_.Uniform("uDistance"), composite_.Uniform("uRadius"),
-          composite_.Uniform("uWidth"), composite_.Uniform("uColor")};
+    gles_ = gles;
     glGenVertexArrays(1, &emptyVao_);
-    return true;
+    // The reach of the usual width (2 pixels) is built now, so a shader error shows at start; others when
+    // first used.
+    return ForRadius(UsualRadius) != nullptr;
+}
+
+OutlinePass::Passes* OutlinePass::ForRadius(int radius) {
+    if (radius < 1 || radius > MaxRadius) return nullptr;
+    std::unique_ptr<Passes>& slot = passes_[static_cast<std::size_t>(radius)];
+    if (slot) return slot->ok ? slot.get() : nullptr;
+    slot = std::make_unique<Passes>();
+    const std::string define = "#define RADIUS " + std::to_string(radius) + "\n";
+    Passes& p = *slot;
+    p.ok = p.horizontal.Build("outline-horizontal", FullScreenVertex, define + HorizontalFragment, gles_) &&
+           p.composite.Build("outline-composite", FullScreenVertex, define + CompositeFragment, gles_);
+    if (!p.ok) return nullptr;
+    p.hMask = p.horizontal.Uniform("uMask");
+    p.cMask = p.composite.Uniform("uMask");
+    p.cDistance = p.composite.Uniform("uDistance");
+    p.cWidth = p.composite.Uniform("uWidth");
+    p.cColor = p.composite.Uniform("uColor");
+    return slot.get();
 }
 
 void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& viewProjection,
@@ -126,7 +149,7 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
             if (!r->isActiveAndEnabled() || !r->mesh() || r->mesh()->indices().empty()) continue;
             glm::vec4 rect;
             bool open = false;
-            if (!SphereRect(r->WorldSphere(), viewProjection, viewport, rect, open)) continue;
+            if (!BoxRect(*r, viewProjection, viewport, rect, open)) continue;
             unbounded = unbounded || open;
             bounds = glm::vec4(glm::min(glm::vec2(bounds), glm::vec2(rect)),
                                glm::max(glm::vec2(bounds.z, bounds.w), glm::vec2(rect.z, rect.w)));
@@ -136,6 +159,8 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
         if (batches_.empty()) continue;
 
         const int radius = static_cast<int>(std::ceil(outline->width())) + 1;
+        Passes* passes = ForRadius(radius);
+        if (!passes) continue;
         const glm::ivec2 size = targets.size();
         const glm::ivec4 screen(std::max(viewport.x, 0), std::max(viewport.y, 0),
                                 std::min(viewport.x + viewport.z, size.x),
@@ -174,11 +199,10 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
         glViewport(0, 0, size.x, size.y);
         glEnable(GL_SCISSOR_TEST);
         glScissor(outer.x, outer.y, ow, oh);
-        horizontal_.Use();
+        passes->horizontal.Use();
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, targets.maskTexture());
-        glUniform1i(h_.mask, 0);
-        glUniform1i(h_.radius, radius);
+        glUniform1i(passes->hMask, 0);
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -186,14 +210,13 @@ void OutlinePass::Draw(const std::vector<Outline*>& outlines, const glm::mat4& v
         // 3. Distance to the silhouette, ring blended onto the scene.
         glBindFramebuffer(GL_FRAMEBUFFER, targets.resolvedFramebuffer());
         glScissor(box.x, box.y, w, h);
-        composite_.Use();
+        passes->composite.Use();
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, targets.distanceTexture());
-        glUniform1i(c_.mask, 0);
-        glUniform1i(c_.distance, 1);
-        glUniform1i(c_.radius, radius);
-        glUniform1f(c_.width, outline->width());
-        glUniform4fv(c_.color, 1, glm::value_ptr(outline->color()));
+        glUniform1i(passes->cMask, 0);
+        glUniform1i(passes->cDistance, 1);
+        glUniform1f(passes->cWidth, outline->width());
+        glUniform4fv(passes->cColor, 1, glm::value_ptr(outline->color()));
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_TRIANGLES, 0, 3);

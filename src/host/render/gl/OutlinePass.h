@@ -5,6 +5,8 @@
 // object's antialiased edge at its inner one) onto the resolved scene. All passes are limited to the
 // screen rectangle around the outlined object.
 
+#include <array>
+#include <memory>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -37,18 +39,24 @@ public:
               RenderStats& stats);
 
 private:
-    GlProgram horizontal_;
-    GlProgram composite_;
+    // The two distance passes for one reach (the outline's width in whole pixels, plus one).
+    struct Passes {
+        GlProgram horizontal;
+        GlProgram composite;
+        bool ok = false;
+        GLint hMask = -1, cMask = -1, cDistance = -1, cWidth = -1, cColor = -1;
+    };
+    static constexpr int MaxRadius = 17;  // the reach of Outline::MaxWidth
+
+    // The passes for that reach, built on first use; nullptr when they do not build.
+    Passes* ForRadius(int radius);
+
+    bool gles_ = false;
+    std::array<std::unique_ptr<Passes>, MaxRadius + 1> passes_{};
     GLuint emptyVao_ = 0;
     std::vector<MeshRenderer*> renderers_;  // the outlined object's meshes, refilled per outline
     std::vector<InstanceData> instances_;
     std::vector<DrawBatch> batches_;
-    struct {
-        GLint mask, radius;
-    } h_{};
-    struct {
-        GLint mask, distance, radius, width, color;
-    } c_{};
 };
 
 }  // namespace mm::render

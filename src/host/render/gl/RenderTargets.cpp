@@ -9,14 +9,34 @@
 namespace mm::render {
 namespace {
 
-GLuint MakeTexture(GLenum internalFormat, GLenum format, glm::ivec2 size) {
+// The smaller scene is scaled up by drawing it as a texture over the whole frame, filtered, at the sample
+// positions a filtered framebuffer copy takes (each target pixel's centre, mapped onto the scene). A software
+// rasteriser runs this plain textured draw much faster than its general framebuffer copy.
+constexpr const char* UpscaleVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* UpscaleFragment = R"(
+uniform sampler2D uScene;
+in vec2 vUv;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = texture(uScene, vUv);
+}
+)";
+
+GLuint MakeTexture(GLenum internalFormat, GLenum format, glm::ivec2 size, GLint filter = GL_NEAREST) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), size.x, size.y, 0, format,
                  GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return tex;
@@ -57,14 +77,22 @@ GLuint MakeFramebuffer(GLuint colorTex, GLuint colorRb, GLuint depthRb, const ch
 
 RenderTargets::~RenderTargets() {
     Release();
+    if (upscaleVao_) glDeleteVertexArrays(1, &upscaleVao_);
+}
+
+bool RenderTargets::Init(bool gles) {
+    if (!upscale_.Build("upscale", UpscaleVertex, UpscaleFragment, gles)) return false;
+    upscaleScene_ = upscale_.Uniform("uScene");
+    glGenVertexArrays(1, &upscaleVao_);
+    return true;
 }
 
 void RenderTargets::Release() {
     for (GLuint* fbo : {&msaaFbo_, &resolveFbo_, &maskMsFbo_, &maskFbo_, &distFbo_, &lowFbo_})
         if (*fbo) glDeleteFramebuffers(1, fbo), *fbo = 0;
-    for (GLuint* rb : {&msaaColor_, &msaaDepth_, &maskMsColor_, &lowColor_, &lowDepth_})
+    for (GLuint* rb : {&msaaColor_, &msaaDepth_, &maskMsColor_, &lowDepth_})
         if (*rb) glDeleteRenderbuffers(1, rb), *rb = 0;
-    for (GLuint* tex : {&resolveColor_, &maskTex_, &distTex_})
+    for (GLuint* tex : {&resolveColor_, &maskTex_, &distTex_, &lowColor_})
         if (*tex) glDeleteTextures(1, tex), *tex = 0;
     size_ = glm::ivec2(0);
     sceneSize_ = glm::ivec2(0);
@@ -94,9 +122,9 @@ bool RenderTargets::Ensure(glm::ivec2 size, int samples, glm::ivec2 sceneSize) {
     if (scaled()) {
         // Multisampled, the samples are resolved here at the scene's size and then scaled up: a
         // multisampled buffer cannot be resolved and scaled in one copy.
-        lowColor_ = MakeRenderbuffer(GL_RGBA8, sceneSize, 1);
+        lowColor_ = MakeTexture(GL_RGBA8, GL_RGBA, sceneSize, GL_LINEAR);
         if (samples_ <= 1) lowDepth_ = MakeRenderbuffer(GL_DEPTH24_STENCIL8, sceneSize, 1);
-        lowFbo_ = MakeFramebuffer(0, lowColor_, lowDepth_, "scene (scaled)", ok);
+        lowFbo_ = MakeFramebuffer(lowColor_, 0, lowDepth_, "scene (scaled)", ok);
     }
     maskTex_ = MakeTexture(GL_R8, GL_RED, size);
     maskFbo_ = MakeFramebuffer(maskTex_, 0, 0, "outline mask", ok);
@@ -122,9 +150,25 @@ void RenderTargets::Resolve() {
         glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, s.x, s.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     if (scaled()) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, lowFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : 0);
-        glBlitFramebuffer(0, 0, s.x, s.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : 0);
+        glViewport(0, 0, size_.x, size_.y);
+        const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                        blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        upscale_.Use();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, lowColor_);
+        glUniform1i(upscaleScene_, 0);
+        glBindVertexArray(upscaleVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        if (depth) glEnable(GL_DEPTH_TEST);
+        if (cull) glEnable(GL_CULL_FACE);
+        if (blend) glEnable(GL_BLEND);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }

@@ -5,11 +5,14 @@
 // is drawn straight into the window's framebuffer, which needs its own depth buffer. Plus the
 // single-channel masks of the outline effect. Remade when the size changes.
 //
-// With a render scale below 1 the scene is drawn into a smaller target and scaled up (filtered) into the
-// full-size frame at Resolve; the outlines and the screen UI are then drawn at full size.
+// With a render scale below 1 the scene is drawn into a smaller target (a texture) and scaled up (filtered,
+// drawn over the whole frame) into the full-size frame at Resolve; the outlines and the screen UI are then
+// drawn at full size.
 
 #include <epoxy/gl.h>
 #include <glm/vec2.hpp>
+
+#include "host/render/gl/GlProgram.h"
 
 namespace mm::render {
 
@@ -19,6 +22,9 @@ public:
     ~RenderTargets();
     RenderTargets(const RenderTargets&) = delete;
     RenderTargets& operator=(const RenderTargets&) = delete;
+
+    // Builds the up-scaling shader; false when it does not build on this context.
+    bool Init(bool gles);
 
     // (Re)creates the targets for a size and sample count (clamped to what the context offers; 1 = none),
     // the scene drawn at sceneSize (the full size unless a render scale applies).
@@ -60,6 +66,9 @@ private:
     GLuint maskMsFbo_ = 0, maskMsColor_ = 0;
     GLuint maskFbo_ = 0, maskTex_ = 0;
     GLuint distFbo_ = 0, distTex_ = 0;
+    GlProgram upscale_;
+    GLint upscaleScene_ = -1;
+    GLuint upscaleVao_ = 0;
 };
 
 }  // namespace mm::render

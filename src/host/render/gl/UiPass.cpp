@@ -30,12 +30,14 @@ layout(location = 4) in vec2 aSize;
 layout(location = 5) in vec4 aParams;
 layout(location = 6) in float aMode;
 uniform mat4 uProjection;
+// The colour, size, corner and fill parameters and the mode are the same at every corner of a quad: flat,
+// they are not interpolated per pixel (on a software rasteriser each interpolated value costs per pixel).
 out vec2 vUv;
 out vec2 vLocal;
-out vec4 vColor;
-out vec2 vSize;
-out vec4 vParams;
-out float vMode;
+flat out vec4 vColor;
+flat out vec2 vSize;
+flat out vec4 vParams;
+flat out float vMode;
 void main() {
     vUv = aUv;
     vLocal = aLocal;
@@ -50,10 +52,10 @@ void main() {
 constexpr const char* UiFragmentShader = R"(
 in vec2 vUv;
 in vec2 vLocal;
-in vec4 vColor;
-in vec2 vSize;
-in vec4 vParams;
-in float vMode;
+flat in vec4 vColor;
+flat in vec2 vSize;
+flat in vec4 vParams;
+flat in float vMode;
 uniform sampler2D uTexture;
 layout(location = 0) out vec4 oColor;
 
@@ -64,9 +66,11 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 
 void main() {
     vec4 c = vColor;
+#if TEXTURED
     vec4 t = texture(uTexture, vUv);
     if (vMode > 0.5) c.a *= t.r;
     else c *= t;
+#endif
 
 #if ROUNDED
     // Rounded corners, antialiased over one screen pixel whatever the scale.
@@ -155,11 +159,15 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(bool gles) {
-    // Plain quads (texts, square images) skip the corner and fill work: on a software rasteriser every
-    // fragment pays for every line of the shader, taken or not.
-    constexpr const char* Defines[ShaderCount] = {"#define ROUNDED 0\n#define FILLED 0\n",
-                                                  "#define ROUNDED 1\n#define FILLED 0\n",
-                                                  "#define ROUNDED 1\n#define FILLED 1\n"};
+    // Plain quads (texts, square images) skip the corner and fill work, and plain-colour ones (drawn with
+    // the white texture) the texture read: on a software rasteriser every fragment pays for every line of
+    // the shader, taken or not.
+    constexpr const char* Defines[ShaderCount] = {
+        "#define ROUNDED 0\n#define FILLED 0\n#define TEXTURED 1\n",
+        "#define ROUNDED 1\n#define FILLED 0\n#define TEXTURED 1\n",
+        "#define ROUNDED 1\n#define FILLED 1\n#define TEXTURED 1\n",
+        "#define ROUNDED 0\n#define FILLED 0\n#define TEXTURED 0\n",
+        "#define ROUNDED 1\n#define FILLED 0\n#define TEXTURED 0\n"};
     for (int i = 0; i < ShaderCount; ++i) {
         Shader& shader = shaders_[static_cast<std::size_t>(i)];
         const std::string fragment = std::string(Defines[i]) + UiFragmentShader;
@@ -224,9 +232,11 @@ void UiPass::EmitQuad(const ui::Drawable& d, const ui::Rect& part, const glm::ve
     const Vertex ul = vertex(part.xMin(), part.yMax(), uv.x, uv.w);
     const Vertex ur = vertex(part.xMax(), part.yMax(), uv.z, uv.w);
     const Vertex lr = vertex(part.xMax(), part.yMin(), uv.z, uv.y);
+    // The white texture multiplies by exactly 1: a plain-colour image needs no texture read.
+    const bool solid = texture == white_ && mode == 0.0f;
     const int shader = d.worldSpace || params.y > 0.5f ? FullShader
-                       : params.x > 0.0f               ? RoundedShader
-                                                       : PlainShader;
+                       : params.x > 0.0f               ? (solid ? SolidRoundedShader : RoundedShader)
+                                                       : (solid ? SolidShader : PlainShader);
     const bool sameRun = !runs_.empty() && runs_.back().texture == texture && runs_.back().shader == shader &&
                          runs_.back().clipped == d.clipped && (!d.clipped || runs_.back().clip == d.clipRect);
     if (!sameRun)
@@ -434,6 +444,7 @@ void UiPass::Build(const std::vector<ui::Drawable>& drawables, bool world, TextC
     vertices_.clear();
     runs_.clear();
     pieces_.clear();
+    white_ = textures.White();
     if (!world) FindCovers(drawables);
     for (std::size_t i = 0; i < drawables.size(); ++i) {
         const ui::Drawable& d = drawables[i];

@@ -55,11 +55,14 @@ private:
         float mode;        // 0 colour x texture, 1 text coverage
     };
     // The shader variants: plain (colour x texture), with rounded corners, with corners and fills (every
-    // world-space widget, whose runs are regrouped by texture alone).
+    // world-space widget, whose runs are regrouped by texture alone), and the first two without the texture
+    // (plain-colour images).
     static constexpr int PlainShader = 0;
     static constexpr int RoundedShader = 1;
     static constexpr int FullShader = 2;
-    static constexpr int ShaderCount = 3;
+    static constexpr int SolidShader = 3;
+    static constexpr int SolidRoundedShader = 4;
+    static constexpr int ShaderCount = 5;
     struct Run {
         GLuint texture;
         bool clipped;
@@ -104,6 +107,7 @@ private:
     std::vector<Vertex> regrouped_;
     std::vector<ui::Rect> covers_;
     ui::Rect hole_{};
+    GLuint white_ = 0;  // the texture of plain-colour images
 };
 
 }  // namespace mm::render
