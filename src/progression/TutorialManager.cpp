@@ -254,6 +254,10 @@ bool TutorialManager::StartStepRoutine() {
     try {
         if (lastEnteredStep != currentStep) {
             GameTool::Log("教程控制:进入【" + StepText(currentStep) + "】教程");
+            // A step without a routine of its own (13) leaves the screen shown; shown again as it is, it
+            // would keep that step's menu.
+            if (UIManager* ui = UIManager::Instance(); ui && ui->IsShown(E_UiId::Tutorial))
+                HideScreen(E_UiId::Tutorial);
             lastEnteredStep = currentStep;
         }
         ShowScreen(E_UiId::Tutorial);

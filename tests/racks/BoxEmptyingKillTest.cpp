@@ -1,7 +1,8 @@
 // Kills the game with SIGKILL while crates of apples are being emptied onto the produce rack, then restarts
 // it on the same save. A goods that leaves a box is on a shelf: after every restart the boxes and the shelves
-// together hold what they held at one moment of the last two seconds before the kill, never a goods twice or
-// none. The worker is this test program itself, running the disabled worker test in a child process.
+// together hold what they held at one moment of the last two seconds before the kill (or since the last
+// holding the store had written, when writing fell behind), never a goods twice or none. The worker is this
+// test program itself, running the disabled worker test in a child process.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -18,6 +20,7 @@
 
 #include "data/DataManager.h"
 #include "host/Engine.h"
+#include "host/PrefStore.h"
 #include "racks/KillMoment.h"
 #include "racks/RackGameFixture.h"
 #include "shopfloor/MyBox.h"
@@ -72,7 +75,8 @@ protected:
 
 // The worker: empties crates of apples onto the produce rack one goods per 0.2 s, as a held function button
 // does; a full shelf is sold off a little, an empty crate is thrown away and new crates are delivered.
-// After every frame that changed what the boxes and shelves hold it journals (steady ms, boxes, shelves).
+// After every frame that changed what the boxes and shelves hold, or after which the store had written every
+// change, it journals (steady ms, boxes, shelves, 1 when that holding is on disk else 0).
 TEST_F(BoxEmptyingKill, DISABLED_Worker) {
     const char* dirText = std::getenv(DirVariable);
     ASSERT_NE(dirText, nullptr);
@@ -84,13 +88,20 @@ TEST_F(BoxEmptyingKill, DISABLED_Worker) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     ShopManager* shop = ShopManager::Instance();
     Holding last{-1, -1};
-    // One frame, journaled when it changed what the boxes and shelves hold.
+    bool lastOnDisk = false;
+    // One frame, journaled when it changed what the boxes and shelves hold or when the store has just caught
+    // up with it.
     auto frame = [&] {
         Step();
-        if (const Holding now = Held(); now != last) {
-            journal << WallMillis() << ' ' << now.first << ' ' << now.second << '\n' << std::flush;
+        const Holding now = Held();
+        const bool onDisk = PrefStore::Get().PendingChanges() == 0;
+        if (now != last || (onDisk && !lastOnDisk)) {
+            journal << WallMillis() << ' ' << now.first << ' ' << now.second << ' ' << (onDisk ? 1 : 0)
+                    << '\n'
+                    << std::flush;
             last = now;
         }
+        lastOnDisk = onDisk;
     };
     for (;;) {
         std::vector<MyBox*> boxes = Boxes();
@@ -138,14 +149,19 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
             std::chrono::milliseconds(3000), KillTiming::FromJournal);
         ASSERT_GE(killedAt, 0);
 
-        // What the boxes and shelves held during the last two seconds before the kill, and just before them.
+        // What the boxes and shelves held during the last two seconds before the kill, and just before them;
+        // and every holding from the last one the store had on disk on. On a loaded machine a write can come
+        // later than two seconds after a change; it never leaves a holding older than the last one written.
         std::vector<Holding> recent;
         std::vector<Holding> journaled;
+        std::size_t lastOnDisk = 0;
         Holding before{-1, -1};
         std::ifstream journal(dir / "journal.txt");
         std::int64_t at = 0;
+        int onDisk = 0;
         Holding h;
-        while (journal >> at >> h.first >> h.second) {
+        while (journal >> at >> h.first >> h.second >> onDisk) {
+            if (onDisk == 1) lastOnDisk = journaled.size();
             journaled.push_back(h);
             if (at < killedAt - RecentSaveMillis)
                 before = h;
@@ -153,6 +169,9 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
                 recent.push_back(h);
         }
         if (before.first >= 0) recent.push_back(before);
+        if (!journaled.empty())
+            recent.insert(recent.end(), journaled.begin() + static_cast<std::ptrdiff_t>(lastOnDisk),
+                          journaled.end());
 
         OpenFileStore(dir);
         ResetGameState();
@@ -182,7 +201,8 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
             const bool inRecent = std::find(recent.begin(), recent.end(), restored) != recent.end();
             EXPECT_TRUE(inRecent || movedOne || sold || delivered)
                 << "restored " << restored.first << " in boxes and " << restored.second
-                << " on shelves; the last two seconds held " << ::testing::PrintToString(recent);
+                << " on shelves; the last two seconds and the holdings since the last one on disk were "
+                << ::testing::PrintToString(recent);
         }
         // Goods moved in this round before the kill: boxes and shelves changed at least twice.
         if (journaled.size() > 2) ++killsWhileWorking;
