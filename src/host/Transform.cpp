@@ -275,6 +275,7 @@ void Transform::ApplyPendingPosesFromTheRoot() const {
 }
 
 void Transform::MarkDirty() {
+    ++movesVersion_;
     if (worldDirty_) {
         // Descendants of a dirty transform are dirty already.
         ++version_;

@@ -83,6 +83,9 @@ public:
     // Bumped on every change of this transform's world pose (also by parent moves); lets physics and
     // rendering notice moves cheaply.
     unsigned worldVersion() const;
+    // Bumped whenever any transform's world pose changes (every bump of a worldVersion): a system that
+    // polls the versions of many transforms skips the poll while it has not moved.
+    static unsigned long movesVersion() { return movesVersion_; }
 
     // --- deferred poses ---
     // `source` owes the local poses of this transform and the ones below it: the first read of a world pose
@@ -110,6 +113,7 @@ private:
     mutable bool worldDirty_ = true;
     mutable unsigned version_ = 1;
     mutable PoseSource* pendingPose_ = nullptr;
+    static inline unsigned long movesVersion_ = 0;
 };
 
 }  // namespace mm

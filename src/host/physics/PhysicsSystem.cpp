@@ -10,6 +10,7 @@
 
 #include "host/GameObject.h"
 #include "host/Log.h"
+#include "host/Transform.h"
 
 namespace mm {
 using namespace physimpl;
@@ -80,6 +81,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
                 exits.push_back({Handle<Collider>(p.Other(c)), Handle<Collider>(c), kind});
         std::erase_if(pairs, [c](const Pair& p) { return p.Has(c); });
     };
+    syncDirty = true;
     drop(triggerPairs, EventKind::TriggerExit);
     drop(contactPairs, EventKind::CollisionExit);
 
@@ -109,6 +111,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     b->physics_ = &system;
     bodies.push_back(std::move(slot));
     structureDirty = true;
+    syncDirty = true;
     // The colliders below may belong to this body now.
     for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
         if (ColliderSlot* cs = SlotOf(c)) Queue(*cs);
@@ -138,6 +141,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
     b->slot_ = -1;
     b->physics_ = nullptr;
     structureDirty = true;
+    syncDirty = true;
 }
 
 // --- structure ---
@@ -170,6 +174,10 @@ void PhysicsSystem::Impl::SyncStructure() {
 }
 
 void PhysicsSystem::Impl::SyncAll() {
+    const unsigned long moves = Transform::movesVersion();
+    const unsigned long layers = GameObject::layersVersion();
+    if (!syncDirty && moves == syncedMoves && layers == syncedLayers) return;
+    syncDirty = false;
     SyncStructure();
     for (auto& b : bodies) {
         if (!b->rb) continue;
@@ -191,6 +199,9 @@ void PhysicsSystem::Impl::SyncAll() {
     SyncStructure();  // re-parenting found above
     for (auto& b : bodies)
         if (b->partsDirty) RebuildBody(*b);
+    // What moved while syncing (nothing, as a rule) is looked at again next time.
+    syncedMoves = moves;
+    syncedLayers = layers;
 }
 
 void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
@@ -248,6 +259,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
 void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {
     BodySlot* b = cs.body;
     if (!b) return;
+    syncDirty = true;
     std::erase(b->parts, &cs);
     b->partsDirty = true;
     cs.body = nullptr;
@@ -399,7 +411,7 @@ void PhysicsSystem::FixedStep(float dt) {
         w.world->stepSimulation(dt, 0, dt);
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
-        w.world->updateAabbs();
+        w.UpdateMovedBoxes();
         w.SyncAll();
         ++w.steps;
     }
@@ -444,6 +456,7 @@ void PhysicsSystem::ColliderChanged(Collider* collider) {
     Impl::ColliderSlot* cs = impl_->SlotOf(collider);
     if (!cs) return;
     cs->shapeDirty = true;
+    impl_->syncDirty = true;
     // A trigger has its own object; a solid below a body is part of the body.
     const bool wantsOwn = collider->isTrigger() || !cs->attached;
     if (collider->isTrigger() != cs->ghost || wantsOwn != (cs->body == nullptr)) impl_->Queue(*cs);

@@ -190,6 +190,16 @@ void PhysicsSystem::Impl::WriteBack() {
     }
 }
 
+void PhysicsSystem::Impl::UpdateMovedBoxes() {
+    // Only awake dynamic bodies move in a step: static objects and triggers stay, and kinematic bodies
+    // stand where the last sync put them (their boxes were brought up to date then, or by the step).
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        if (b.rb && b.inWorld && !b.body->isKinematic() && b.rb->isActive())
+            world->updateSingleAabb(b.rb.get());
+    }
+}
+
 void PhysicsSystem::Impl::WakeAround(const btCollisionObject* obj) {
     struct Waker final : public btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* proxy) override {

@@ -200,6 +200,7 @@ struct PhysicsSystem::Impl {
             pending.push_back(&cs);
         }
         structureDirty = true;
+        syncDirty = true;
     }
 
     // --- structure and poses ---
@@ -214,6 +215,8 @@ struct PhysicsSystem::Impl {
     void Teleport(BodySlot& b);
     void ApplyMoves();
     void WriteBack();
+    // Brings the boxes of the bodies a step moved up to date.
+    void UpdateMovedBoxes();
     void WakeAround(const btCollisionObject* obj);
     // Whether a dynamic body is awake (and so moves in the next step).
     bool AnyBodyAwake() const {
@@ -274,6 +277,11 @@ struct PhysicsSystem::Impl {
     std::vector<RaycastHit> rayHits;
     std::vector<ColliderSlot*> pending;
     bool structureDirty = false;
+    // SyncAll has work beyond the poll of moves and layers (a structure, part or shape change); with it
+    // clear and no transform moved and no layer changed since the last SyncAll, there is nothing to sync.
+    bool syncDirty = true;
+    unsigned long syncedMoves = 0;
+    unsigned long syncedLayers = 0;
     bool unloading = false;
     // Something in the Bullet world was added, removed or moved since the last step.
     bool changed = true;
