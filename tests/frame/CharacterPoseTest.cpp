@@ -87,6 +87,8 @@ TEST_F(CharacterPose, PartsReadAfterManyFramesStandWhereAnEveryFramePoseHasThem)
             }
         }
         // The pose does move: the walk swings the legs between two reads.
+        AnimatorOf(lazy)->SetInteger("MainState", 1);
+        Step(30);
         const glm::vec3 before = Part(lazy, "Shoe")->Position();
         Step(10);
         EXPECT_GT(glm::length(Part(lazy, "Shoe")->Position() - before), 1e-3f);
