@@ -74,6 +74,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         static_cast<Component*>(raw)->frameCalls_ = FrameCallsOf<T>();
+        static_cast<Component*>(raw)->hearsTriggerStay_ = HearsTriggerStay<T>();
         Attach(std::move(owned));
         return raw;
     }

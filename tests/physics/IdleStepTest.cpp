@@ -157,6 +157,12 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
         c.change();
         EXPECT_EQ(hitName(), c.hit) << c.what;
     }
+    // A body the steps carry onto the ray, with the same ray cast all the while.
+    MakeBody("Falling", {0, 4, 0.8f}, {1, 2, 1});
+    Step();
+    EXPECT_EQ(hitName(), "none");
+    StepSeconds(2.0);
+    EXPECT_EQ(hitName(), "Falling") << "a body a step moved onto the ray";
 }
 
 }  // namespace

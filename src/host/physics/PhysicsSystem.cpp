@@ -82,6 +82,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
         std::erase_if(pairs, [c](const Pair& p) { return p.Has(c); });
     };
     syncDirty = true;
+    ++queryStamp;
     drop(triggerPairs, EventKind::TriggerExit);
     drop(contactPairs, EventKind::CollisionExit);
 
@@ -142,6 +143,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
     b->physics_ = nullptr;
     structureDirty = true;
     syncDirty = true;
+    ++queryStamp;
 }
 
 // --- structure ---
@@ -149,6 +151,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
 void PhysicsSystem::Impl::SyncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
+    ++queryStamp;
     std::vector<ColliderSlot*> batch;
     batch.swap(pending);
     for (ColliderSlot* cs : batch) {
@@ -178,6 +181,8 @@ void PhysicsSystem::Impl::SyncAll() {
     const unsigned long layers = GameObject::layersVersion();
     if (!syncDirty && moves == syncedMoves && layers == syncedLayers) return;
     syncDirty = false;
+    // Layers are read again only when one changed (or something came) since the last sync.
+    readLayers = readLayers || layers != syncedLayers;
     SyncStructure();
     for (auto& b : bodies) {
         if (!b->rb) continue;
@@ -186,6 +191,7 @@ void PhysicsSystem::Impl::SyncAll() {
             b->version = v;
             Teleport(*b);
         }
+        if (!readLayers) continue;
         const int layer = ClampLayer(b->body->gameObject()->layer());
         if (layer != b->layer) {
             b->layer = layer;
@@ -202,12 +208,14 @@ void PhysicsSystem::Impl::SyncAll() {
     // What moved while syncing (nothing, as a rule) is looked at again next time.
     syncedMoves = moves;
     syncedLayers = layers;
+    readLayers = false;
 }
 
 void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     const unsigned v = cs.transform->worldVersion();
-    const int layer = ClampLayer(cs.collider->gameObject()->layer());
+    const int layer = readLayers ? ClampLayer(cs.collider->gameObject()->layer()) : cs.layer;
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
+    ++queryStamp;
     if (layer != cs.layer) {
         cs.layer = layer;
         triggersKnown = false;  // which triggers it sets off may change
@@ -412,6 +420,7 @@ void PhysicsSystem::FixedStep(float dt) {
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
         w.UpdateMovedBoxes();
+        ++w.queryStamp;
         w.SyncAll();
         ++w.steps;
     }
@@ -457,6 +466,7 @@ void PhysicsSystem::ColliderChanged(Collider* collider) {
     if (!cs) return;
     cs->shapeDirty = true;
     impl_->syncDirty = true;
+    ++impl_->queryStamp;
     // A trigger has its own object; a solid below a body is part of the body.
     const bool wantsOwn = collider->isTrigger() || !cs->attached;
     if (collider->isTrigger() != cs->ghost || wantsOwn != (cs->body == nullptr)) impl_->Queue(*cs);

@@ -147,6 +147,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
 }
 
 void PhysicsSystem::Impl::Teleport(BodySlot& b) {
+    ++queryStamp;
     const btTransform t = Pose(b.transform->Position(), b.transform->Rotation()) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
@@ -163,6 +164,7 @@ void PhysicsSystem::Impl::ApplyMoves() {
         const glm::quat q = b.moveRotation ? glm::normalize(b.targetRotation) : b.transform->Rotation();
         b.movePosition = false;
         b.moveRotation = false;
+        ++queryStamp;
         const btTransform t = Pose(p, q) * b.offset;
         b.rb->setWorldTransform(t);
         // A kinematic body keeps its last pose as the start of the move, so the step gives it a velocity.

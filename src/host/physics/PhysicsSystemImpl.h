@@ -201,6 +201,8 @@ struct PhysicsSystem::Impl {
         }
         structureDirty = true;
         syncDirty = true;
+        readLayers = true;
+        ++queryStamp;
     }
 
     // --- structure and poses ---
@@ -282,6 +284,22 @@ struct PhysicsSystem::Impl {
     bool syncDirty = true;
     unsigned long syncedMoves = 0;
     unsigned long syncedLayers = 0;
+    // The next sync reads every object's layer (one changed, or colliders came or changed place).
+    bool readLayers = true;
+    // Bumped by anything a query can see: a box moved or reshaped, a layer, a collider or body come or gone,
+    // a step. The last ray cast is answered again from its hits while it and this stay the same.
+    unsigned long queryStamp = 0;
+    struct CastKey {
+        unsigned long stamp = 0;
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f};
+        float reach = 0.0f;
+        std::uint32_t mask = 0;
+        bool triggers = false;
+        bool operator==(const CastKey&) const = default;
+    };
+    CastKey lastCast;
+    bool lastCastValid = false;
     bool unloading = false;
     // Something in the Bullet world was added, removed or moved since the last step.
     bool changed = true;
