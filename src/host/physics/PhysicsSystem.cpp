@@ -408,7 +408,9 @@ void PhysicsSystem::FixedStep(float dt) {
     Impl& w = *impl_;
     w.unloading = false;
     if (dt <= 0.0f) return;
+    w.stepFollows = true;
     w.SyncAll();
+    w.stepFollows = false;
     w.ApplyMoves();
     // A world where nothing was added, moved or woken since the last step would step to the same state:
     // its pairs, contacts and poses stay as they are, so the step (which walks every object) is skipped.

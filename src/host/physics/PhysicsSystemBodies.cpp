@@ -152,7 +152,9 @@ void PhysicsSystem::Impl::Teleport(BodySlot& b) {
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     if (!b.body->isKinematic()) b.rb->activate(true);
-    if (b.inWorld) world->updateSingleAabb(b.rb.get());
+    // Just before a step the step itself brings the box up to date (the body is active: kinematic bodies
+    // never sleep, a dynamic one was just woken, and `changed` makes the step run).
+    if (b.inWorld && !stepFollows) world->updateSingleAabb(b.rb.get());
     changed = true;
 }
 

@@ -289,6 +289,8 @@ struct PhysicsSystem::Impl {
     // Bumped by anything a query can see: a box moved or reshaped, a layer, a collider or body come or gone,
     // a step. The last ray cast is answered again from its hits while it and this stay the same.
     unsigned long queryStamp = 0;
+    // Set while the sync just before a step runs: bodies moved then leave their boxes to the step.
+    bool stepFollows = false;
     struct CastKey {
         unsigned long stamp = 0;
         glm::vec3 origin{0.0f};
