@@ -65,30 +65,129 @@ float Smooth(float edge0, float edge1, float x) {
 }
 
 // Poses the parts of a character from its animator: the state and, during a cross-fade, the state left.
-class CharacterMotion final : public Component {
+// Each frame it takes what the pose depends on; the parts are posed from that only when something reads
+// them (the renderer, an attachment in a hand, a re-parenting), so a character nobody looks at costs only
+// that look at the animator.
+class CharacterMotion final : public Component, public PoseSource {
 public:
     Handle<Animator> animator;
     Handle<Transform> hips, spine, neck, armL, armR, elbowL, elbowR, legL, legR, kneeL, kneeR, handL;
     float hipsHeight = 0.92f;
     float seed = 0.0f;
 
+    CharacterMotion() = default;
+    CharacterMotion(const CharacterMotion&) = delete;
+    CharacterMotion& operator=(const CharacterMotion&) = delete;
+    ~CharacterMotion() override {
+        if (!pending_) return;
+        if (Transform* h = hips.Get()) h->ClearPendingPose(this);
+    }
+
     void LateUpdate() override {
         Animator* a = animator.Get();
         if (!a || !hips) return;
-        Pose pose = StatePose(*a, a->currentState(), a->normalizedTime(), a->stateTime());
-        if (a->IsInTransition())
-            pose = Mix(StatePose(*a, a->previousState(), a->previousNormalizedTime(), a->stateTime()), pose,
-                       Smooth(0.0f, 1.0f, a->transitionWeight()));
+        const Inputs now = Read(*a);
+        if (posed_ && now == target_) return;  // the pose set (or owed) already is this one
+        target_ = now;
+        posed_ = true;
+        if (!pending_) {
+            pending_ = true;
+            hips->SetPendingPose(this);
+        }
+    }
+
+    void ApplyPendingPose() override {
+        pending_ = false;
+        if (!hips) return;
+        Apply(PoseOf(target_));
+    }
+
+private:
+    enum class Motion { Idle, Walk, Chat, Pick, Pay, Reaction };
+
+    // The animator's parameters the motions read.
+    struct Parameters {
+        int gender = 0;
+        int walkStyle = 0;
+        float walkType = 0.0f;
+        float waiting = 0.0f;
+        float pickHeight = 0.0f;
+        float reaction = 0.0f;
+        bool operator==(const Parameters&) const = default;
+    };
+
+    // Everything the pose is made from, taken at the end of the frame.
+    struct Inputs {
+        Motion state = Motion::Idle;
+        float normalizedTime = 0.0f;
+        float stateTime = 0.0f;
+        bool fading = false;
+        Motion previous = Motion::Idle;
+        float previousTime = 0.0f;
+        float weight = 1.0f;
+        bool carrying = false;
+        Parameters parameters;
+        bool operator==(const Inputs&) const = default;
+    };
+
+    static Motion MotionOf(const std::string& state) {
+        if (state == "Walk") return Motion::Walk;
+        if (state == "Chat") return Motion::Chat;
+        if (state == "Pick") return Motion::Pick;
+        if (state == "Pay") return Motion::Pay;
+        if (state == "Reaction") return Motion::Reaction;
+        return Motion::Idle;
+    }
+
+    Inputs Read(const Animator& a) {
+        Inputs in;
+        in.state = MotionOf(a.currentState());
+        in.normalizedTime = a.normalizedTime();
+        in.stateTime = a.stateTime();
+        in.fading = a.IsInTransition();
+        if (in.fading) {
+            in.previous = MotionOf(a.previousState());
+            in.previousTime = a.previousNormalizedTime();
+            in.weight = a.transitionWeight();
+        }
+        Transform* h = handL.Get();
+        in.carrying = h && Carrying(h);
+        // Parameters are looked up again only after one of them changed.
+        if (&a != parametersOf_ || a.parametersVersion() != parametersVersion_) {
+            parametersOf_ = &a;
+            parametersVersion_ = a.parametersVersion();
+            parameters_.gender = a.GetInteger("GenderType");
+            parameters_.walkStyle = a.GetInteger("WalkStyleType");
+            parameters_.walkType = a.GetFloat("WalkType");
+            parameters_.waiting = a.GetFloat("WaitingType");
+            parameters_.pickHeight = a.GetFloat("PickType");
+            parameters_.reaction = a.GetFloat("ReactionType");
+        }
+        in.parameters = parameters_;
+        return in;
+    }
+
+    Pose PoseOf(const Inputs& in) const {
+        Pose pose = StatePose(in, in.state, in.normalizedTime, in.stateTime);
+        if (in.fading)
+            pose = Mix(StatePose(in, in.previous, in.previousTime, in.stateTime), pose,
+                       Smooth(0.0f, 1.0f, in.weight));
         // Something in the left hand: that arm hangs still and a little out.
-        if (Transform* h = handL.Get(); h && Carrying(h)) {
+        if (in.carrying) {
             pose.shoulderL.x *= 0.25f;
             pose.shoulderL.z = std::max(pose.shoulderL.z, 0.0f) + 8.0f;
             pose.elbowL = std::min(pose.elbowL, -8.0f) * 0.5f;
         }
-        Apply(pose);
+        return pose;
     }
 
-private:
+    const Animator* parametersOf_ = nullptr;
+    unsigned parametersVersion_ = 0;
+    Parameters parameters_;
+    Inputs target_;
+    bool posed_ = false;    // target_ holds a pose (set or owed)
+    bool pending_ = false;  // target_ is owed to the parts
+
     static bool Carrying(Transform* hand) {
         GameObject* g = hand->gameObject();
         for (int i = 0; i < g->childCount(); ++i)
@@ -126,13 +225,13 @@ private:
         return p;
     }
 
-    Pose Walk(const Animator& a, float normalizedTime) const {
+    Pose Walk(const Inputs& a, float normalizedTime) const {
         const float phase = normalizedTime * Tau;
         const float s = std::sin(phase);
         const float c = std::cos(phase);
-        const bool man = a.GetInteger("GenderType") == 1;
-        const float bounce = a.GetInteger("WalkStyleType") == 1 ? 1.6f : 1.0f;
-        const float leaving = a.GetFloat("WalkType");  // 1 once leaving: a brisker, happier stride
+        const bool man = a.parameters.gender == 1;
+        const float bounce = a.parameters.walkStyle == 1 ? 1.6f : 1.0f;
+        const float leaving = a.parameters.walkType;  // 1 once leaving: a brisker, happier stride
         const float stride = 26.0f + 4.0f * leaving;
         Pose p;
         p.bob = 0.022f * bounce * std::abs(c) - 0.018f;
@@ -151,9 +250,9 @@ private:
         return p;
     }
 
-    Pose Chat(const Animator& a, float t) const {
+    Pose Chat(const Inputs& a, float t) const {
         Pose p = Idle(t);
-        if (a.GetFloat("WaitingType") < 0.5f) {
+        if (a.parameters.waiting < 0.5f) {
             // Looks at a phone held in the right hand.
             p.shoulderR = {-28.0f, 0.0f, 6.0f};
             p.elbowR = -95.0f;
@@ -171,13 +270,14 @@ private:
         return p;
     }
 
-    Pose Pick(const Animator& a, float n, float t) const {
+    Pose Pick(const Inputs& a, float n, float t) const {
         // Reach to the shelf (to 0.33), bring the product to the basket (to 0.66), back to rest.
         Pose p = Idle(t);
-        const float height = a.GetFloat("PickType");  // 0 low shelf, 1 high shelf
+        const float height = a.parameters.pickHeight;  // 0 low shelf, 1 high shelf
         const float reach = Smooth(0.0f, 0.25f, n) * (1.0f - Smooth(0.3f, 0.5f, n));
         const float toBasket = Smooth(0.3f, 0.5f, n) * (1.0f - Smooth(0.66f, 0.9f, n));
-        p.shoulderR = {-(40.0f + 60.0f * height) * reach - 25.0f * toBasket, -20.0f * toBasket, 4.0f + 6.0f * reach};
+        p.shoulderR = {-(40.0f + 60.0f * height) * reach - 25.0f * toBasket, -20.0f * toBasket,
+                       4.0f + 6.0f * reach};
         p.elbowR = -8.0f - 10.0f * reach - 70.0f * toBasket;
         p.spine = {(12.0f - 10.0f * height) * reach + 6.0f * toBasket, -18.0f * toBasket, 0.0f};
         p.head = {(10.0f - 20.0f * height) * reach + 20.0f * toBasket, -10.0f * toBasket, 0.0f};
@@ -199,10 +299,10 @@ private:
         return p;
     }
 
-    Pose Reaction(const Animator& a, float n, float t) const {
+    Pose Reaction(const Inputs& a, float n, float t) const {
         Pose p = Idle(t);
         const float k = Smooth(0.0f, 0.2f, n) * (1.0f - Smooth(0.8f, 1.0f, n));
-        if (a.GetFloat("ReactionType") == 0.0f) {
+        if (a.parameters.reaction == 0.0f) {
             // Hands on the hips, head shaking.
             p.shoulderL = p.shoulderR = {-10.0f * k, 0.0f, 4.0f + 30.0f * k};
             p.elbowL = p.elbowR = -8.0f - 80.0f * k;
@@ -216,12 +316,21 @@ private:
         return p;
     }
 
-    Pose StatePose(const Animator& a, const std::string& state, float n, float t) const {
-        if (state == "Walk") return Walk(a, n);
-        if (state == "Chat") return Chat(a, t);
-        if (state == "Pick") return Pick(a, n, t);
-        if (state == "Pay") return Pay(n, t);
-        if (state == "Reaction") return Reaction(a, n, t);
+    Pose StatePose(const Inputs& a, Motion state, float n, float t) const {
+        switch (state) {
+            case Motion::Walk:
+                return Walk(a, n);
+            case Motion::Chat:
+                return Chat(a, t);
+            case Motion::Pick:
+                return Pick(a, n, t);
+            case Motion::Pay:
+                return Pay(n, t);
+            case Motion::Reaction:
+                return Reaction(a, n, t);
+            case Motion::Idle:
+                break;
+        }
         return Idle(t);
     }
 };
@@ -279,7 +388,8 @@ const DressSets& WomanSets() {
 
 GameObject* Box(const char* name, GameObject* parent, glm::vec3 at, glm::vec3 size, glm::vec4 colour,
                 glm::vec3 euler = glm::vec3(0.0f)) {
-    return ModelKit::Part(name, parent, PrimitiveType::Box, ModelKit::Shared().matte, at, size, colour, euler);
+    return ModelKit::Part(name, parent, PrimitiveType::Box, ModelKit::Shared().matte, at, size, colour,
+                          euler);
 }
 
 struct Limb {
@@ -292,7 +402,8 @@ Limb BuildArm(GameObject* spine, bool left, glm::vec3 at, float thickness, const
               std::vector<Handle<GameObject>>& cloth) {
     const char* side = left ? "L" : "R";
     GameObject* arm = ModelKit::Group(std::string("Arm.") + side, spine, at);
-    cloth.emplace_back(Box("Sleeve", arm, {0.0f, -0.13f, 0.0f}, {thickness, 0.29f, thickness * 1.08f}, pal::White));
+    cloth.emplace_back(
+        Box("Sleeve", arm, {0.0f, -0.13f, 0.0f}, {thickness, 0.29f, thickness * 1.08f}, pal::White));
     GameObject* elbow = ModelKit::Group(std::string("Elbow.") + side, arm, {0.0f, -0.27f, 0.0f});
     Box("Forearm", elbow, {0.0f, -0.11f, 0.0f}, {thickness * 0.8f, 0.24f, thickness * 0.84f}, skin);
     Box("Palm", elbow, {0.0f, -0.27f, 0.01f}, {thickness * 0.8f, 0.1f, thickness * 0.6f}, skin);
@@ -304,10 +415,13 @@ Limb BuildLeg(GameObject* hips, bool left, float x, float thickness, std::vector
               std::vector<Handle<GameObject>>& shoes) {
     const char* side = left ? "L" : "R";
     GameObject* leg = ModelKit::Group(std::string("Leg.") + side, hips, {x, -0.02f, 0.0f});
-    pants.emplace_back(Box("Thigh", leg, {0.0f, -0.21f, 0.0f}, {thickness, 0.44f, thickness * 1.1f}, pal::White));
+    pants.emplace_back(
+        Box("Thigh", leg, {0.0f, -0.21f, 0.0f}, {thickness, 0.44f, thickness * 1.1f}, pal::White));
     GameObject* knee = ModelKit::Group(std::string("Knee.") + side, leg, {0.0f, -0.43f, 0.0f});
-    pants.emplace_back(Box("Shin", knee, {0.0f, -0.2f, 0.0f}, {thickness * 0.86f, 0.42f, thickness * 0.92f}, pal::White));
-    shoes.emplace_back(Box("Shoe", knee, {0.0f, -0.425f, 0.04f}, {thickness * 0.98f, 0.085f, 0.27f}, pal::White));
+    pants.emplace_back(
+        Box("Shin", knee, {0.0f, -0.2f, 0.0f}, {thickness * 0.86f, 0.42f, thickness * 0.92f}, pal::White));
+    shoes.emplace_back(
+        Box("Shoe", knee, {0.0f, -0.425f, 0.04f}, {thickness * 0.98f, 0.085f, 0.27f}, pal::White));
     return {leg, knee};
 }
 
@@ -317,7 +431,8 @@ void BuildFace(GameObject* head, const glm::vec4& skin, bool man) {
         Box("Eye", head, {x, 0.155f, 0.116f}, {0.034f, 0.04f, 0.01f}, pal::Ink);
         Box("Ear", head, {x > 0 ? 0.119f : -0.119f, 0.135f, -0.005f}, {0.02f, 0.06f, 0.045f}, skin);
     }
-    Box("Nose", head, {0.0f, 0.115f, 0.12f}, {0.03f, 0.045f, 0.025f}, skin * glm::vec4(0.93f, 0.9f, 0.9f, 1.0f));
+    Box("Nose", head, {0.0f, 0.115f, 0.12f}, {0.03f, 0.045f, 0.025f},
+        skin * glm::vec4(0.93f, 0.9f, 0.9f, 1.0f));
     Box("Mouth", head, {0.0f, 0.07f, 0.116f}, {0.06f, 0.014f, 0.01f}, man ? pal::Brick : pal::TomatoRed);
 }
 
@@ -380,9 +495,8 @@ std::vector<Handle<GameObject>> BuildBodies(GameObject* spine, bool man, const g
         bodies.emplace_back(g);
         return g;
     };
-    auto clothBox = [&](const char* name, GameObject* parent, glm::vec3 at, glm::vec3 size, glm::vec3 e = {}) {
-        cloth.emplace_back(Box(name, parent, at, size, w, e));
-    };
+    auto clothBox = [&](const char* name, GameObject* parent, glm::vec3 at, glm::vec3 size,
+                        glm::vec3 e = {}) { cloth.emplace_back(Box(name, parent, at, size, w, e)); };
     if (man) {
         GameObject* tee = model("Body.Tee");
         clothBox("Chest", tee, {0.0f, 0.3f, 0.0f}, {0.42f, 0.5f, 0.23f});
@@ -429,7 +543,8 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     GameObject* hips = ModelKit::Group("Hips", model, {0.0f, hipsHeight, 0.0f});
 
     std::vector<Handle<GameObject>> cloth, pants, shoes;
-    pants.emplace_back(Box("Pelvis", hips, {0.0f, 0.02f, 0.0f}, {man ? 0.36f : 0.33f, 0.16f, 0.21f}, pal::White));
+    pants.emplace_back(
+        Box("Pelvis", hips, {0.0f, 0.02f, 0.0f}, {man ? 0.36f : 0.33f, 0.16f, 0.21f}, pal::White));
     const float legX = man ? 0.095f : 0.085f;
     const Limb legL = BuildLeg(hips, true, -legX, man ? 0.15f : 0.135f, pants, shoes);
     const Limb legR = BuildLeg(hips, false, legX, man ? 0.15f : 0.135f, pants, shoes);
@@ -481,7 +596,8 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     auto* body = root->AddComponent<RigidBody>();
     body->SetKinematic(true);
     body->SetUseGravity(false);
-    root->AddComponent<BoxCollider>(glm::vec3(0.6f, 1.0f, 0.9f), glm::vec3(0.0f, 0.9f, 0.55f))->SetTrigger(true);
+    root->AddComponent<BoxCollider>(glm::vec3(0.6f, 1.0f, 0.9f), glm::vec3(0.0f, 0.9f, 0.55f))
+        ->SetTrigger(true);
     GameObject* solid = GameObject::Create("Body.Collider", root);
     solid->SetLayer(LayerMask::Npc);
     solid->AddComponent<BoxCollider>(glm::vec3(0.46f, 1.7f, 0.3f), glm::vec3(0.0f, 0.85f, 0.0f));
@@ -542,7 +658,8 @@ GameObject* Characters::BuildBag(GameObject* parent) {
 void Characters::Register() {
     if (ContentRegistry::HasPrefab(ManKey)) return;
     ContentRegistry::RegisterPrefab(ManKey, [](GameObject* parent) { return BuildCharacter(true, parent); });
-    ContentRegistry::RegisterPrefab(WomanKey, [](GameObject* parent) { return BuildCharacter(false, parent); });
+    ContentRegistry::RegisterPrefab(WomanKey,
+                                    [](GameObject* parent) { return BuildCharacter(false, parent); });
     ContentRegistry::RegisterPrefab(BasketKey, [](GameObject* parent) { return BuildBasket(parent); });
     ContentRegistry::RegisterPrefab(BagKey, [](GameObject* parent) { return BuildBag(parent); });
 }

@@ -37,6 +37,8 @@ public:
     // --- frame calls ---
     // The calls among FixedUpdate / Update / LateUpdate the engine makes on this component (FrameCall bits).
     std::uint8_t frameCalls() const { return frameCalls_; }
+    // Whether it overrides OnTriggerStay (the stay of every touching pair each step goes only to those).
+    bool hearsTriggerStay() const { return hearsTriggerStay_; }
 
     // --- lifecycle hooks ---
     virtual void Awake() {}
@@ -83,6 +85,7 @@ private:
     bool destroyed_ = false;      // OnDestroy ran
     bool isTransform_ = false;
     std::uint8_t frameCalls_ = AllFrameCalls;  // which of FixedUpdate / Update / LateUpdate it overrides
+    bool hearsTriggerStay_ = true;
     int frameSlots_[FrameCallKinds] = {-1, -1, -1};  // index in the engine's list per call while enabled
 };
 
@@ -108,6 +111,17 @@ constexpr std::uint8_t FrameCallsOf() {
         calls |= LateUpdateCall;
     }
     return calls;
+}
+
+// Whether T overrides OnTriggerStay (an override the caller cannot name counts as one).
+template <class T>
+constexpr bool HearsTriggerStay() {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (requires { &T::OnTriggerStay; }) {
+        return !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    } else {
+        return true;
+    }
 }
 
 }  // namespace mm

@@ -93,11 +93,16 @@ void GameObject::DontDestroyOnLoad(GameObject* root) {
 // --- identity ---
 
 void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
     layer_ = layer;
+    ++layersVersion_;
 }
 
 void GameObject::SetLayerRecursively(int layer) {
-    layer_ = layer;
+    if (layer != layer_) {
+        layer_ = layer;
+        ++layersVersion_;
+    }
     for (auto& c : children_)
         c->SetLayerRecursively(layer);
 }

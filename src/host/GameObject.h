@@ -64,6 +64,8 @@ public:
     // Bumped whenever any object changes its parent or its place among its siblings (widgets re-read their
     // draw order from it).
     static unsigned long hierarchyVersion() { return hierarchyVersion_; }
+    // Bumped whenever any object's layer changes (physics re-reads layers only then).
+    static unsigned long layersVersion() { return layersVersion_; }
 
     // --- components ---
     template <class T, class... Args>
@@ -72,6 +74,7 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
         static_cast<Component*>(raw)->frameCalls_ = FrameCallsOf<T>();
+        static_cast<Component*>(raw)->hearsTriggerStay_ = HearsTriggerStay<T>();
         Attach(std::move(owned));
         return raw;
     }
@@ -176,6 +179,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     unsigned long componentsVersion_ = ++componentsStamps_;
     static inline unsigned long hierarchyVersion_ = 0;
+    static inline unsigned long layersVersion_ = 0;
     static inline unsigned long componentsStamps_ = 0;
 };
 

@@ -90,6 +90,16 @@ glm::vec3 Transform::Position() const {
 
 glm::quat Transform::Rotation() const {
     glm::quat q = localRotation_;
+    bool pending = pendingPose_ != nullptr;
+    for (const Transform* p = Parent(); p; p = p->Parent()) {
+        pending = pending || p->pendingPose_ != nullptr;
+        q = p->localRotation_ * q;
+    }
+    if (!pending) return glm::normalize(q);
+    // A pose owed above (or here) sets local rotations on this chain: apply it (the topmost first), then
+    // multiply again.
+    ApplyPendingPosesFromTheRoot();
+    q = localRotation_;
     for (const Transform* p = Parent(); p; p = p->Parent())
         q = p->localRotation_ * q;
     return glm::normalize(q);
@@ -165,10 +175,13 @@ void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (worldDirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // The parent first: a pose owed above sets this transform's local values.
         const Transform* parent = Parent();
-        world_ = parent ? parent->LocalToWorld() * local : local;
+        const glm::mat4* parentWorld = parent ? &parent->LocalToWorld() : nullptr;
+        ApplyPendingPose();
+        const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+        world_ = parentWorld ? *parentWorld * local : local;
         worldDirty_ = false;
     }
     return world_;
@@ -240,7 +253,29 @@ unsigned Transform::worldVersion() const {
     return version_;
 }
 
+void Transform::SetPendingPose(PoseSource* source) {
+    pendingPose_ = source;
+    MarkDirty();
+}
+
+void Transform::ClearPendingPose(const PoseSource* source) {
+    if (pendingPose_ == source) pendingPose_ = nullptr;
+}
+
+void Transform::ApplyPendingPose() const {
+    PoseSource* source = pendingPose_;
+    if (!source) return;
+    pendingPose_ = nullptr;  // first: the source sets poses below, which may read this chain
+    source->ApplyPendingPose();
+}
+
+void Transform::ApplyPendingPosesFromTheRoot() const {
+    if (const Transform* parent = Parent()) parent->ApplyPendingPosesFromTheRoot();
+    ApplyPendingPose();
+}
+
 void Transform::MarkDirty() {
+    ++movesVersion_;
     if (worldDirty_) {
         // Descendants of a dirty transform are dirty already.
         ++version_;

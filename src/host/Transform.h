@@ -12,6 +12,20 @@
 
 namespace mm {
 
+// Sets the local poses of a subtree only when they are read: an animated body whose pose nothing looks at
+// (a headless frame draws nothing) is not posed at all. See Transform::SetPendingPose.
+class PoseSource {
+public:
+    // Sets the local poses the source owes; called at most once per SetPendingPose.
+    virtual void ApplyPendingPose() = 0;
+
+protected:
+    PoseSource() = default;
+    PoseSource(const PoseSource&) = default;
+    PoseSource& operator=(const PoseSource&) = default;
+    ~PoseSource() = default;
+};
+
 class Transform final : public Component {
 public:
     Transform() = default;
@@ -69,6 +83,19 @@ public:
     // Bumped on every change of this transform's world pose (also by parent moves); lets physics and
     // rendering notice moves cheaply.
     unsigned worldVersion() const;
+    // Bumped whenever any transform's world pose changes (every bump of a worldVersion): a system that
+    // polls the versions of many transforms skips the poll while it has not moved.
+    static unsigned long movesVersion() { return movesVersion_; }
+
+    // --- deferred poses ---
+    // `source` owes the local poses of this transform and the ones below it: the first read of a world pose
+    // at or below this transform (position, rotation, matrix, version) has the source apply them first, so
+    // every read sees the pose as if it had been set now. Marks the subtree moved. Until then the local
+    // values (`localPosition()` ...) of the transforms below are the last ones applied.
+    void SetPendingPose(PoseSource* source);
+    // Forgets the source's pending pose without applying it (the source is going away).
+    void ClearPendingPose(const PoseSource* source);
+    bool HasPendingPose() const { return pendingPose_ != nullptr; }
 
     static glm::quat Euler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);
@@ -76,6 +103,8 @@ public:
 private:
     friend class GameObject;
     void MarkDirty();
+    void ApplyPendingPose() const;
+    void ApplyPendingPosesFromTheRoot() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -83,6 +112,8 @@ private:
     mutable glm::mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
     mutable unsigned version_ = 1;
+    mutable PoseSource* pendingPose_ = nullptr;
+    static inline unsigned long movesVersion_ = 0;
 };
 
 }  // namespace mm

@@ -31,6 +31,8 @@ namespace {
 
 constexpr float MinDragSquared = 1e-10f;
 constexpr float MinMoveSquared = 1e-12f;
+// A turn of the body smaller than this is no turn (the smoothed view has come to rest).
+constexpr float MinTurnRadians = 1e-6f;
 
 // The game clock when the game's managers exist (not in bare scenes such as unit tests).
 TimeMangaer* Clock() {
@@ -188,7 +190,11 @@ void PMoveAndView::ViewUpdate() {
     const glm::quat bodyAim = glm::angleAxis(glm::radians(mouseLook.x), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::quat bodyNow = glm::slerp(transform()->Rotation(), bodyAim, ViewSmoothing);
     if (RigidBody* body = Body()) {
-        body->MoveRotation(bodyNow);
+        // A view at rest leaves the body where it is, so the world can rest with it: the body turns only
+        // while the smoothed view still turns it by more than MinTurnRadians.
+        const glm::quat turn = glm::conjugate(transform()->Rotation()) * glm::normalize(bodyNow);
+        if (2.0f * glm::length(glm::vec3(turn.x, turn.y, turn.z)) > MinTurnRadians)
+            body->MoveRotation(bodyNow);
     } else {
         transform()->SetRotation(bodyNow);
     }

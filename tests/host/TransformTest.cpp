@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "host/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -76,6 +79,92 @@ TEST_F(TransformTest, SiblingOrderCanBeChanged) {
     EXPECT_EQ(a->siblingIndex(), 1);
     a->transform()->SetAsFirstSibling();
     EXPECT_EQ(p->child(0), a);
+}
+
+// A source that owes a turn of its arm joint and a lift of its own transform.
+struct ArmPose final : PoseSource {
+    Transform* root = nullptr;
+    Transform* arm = nullptr;
+    float degrees = 0.0f;
+    int applied = 0;
+    void ApplyPendingPose() override {
+        ++applied;
+        root->SetLocalPosition({0.0f, 1.0f, 0.0f});
+        arm->SetLocalEulerAngles({0.0f, degrees, 0.0f});
+    }
+};
+
+struct PendingPoseTree {
+    GameObject* body = GameObject::Create("Body");
+    GameObject* root = GameObject::Create("Root", body);
+    GameObject* arm = GameObject::Create("Arm", root);
+    GameObject* hand = GameObject::Create("Hand", arm);
+    ArmPose pose;
+    PendingPoseTree() {
+        body->transform()->SetLocalPosition({5.0f, 0.0f, 0.0f});
+        hand->transform()->SetLocalPosition({0.0f, 0.0f, 1.0f});
+        pose.root = root->transform();
+        pose.arm = arm->transform();
+        pose.degrees = 90.0f;
+    }
+};
+
+TEST_F(TransformTest, APendingPoseIsAppliedByTheFirstReadBelowIt) {
+    // Each way of reading a world pose below the source sees the pose as if it had been set at once.
+    struct Case {
+        const char* read;
+        std::function<void(Transform*)> reads;
+    };
+    const std::vector<Case> cases = {
+        {"position",
+         [](Transform* t) {
+             ExpectNear(t->Position(), {6.0f, 1.0f, 0.0f});
+         }},
+        {"rotation",
+         [](Transform* t) {
+             ExpectNear(t->Forward(), {1.0f, 0.0f, 0.0f});
+         }},
+        {"matrix",
+         [](Transform* t) {
+             ExpectNear(glm::vec3(t->LocalToWorld()[3]), {6.0f, 1.0f, 0.0f});
+         }},
+        {"inverse",
+         [](Transform* t) {
+             ExpectNear(t->InverseTransformPoint({6.0f, 1.0f, 0.0f}), {0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        PendingPoseTree tree;
+        Transform* hand = tree.hand->transform();
+        const unsigned before = hand->worldVersion();
+        tree.root->transform()->SetPendingPose(&tree.pose);
+        EXPECT_EQ(tree.pose.applied, 0);
+        EXPECT_NE(hand->worldVersion(), before) << "the subtree counts as moved";
+        EXPECT_EQ(tree.pose.applied, 1) << "reading the version applies the pose";
+        tree.root->transform()->SetPendingPose(&tree.pose);
+        c.reads(hand);
+        EXPECT_EQ(tree.pose.applied, 2);
+        c.reads(hand);
+        EXPECT_EQ(tree.pose.applied, 2) << "applied once per pending pose";
+    }
+}
+
+TEST_F(TransformTest, APendingPoseIsNotAppliedForReadsOutsideItOrWhenCleared) {
+    PendingPoseTree tree;
+    GameObject* beside = GameObject::Create("Beside", tree.body);
+    tree.root->transform()->SetPendingPose(&tree.pose);
+    ExpectNear(beside->transform()->Position(), {5.0f, 0.0f, 0.0f});
+    ExpectNear(tree.body->transform()->Position(), {5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(tree.pose.applied, 0) << "the parent and a sibling do not depend on the pose";
+    tree.root->transform()->ClearPendingPose(&tree.pose);
+    ExpectNear(tree.hand->transform()->Position(), {5.0f, 0.0f, 1.0f});
+    EXPECT_EQ(tree.pose.applied, 0);
+    // A child taken out with its world pose kept is placed where the pose puts it.
+    tree.root->transform()->SetPendingPose(&tree.pose);
+    tree.hand->SetParent(nullptr, true);
+    ExpectNear(tree.hand->transform()->Position(), {6.0f, 1.0f, 0.0f});
+    EXPECT_EQ(tree.pose.applied, 1);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
+#include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
 #include "host/physics/Physics.h"
 #include "host/physics/PhysicsSystem.h"
@@ -98,6 +100,69 @@ TEST_F(IdleStepTest, KeptTriggerPairsFollowALayerChangeAMoveAndARemoval) {
     const int stays = log->Count("stay");
     Step(5);
     EXPECT_EQ(log->Count("stay"), stays) << "nothing is left inside";
+}
+
+// Queries sync the world only when something moved, changed layer or shape, or came or went since the last
+// sync: whatever changed between two casts in the same frame, the second sees it.
+TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
+    MakeFloor();
+    GameObject* target = MakeBox("Target", {0, 1, 5}, {1, 1, 1});
+    GameObject* carrier = MakeBody("Carrier", {3, 1, 5}, {1, 1, 1});
+    Body(carrier)->SetKinematic(true);
+    Step();
+    const Ray ray{{0, 1, 0}, {0, 0, 1}};
+    auto hitName = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(ray, &hit, 20.0f) && hit.collider ? hit.collider->name()
+                                                                  : std::string("none");
+    };
+    ASSERT_EQ(hitName(), "Target");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* hit;
+    };
+    GameObject* added = nullptr;
+    const Case cases[] = {
+        {"the target moved off the ray",
+         [&] {
+             target->transform()->SetPosition({4, 1, 5});
+         },
+         "none"},
+        {"the target moved back, further away",
+         [&] {
+             target->transform()->SetPosition({0, 1, 12});
+         },
+         "Target"},
+        {"a collider added nearer",
+         [&] {
+             added = MakeBox("Near", {0, 1, 3}, {1, 1, 1});
+         },
+         "Near"},
+        {"its box moved off the ray",
+         [&] {
+             added->GetComponent<BoxCollider>()->SetCenter({3, 0, 0});
+         },
+         "Target"},
+        {"a kinematic body moved onto the ray",
+         [&] {
+             carrier->transform()->SetPosition({0, 1, 2});
+         },
+         "Carrier"},
+        {"its layer left out of the cast", [&] { carrier->SetLayer(LayerMask::IgnoreRaycast); }, "Target"},
+        {"the target switched off", [&] { target->SetActive(false); }, "none"},
+    };
+    for (const Case& c : cases) {
+        (void)hitName();  // a cast just before the change: the world is synced as it stands
+        c.change();
+        EXPECT_EQ(hitName(), c.hit) << c.what;
+    }
+    // A body the steps carry onto the ray, with the same ray cast all the while.
+    MakeBody("Falling", {0, 4, 0.8f}, {1, 2, 1});
+    Step();
+    EXPECT_EQ(hitName(), "none");
+    StepSeconds(2.0);
+    EXPECT_EQ(hitName(), "Falling") << "a body a step moved onto the ray";
 }
 
 }  // namespace

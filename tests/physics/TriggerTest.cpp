@@ -20,6 +20,38 @@ protected:
     EventLog* zoneLog_ = nullptr;
 };
 
+// Components that hear stays: one inheriting the override, one hiding it; and one that only hears enters.
+class InheritedStay : public EventLog {};
+class HiddenStay : public Component {
+public:
+    int stays = 0;
+
+private:
+    void OnTriggerStay(Collider& /*other*/) override { ++stays; }
+};
+class EnterOnly : public Component {
+public:
+    int enters = 0;
+    void OnTriggerEnter(Collider& /*other*/) override { ++enters; }
+};
+
+TEST_F(TriggerTest, StaysReachEveryComponentThatOverridesThemAndNoOther) {
+    EXPECT_TRUE(HearsTriggerStay<EventLog>());
+    EXPECT_TRUE(HearsTriggerStay<InheritedStay>());
+    EXPECT_TRUE(HearsTriggerStay<HiddenStay>());
+    EXPECT_FALSE(HearsTriggerStay<EnterOnly>());
+    GameObject* visitor = MakeBox("Visitor", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    auto* inherited = visitor->AddComponent<InheritedStay>();
+    auto* hidden = visitor->AddComponent<HiddenStay>();
+    auto* enterOnly = visitor->AddComponent<EnterOnly>();
+    Step(5);
+    EXPECT_EQ(inherited->Count("enter", "Zone"), 1);
+    EXPECT_EQ(inherited->Count("stay", "Zone"), 4);
+    EXPECT_EQ(hidden->stays, 4);
+    EXPECT_EQ(enterOnly->enters, 1);
+    EXPECT_EQ(zoneLog_->Count("stay", "Visitor"), 4);
+}
+
 TEST_F(TriggerTest, AnObjectMovedByItsTransformEntersOnceStaysAndExitsOnce) {
     GameObject* walker = MakeBox("Walker", {-5, 0, 0}, {0.5f, 0.5f, 0.5f});
     auto* walkerLog = walker->AddComponent<EventLog>();

@@ -1,6 +1,8 @@
 #include "host/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "host/Engine.h"
 #include "host/Log.h"
@@ -22,6 +24,7 @@ Animator::Parameter& Animator::Set(const std::string& name, AnimatorParameterTyp
     if (p.value != value || p.changedFrame < 0) {
         p.value = value;
         p.changedFrame = Engine::Exists() ? Engine::Get().frameCount() : 0;
+        Changed();
         if (onParameterChanged) onParameterChanged(name);
     }
     return p;
@@ -45,6 +48,7 @@ void Animator::SetTrigger(const std::string& name) {
     // Setting a trigger that is already set still counts as a change.
     Parameter& p = Set(name, AnimatorParameterType::Trigger, 1.0f);
     p.changedFrame = Engine::Exists() ? Engine::Get().frameCount() : 0;
+    Changed();
 }
 void Animator::ResetTrigger(const std::string& name) {
     Set(name, AnimatorParameterType::Trigger, 0.0f);
@@ -72,6 +76,7 @@ bool Animator::ConsumeTrigger(std::string_view name) {
         it->second.value == 0.0f)
         return false;
     it->second.value = 0.0f;
+    Changed();
     return true;
 }
 bool Animator::HasParameter(std::string_view name) const {
@@ -84,8 +89,10 @@ long Animator::ChangedFrame(std::string_view name) const {
 
 void Animator::Enter(const std::string& state, float normalizedTime) {
     state_ = state;
+    stateLength_ = StateLength(state_);
     normalizedTime_ = normalizedTime;
     stateTime_ = 0.0f;
+    transitionsChecked_ = false;
     if (onStateEntered) onStateEntered(state_);
 }
 
@@ -103,6 +110,7 @@ void Animator::CrossFade(const std::string& state, float seconds, float normaliz
         return;
     }
     previous_ = state_;
+    previousLength_ = stateLength_;
     previousTime_ = normalizedTime_;
     fadeLength_ = seconds;
     fadeElapsed_ = 0.0f;
@@ -121,6 +129,8 @@ float Animator::transitionWeight() const {
 
 void Animator::SetStateLength(const std::string& state, float seconds) {
     stateLengths_[state] = seconds > 0.0f ? seconds : DefaultStateLength;
+    if (!state_.empty()) stateLength_ = StateLength(state_);
+    if (!previous_.empty()) previousLength_ = StateLength(previous_);
 }
 
 float Animator::StateLength(std::string_view state) const {
@@ -142,6 +152,7 @@ bool Animator::HasState(std::string_view state) const {
 
 void Animator::AddTransition(AnimatorTransition transition) {
     transitions_.push_back(std::move(transition));
+    transitionsChecked_ = false;
 }
 
 bool Animator::Holds(const AnimatorCondition& c) const {
@@ -165,11 +176,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 }
 
 bool Animator::EvaluateTransitions() {
+    // Nothing a condition reads changed and no exit time was reached since the last search found none.
+    if (transitionsChecked_ && checkedVersion_ == parametersVersion_ && normalizedTime_ < checkedUntil_)
+        return false;
+    float until = std::numeric_limits<float>::infinity();
     for (const AnimatorTransition& t : transitions_) {
         const bool fromAny = t.from.empty();
         if (!fromAny && t.from != state_) continue;
         if (fromAny && t.to == state_ && !t.canTransitionToSelf) continue;
-        if (t.exitTime >= 0.0f && normalizedTime_ < t.exitTime) continue;
+        if (t.exitTime >= 0.0f && normalizedTime_ < t.exitTime) {
+            until = std::min(until, t.exitTime);
+            continue;
+        }
         bool all = true;
         for (const AnimatorCondition& c : t.conditions)
             if (!Holds(c)) {
@@ -185,6 +203,9 @@ bool Animator::EvaluateTransitions() {
         CrossFade(t.to, t.duration);
         return true;
     }
+    transitionsChecked_ = true;
+    checkedVersion_ = parametersVersion_;
+    checkedUntil_ = until;
     return false;
 }
 
@@ -195,10 +216,10 @@ void Animator::Start() {
 void Animator::Update() {
     if (state_.empty()) return;
     const float dt = Engine::Get().deltaTime() * speed_;
-    normalizedTime_ += dt / StateLength(state_);
+    normalizedTime_ += dt / stateLength_;
     stateTime_ += dt;
     if (IsInTransition()) {
-        previousTime_ += dt / StateLength(previous_);
+        previousTime_ += dt / previousLength_;
         fadeElapsed_ += dt;
     }
     if (!transitions_.empty()) EvaluateTransitions();

@@ -65,6 +65,9 @@ public:
     long ChangedFrame(std::string_view name) const;
     // Called after every change with the parameter's name.
     std::function<void(const std::string&)> onParameterChanged;
+    // Bumped by every change of a parameter (a trigger set or consumed included): readers that keep values
+    // they read look them up again only when it moved.
+    unsigned parametersVersion() const { return parametersVersion_; }
 
     // --- state ---
     // Enters a state at once (no cross-fade); its normalised time runs from `normalizedTime` by speed /
@@ -120,6 +123,7 @@ private:
     // Fires the first transition that applies; answers whether one did.
     bool EvaluateTransitions();
     void Enter(const std::string& state, float normalizedTime);
+    void Changed() { ++parametersVersion_; }
 
     // Looked up by view without building a string: a transition check each frame allocates nothing.
     struct NameHash {
@@ -139,6 +143,15 @@ private:
     float previousTime_ = 0.0f;
     float fadeLength_ = 0.0f;
     float fadeElapsed_ = 0.0f;
+    unsigned parametersVersion_ = 0;
+    // Lengths of the current and the previous state, kept from the last change of either.
+    float stateLength_ = 1.0f;
+    float previousLength_ = 1.0f;
+    // The last search of the transitions found none to fire: until a parameter, the state or the graph
+    // changes, or the state plays past `checkedUntil_` (the next exit time among those tried), none can.
+    bool transitionsChecked_ = false;
+    unsigned checkedVersion_ = 0;
+    float checkedUntil_ = 0.0f;
 };
 
 }  // namespace mm

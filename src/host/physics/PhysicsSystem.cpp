@@ -10,6 +10,7 @@
 
 #include "host/GameObject.h"
 #include "host/Log.h"
+#include "host/Transform.h"
 
 namespace mm {
 using namespace physimpl;
@@ -80,6 +81,8 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
                 exits.push_back({Handle<Collider>(p.Other(c)), Handle<Collider>(c), kind});
         std::erase_if(pairs, [c](const Pair& p) { return p.Has(c); });
     };
+    syncDirty = true;
+    ++queryStamp;
     drop(triggerPairs, EventKind::TriggerExit);
     drop(contactPairs, EventKind::CollisionExit);
 
@@ -109,6 +112,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     b->physics_ = &system;
     bodies.push_back(std::move(slot));
     structureDirty = true;
+    syncDirty = true;
     // The colliders below may belong to this body now.
     for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
         if (ColliderSlot* cs = SlotOf(c)) Queue(*cs);
@@ -138,6 +142,8 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
     b->slot_ = -1;
     b->physics_ = nullptr;
     structureDirty = true;
+    syncDirty = true;
+    ++queryStamp;
 }
 
 // --- structure ---
@@ -145,6 +151,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
 void PhysicsSystem::Impl::SyncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
+    ++queryStamp;
     std::vector<ColliderSlot*> batch;
     batch.swap(pending);
     for (ColliderSlot* cs : batch) {
@@ -170,6 +177,12 @@ void PhysicsSystem::Impl::SyncStructure() {
 }
 
 void PhysicsSystem::Impl::SyncAll() {
+    const unsigned long moves = Transform::movesVersion();
+    const unsigned long layers = GameObject::layersVersion();
+    if (!syncDirty && moves == syncedMoves && layers == syncedLayers) return;
+    syncDirty = false;
+    // Layers are read again only when one changed (or something came) since the last sync.
+    readLayers = readLayers || layers != syncedLayers;
     SyncStructure();
     for (auto& b : bodies) {
         if (!b->rb) continue;
@@ -178,6 +191,7 @@ void PhysicsSystem::Impl::SyncAll() {
             b->version = v;
             Teleport(*b);
         }
+        if (!readLayers) continue;
         const int layer = ClampLayer(b->body->gameObject()->layer());
         if (layer != b->layer) {
             b->layer = layer;
@@ -191,12 +205,17 @@ void PhysicsSystem::Impl::SyncAll() {
     SyncStructure();  // re-parenting found above
     for (auto& b : bodies)
         if (b->partsDirty) RebuildBody(*b);
+    // What moved while syncing (nothing, as a rule) is looked at again next time.
+    syncedMoves = moves;
+    syncedLayers = layers;
+    readLayers = false;
 }
 
 void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     const unsigned v = cs.transform->worldVersion();
-    const int layer = ClampLayer(cs.collider->gameObject()->layer());
+    const int layer = readLayers ? ClampLayer(cs.collider->gameObject()->layer()) : cs.layer;
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
+    ++queryStamp;
     if (layer != cs.layer) {
         cs.layer = layer;
         triggersKnown = false;  // which triggers it sets off may change
@@ -248,6 +267,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
 void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {
     BodySlot* b = cs.body;
     if (!b) return;
+    syncDirty = true;
     std::erase(b->parts, &cs);
     b->partsDirty = true;
     cs.body = nullptr;
@@ -388,7 +408,9 @@ void PhysicsSystem::FixedStep(float dt) {
     Impl& w = *impl_;
     w.unloading = false;
     if (dt <= 0.0f) return;
+    w.stepFollows = true;
     w.SyncAll();
+    w.stepFollows = false;
     w.ApplyMoves();
     // A world where nothing was added, moved or woken since the last step would step to the same state:
     // its pairs, contacts and poses stay as they are, so the step (which walks every object) is skipped.
@@ -399,7 +421,8 @@ void PhysicsSystem::FixedStep(float dt) {
         w.world->stepSimulation(dt, 0, dt);
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
-        w.world->updateAabbs();
+        w.UpdateMovedBoxes();
+        ++w.queryStamp;
         w.SyncAll();
         ++w.steps;
     }
@@ -444,6 +467,8 @@ void PhysicsSystem::ColliderChanged(Collider* collider) {
     Impl::ColliderSlot* cs = impl_->SlotOf(collider);
     if (!cs) return;
     cs->shapeDirty = true;
+    impl_->syncDirty = true;
+    ++impl_->queryStamp;
     // A trigger has its own object; a solid below a body is part of the body.
     const bool wantsOwn = collider->isTrigger() || !cs->attached;
     if (collider->isTrigger() != cs->ghost || wantsOwn != (cs->body == nullptr)) impl_->Queue(*cs);

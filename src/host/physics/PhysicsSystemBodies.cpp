@@ -147,11 +147,14 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
 }
 
 void PhysicsSystem::Impl::Teleport(BodySlot& b) {
+    ++queryStamp;
     const btTransform t = Pose(b.transform->Position(), b.transform->Rotation()) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
     if (!b.body->isKinematic()) b.rb->activate(true);
-    if (b.inWorld) world->updateSingleAabb(b.rb.get());
+    // Just before a step the step itself brings the box up to date (the body is active: kinematic bodies
+    // never sleep, a dynamic one was just woken, and `changed` makes the step run).
+    if (b.inWorld && !stepFollows) world->updateSingleAabb(b.rb.get());
     changed = true;
 }
 
@@ -163,6 +166,7 @@ void PhysicsSystem::Impl::ApplyMoves() {
         const glm::quat q = b.moveRotation ? glm::normalize(b.targetRotation) : b.transform->Rotation();
         b.movePosition = false;
         b.moveRotation = false;
+        ++queryStamp;
         const btTransform t = Pose(p, q) * b.offset;
         b.rb->setWorldTransform(t);
         // A kinematic body keeps its last pose as the start of the move, so the step gives it a velocity.
@@ -187,6 +191,16 @@ void PhysicsSystem::Impl::WriteBack() {
         const btTransform t = b.rb->getWorldTransform() * b.offset.inverse();
         b.transform->SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
         b.version = b.transform->worldVersion();
+    }
+}
+
+void PhysicsSystem::Impl::UpdateMovedBoxes() {
+    // Only awake dynamic bodies move in a step: static objects and triggers stay, and kinematic bodies
+    // stand where the last sync put them (their boxes were brought up to date then, or by the step).
+    for (auto& slot : bodies) {
+        BodySlot& b = *slot;
+        if (b.rb && b.inWorld && !b.body->isKinematic() && b.rb->isActive())
+            world->updateSingleAabb(b.rb.get());
     }
 }
 

@@ -116,6 +116,7 @@ void PhysicsSystem::Impl::SendTo(GameObject* g, EventKind kind, const Handle<Col
         Collider* o = other.Get();
         if (!o) return;
         if (c->IsDestroying()) continue;
+        if (kind == EventKind::TriggerStay && !c->hearsTriggerStay()) continue;  // the no-op of Component
         switch (kind) {
             case EventKind::TriggerEnter:
                 c->OnTriggerEnter(*o);

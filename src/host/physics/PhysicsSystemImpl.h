@@ -200,6 +200,9 @@ struct PhysicsSystem::Impl {
             pending.push_back(&cs);
         }
         structureDirty = true;
+        syncDirty = true;
+        readLayers = true;
+        ++queryStamp;
     }
 
     // --- structure and poses ---
@@ -214,6 +217,8 @@ struct PhysicsSystem::Impl {
     void Teleport(BodySlot& b);
     void ApplyMoves();
     void WriteBack();
+    // Brings the boxes of the bodies a step moved up to date.
+    void UpdateMovedBoxes();
     void WakeAround(const btCollisionObject* obj);
     // Whether a dynamic body is awake (and so moves in the next step).
     bool AnyBodyAwake() const {
@@ -274,6 +279,29 @@ struct PhysicsSystem::Impl {
     std::vector<RaycastHit> rayHits;
     std::vector<ColliderSlot*> pending;
     bool structureDirty = false;
+    // SyncAll has work beyond the poll of moves and layers (a structure, part or shape change); with it
+    // clear and no transform moved and no layer changed since the last SyncAll, there is nothing to sync.
+    bool syncDirty = true;
+    unsigned long syncedMoves = 0;
+    unsigned long syncedLayers = 0;
+    // The next sync reads every object's layer (one changed, or colliders came or changed place).
+    bool readLayers = true;
+    // Bumped by anything a query can see: a box moved or reshaped, a layer, a collider or body come or gone,
+    // a step. The last ray cast is answered again from its hits while it and this stay the same.
+    unsigned long queryStamp = 0;
+    // Set while the sync just before a step runs: bodies moved then leave their boxes to the step.
+    bool stepFollows = false;
+    struct CastKey {
+        unsigned long stamp = 0;
+        glm::vec3 origin{0.0f};
+        glm::vec3 direction{0.0f};
+        float reach = 0.0f;
+        std::uint32_t mask = 0;
+        bool triggers = false;
+        bool operator==(const CastKey&) const = default;
+    };
+    CastKey lastCast;
+    bool lastCastValid = false;
     bool unloading = false;
     // Something in the Bullet world was added, removed or moved since the last step.
     bool changed = true;

@@ -47,6 +47,16 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
     w.SyncAll();
     const glm::vec3 dir = ray.direction / len;
     const float reach = std::min(maxDistance, MaxQueryDistance);
+    const bool seeTriggers = w.SeesTriggers(triggers);
+    std::vector<RaycastHit>& found = w.rayHits;  // kept between queries: a gaze ray a frame allocates nothing
+    // The same ray again in a world nothing in which has changed since: the same hits.
+    const Impl::CastKey key{w.queryStamp, ray.origin, dir, reach, mask, seeTriggers};
+    if (w.lastCastValid && key == w.lastCast) {
+        const int n = std::min(maxHits, static_cast<int>(found.size()));
+        std::copy_n(found.begin(), n, hits);
+        return n;
+    }
+    w.lastCastValid = false;
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * reach);
 
@@ -60,8 +70,6 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
     collector.m_lambda_max = reach;
     w.broadphase->rayTest(from, to, collector);
 
-    const bool seeTriggers = w.SeesTriggers(triggers);
-    std::vector<RaycastHit>& found = w.rayHits;  // kept between queries: a gaze ray a frame allocates nothing
     found.clear();
     for (const btCollisionObject* obj : w.candidates) {
         w.ForEachCollider(obj, [&](const Impl::ColliderSlot& cs) {
@@ -82,6 +90,8 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
     }
     std::sort(found.begin(), found.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    w.lastCast = key;
+    w.lastCastValid = true;
     const int n = std::min(maxHits, static_cast<int>(found.size()));
     std::copy_n(found.begin(), n, hits);
     return n;

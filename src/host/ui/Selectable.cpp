@@ -53,8 +53,12 @@ bool Selectable::IsInteractable() const {
 Graphic* Selectable::targetGraphic() const {
     if (targetSet_) return target_.Get();
     if (Graphic* own = ownGraphic_.Get()) return own;
-    Graphic* own = gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+    GameObject* g = gameObject();
+    if (!g) return nullptr;
+    if (ownGraphicLookedAt_ == g->componentsVersion()) return nullptr;  // none, and none added since
+    Graphic* own = g->GetComponent<Graphic>();
     ownGraphic_.Reset(own);
+    ownGraphicLookedAt_ = g->componentsVersion();
     return own;
 }
 

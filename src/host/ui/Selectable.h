@@ -70,6 +70,9 @@ private:
     // The object's own rectangle and graphic, found once (the look is refreshed every frame).
     mutable Handle<RectTransform> ownRect_;
     mutable Handle<Graphic> ownGraphic_;
+    // The object's components when ownGraphic_ was looked up (an object without a graphic is not searched
+    // again until its components change).
+    mutable unsigned long ownGraphicLookedAt_ = 0;
     int pressCount_ = 0;
     int insideCount_ = 0;
 };
