@@ -158,6 +158,15 @@ glm::vec3 BakedLight::Sample(const glm::vec2& lightUv) const {
     return glm::mix(bottom, top, ty);
 }
 
+bool BakedLight::MayShine(const glm::vec3& eye, const glm::vec3& toLight) const {
+    if (faces.empty()) return true;
+    for (const glm::vec4& f : faces) {
+        const glm::vec3 n(f);
+        if (glm::dot(n, toLight) > 0.0f && glm::dot(n, eye) > f.w) return true;
+    }
+    return false;
+}
+
 std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& model, const LampSet& lamps,
                                             float texelMetres) {
     const std::vector<MeshVertex>& vertices = mesh.vertices();
@@ -175,8 +184,12 @@ std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& m
 
     // Flat face groups: triangles whose vertices share one normal, on one plane.
     std::vector<Chart> charts;
+    float longestEdge = 0.0f;
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const glm::vec3 n = worldNormal(indices[t]);
+        for (std::size_t k = 0; k < 3; ++k)
+            longestEdge =
+                std::max(longestEdge, glm::length(world(indices[t + k]) - world(indices[t + (k + 1) % 3])));
         for (std::size_t k = 1; k < 3; ++k)
             if (glm::dot(worldNormal(indices[t + k]), n) < FlatNormal) return nullptr;
         const glm::vec3 p0 = world(indices[t]);
@@ -225,6 +238,7 @@ std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& m
     }
 
     auto baked = std::make_shared<BakedLight>();
+    baked->longestEdge = longestEdge;
     baked->width = atlas.x;
     baked->height = atlas.y;
     baked->texels.assign(static_cast<std::size_t>(atlas.x) * static_cast<std::size_t>(atlas.y),
@@ -233,6 +247,7 @@ std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& m
     constexpr std::uint32_t NoVertex = 0xFFFFFFFFu;
     std::vector<std::uint32_t> remap(vertices.size(), NoVertex);  // mesh vertex -> the chart's copy
     for (const Chart& c : charts) {
+        baked->faces.emplace_back(c.normal, c.plane);
         const glm::vec3 origin = c.normal * c.plane;
         for (int j = 0; j < c.height; ++j)
             for (int i = 0; i < c.width; ++i) {

@@ -59,6 +59,10 @@ struct BakedLight {
     int width = 0;
     int height = 0;
     std::vector<glm::vec3> texels;  // lamp light, row by row from the bottom (texture coordinate v = 0)
+    // Its flat faces in the world: unit normal xyz, plane offset w (points p with dot(normal, p) = w).
+    std::vector<glm::vec4> faces;
+    // The longest triangle edge in the world (metres).
+    float longestEdge = 0.0f;
     // Unique per bake for the run; the GPU copy is keyed by it.
     std::uint64_t id = 0;
 
@@ -66,6 +70,10 @@ struct BakedLight {
     glm::vec3 TexelAt(const glm::vec2& lightUv) const;
     // Bilinear sample, as the GPU filters the texture.
     glm::vec3 Sample(const glm::vec2& lightUv) const;
+    // Whether a light arriving from `toLight` (unit) can put a highlight on a face the eye sees: a face
+    // turned from the light has none, and one turned from the eye is never drawn (back faces are culled).
+    // True when the faces are not known.
+    bool MayShine(const glm::vec3& eye, const glm::vec3& toLight) const;
 };
 
 // Texel spacing on the surface (metres): the lamps' pools vary over about half a metre at the

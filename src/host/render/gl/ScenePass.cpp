@@ -22,18 +22,23 @@ constexpr float PerPixelLampRadius = 1.0f;
 // rho^2) of the fog colour (d the distance, rho the density), which stays under half a colour step (0.5 /
 // 255) while d rho < 0.044.
 constexpr float InvisibleFog = 0.044f;
+// Fog worked out per vertex and interpolated differs from the per-pixel share by at most rho^2 L^2 / 4 on a
+// triangle whose longest edge is L (d^2 interpolated linearly is off by at most L^2 / 4, and the share
+// grows at most as fast as d^2 rho^2): under half a colour step while L rho < 0.0886.
+constexpr float VertexFogSpan = 0.0886f;
 
 // The ambient and the directional lights are summed per vertex (exact on flat faces, where most of a
 // low-poly scene is); the lamps, the sun's highlight and the fog are per pixel. Each variant passes only the
 // values its features need from vertex to pixel: on a software renderer every one of them costs per pixel.
 // Variant switches: LIT, POINTS (lamps, 0..4), VERTEX_POINTS (the lamps per vertex: small objects, whose
 // triangles are small too), BAKED (the lamps' light read from a light texture baked for a surface that
-// stands still), SHINY (a highlight), TEXTURED, FOG.
+// stands still), SHINY (a highlight), TEXTURED, FOG, VERTEX_FOG (the fog's share per vertex, where the
+// triangles are small enough for it not to show).
 constexpr const char* LitCommon = R"(
 #define PER_PIXEL_LIGHT (LIT && POINTS > 0 && !VERTEX_POINTS)
 #define SPLIT_LIGHT (PER_PIXEL_LIGHT || (LIT && BAKED))
 #define NEEDS_NORMAL (LIT && (PER_PIXEL_LIGHT || SHINY))
-#define NEEDS_WORLD (NEEDS_NORMAL || FOG)
+#define NEEDS_WORLD (NEEDS_NORMAL || (FOG && !VERTEX_FOG))
 )";
 
 constexpr const char* LitVertex = R"(
@@ -57,6 +62,11 @@ uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#if FOG && VERTEX_FOG
+uniform vec3 uEye;
+uniform vec4 uFog;
+out float vFog;
+#endif
 #if LIT && VERTEX_POINTS
 uniform vec4 uPointPos[POINTS];  // position, 1 / range
 uniform vec3 uPointColor[POINTS];
@@ -121,6 +131,11 @@ void main() {
 #if LIT && BAKED
     vLightUv = aLightUv;
 #endif
+#if FOG && VERTEX_FOG
+    vec3 toEye = uEye - world.xyz;
+    float fog = uFog.w * uFog.w * dot(toEye, toEye);
+    vFog = fog / (1.0 + fog);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -156,6 +171,9 @@ uniform vec4 uPointPos[POINTS];  // position, 1 / range
 uniform vec3 uPointColor[POINTS];
 #endif
 uniform vec4 uFog;
+#if FOG && VERTEX_FOG
+in float vFog;
+#endif
 layout(location = 0) out vec4 oColor;
 
 // Leaves colours up to the knee as they are and rolls brighter ones off smoothly instead of clipping.
@@ -206,7 +224,9 @@ void main() {
     color += uDirColor[0] * (uSpecular * x / (40.0 - 39.0 * x) * step(0.0, dot(n, l)));
 #endif
     color += uEmission;
-#if FOG
+#if FOG && VERTEX_FOG
+    color = mix(color, uFog.rgb, vFog);
+#elif FOG
     float fog = uFog.w * uFog.w * dot(toEye, toEye);
     color = mix(color, uFog.rgb, fog / (1.0 + fog));
 #endif
@@ -284,7 +304,7 @@ ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
          (key.textured ? 1 : 0)) *
             2 +
         (key.fog ? 1 : 0);
-    const int index = plain * 2 + (key.baked ? 1 : 0);
+    const int index = (plain * 2 + (key.baked ? 1 : 0)) * 2 + (key.vertexFog ? 1 : 0);
     std::unique_ptr<LitVariant>& slot = variants_[static_cast<std::size_t>(index)];
     if (slot) return slot->program.id() ? slot.get() : nullptr;
     slot = std::make_unique<LitVariant>();
@@ -293,7 +313,8 @@ ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
         "\n#define VERTEX_POINTS " + std::to_string(key.vertexPoints ? 1 : 0) + "\n#define SHINY " +
         std::to_string(key.shiny ? 1 : 0) + "\n#define TEXTURED " + std::to_string(key.textured ? 1 : 0) +
         "\n#define FOG " + std::to_string(key.fog ? 1 : 0) + "\n#define BAKED " +
-        std::to_string(key.baked ? 1 : 0) + "\n" + LitCommon;
+        std::to_string(key.baked ? 1 : 0) + "\n#define VERTEX_FOG " + std::to_string(key.vertexFog ? 1 : 0) +
+        "\n" + LitCommon;
     GlProgram& p = slot->program;
     if (!p.Build("lit", defines + LitVertex, defines + LitFragment, gles_)) return nullptr;
     LitVariant& v = *slot;
@@ -466,9 +487,15 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
         key.points = m.lit() && !baked ? lighting_.pointCount : 0;
         key.baked = baked && !baked->dark;
         key.vertexPoints = key.points > 0 && b.largestRadius < PerPixelLampRadius;
-        key.shiny = m.lit() && m.specular() > 0.0f && lighting_.directionalCount > 0;
+        // A baked surface shows the sun's highlight only where a face turned to the sun is also turned to
+        // the eye.
+        key.shiny = m.lit() && m.specular() > 0.0f && lighting_.directionalCount > 0 &&
+                    (!baked || baked->MayShine(eye_, -lighting_.directionalDir[0]));
         key.textured = !m.texture().empty();
         key.fog = lighting_.fog.w > 0.0f && b.farthest * lighting_.fog.w > InvisibleFog;
+        // No edge is longer than the bounding sphere's diameter; a bake knows its longest one.
+        const float longestEdge = key.baked ? baked->longestEdge : 2.0f * b.largestRadius;
+        key.vertexFog = key.fog && longestEdge * lighting_.fog.w < VertexFogSpan;
         LitVariant* next = Variant(key);
         if (!next) continue;
         if (&m != material || next != v) {

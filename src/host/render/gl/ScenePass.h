@@ -58,6 +58,7 @@ private:
         bool textured = false;
         bool fog = false;
         bool baked = false;
+        bool vertexFog = false;
     };
     struct LitVariant {
         GlProgram program;
@@ -65,7 +66,7 @@ private:
         GLint viewProj, eye, tiling, color, emission, specular, texture, lightTexture;
         GLint dirCount, dirDir, dirColor, ambientSky, ambientGround, pointPos, pointColor, fog;
     };
-    static constexpr int VariantCount = 2 * (Light::MaxPointLights + 1) * 2 * 2 * 2 * 2 * 2;
+    static constexpr int VariantCount = 2 * (Light::MaxPointLights + 1) * 2 * 2 * 2 * 2 * 2 * 2;
 
     LitVariant* Variant(const VariantKey& key);
     void UseVariant(LitVariant& v);
