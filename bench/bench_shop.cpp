@@ -295,6 +295,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     std::vector<double> frameMs;
     frameMs.reserve(4096);
     const std::int64_t allocationsBefore = bench::AllocationCount();
+    const int bakesBefore = renderer.lightBakes().bakesMade();
     const double cpuBefore = ProcessCpuSeconds();
     last = SteadyClock::now();
     for (auto _ : state) {
@@ -318,6 +319,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     state.counters["render_scale"] = renderer.renderScale();
     state.counters["allocs_per_frame"] = allocations / frames;
     state.counters["cpu_ms_all_threads"] = cpuMs;
+    state.counters["light_bakes"] = renderer.lightBakes().bakesMade() - bakesBefore;
     state.counters["load1"] = load;
 }
 BENCHMARK(BM_ShopWindowed)
