@@ -89,6 +89,13 @@ TEST(LightBake, BakedLightMatchesThePerPixelSumWithinAColourLevel) {
         {"floor", PrimitiveType::Plane, glm::scale(glm::mat4(1.0f), {20.0f, 1.0f, 12.0f}),
          Lamps({{2.25f, 3.05f, 3.4f, 7.5f}, {6.75f, 3.05f, 8.6f, 7.5f}})},
         {"wall box, every face", PrimitiveType::Box, wall, Lamps({{6.75f, 3.05f, 8.6f, 7.5f}})},
+        // Laid only where the lamps reach; beyond it the texture's clamped rim is unlit.
+        {"ground far wider than the lamps reach", PrimitiveType::Plane,
+         glm::scale(glm::translate(glm::mat4(1.0f), {30.0f, -0.02f, -20.0f}), {450.0f, 1.0f, 450.0f}),
+         Lamps({{2.25f, 3.05f, 3.4f, 7.5f}, {6.75f, 3.05f, 8.6f, 7.5f}})},
+        {"long thin rail", PrimitiveType::Box,
+         glm::scale(glm::translate(glm::mat4(1.0f), {-3.0f, 1.0f, 11.9f}), {28.8f, 0.06f, 0.05f}),
+         Lamps({{2.25f, 3.05f, 8.6f, 7.5f}})},
         {"turned rack side", PrimitiveType::Box, turned, Lamps({{2.25f, 3.05f, 3.4f, 7.5f}})},
     };
     for (const Case& c : cases) {
@@ -96,8 +103,10 @@ TEST(LightBake, BakedLightMatchesThePerPixelSumWithinAColourLevel) {
         const std::shared_ptr<const BakedLight> b = BakeLamps(*Primitives::Get(c.shape), c.model, c.lamps);
         ASSERT_TRUE(b);
         ASSERT_FALSE(b->dark);
-        EXPECT_LE(b->width, 2048);
-        EXPECT_LE(b->height, 2048);
+        EXPECT_LE(b->width, 1024);
+        EXPECT_LE(b->height, 1024);
+        // No more texels than the lit part needs at the bake's spacing.
+        EXPECT_LT(b->texels.size(), 80000u);
         EXPECT_LT(WorstError(*b, c.model, c.lamps), ColourLevel);
     }
 }

@@ -18,7 +18,7 @@ namespace {
 // A mesh with more flat face groups than this (a rounded or finely cut shape) stays lit live.
 constexpr std::size_t MaxCharts = 48;
 // The light texture's largest side; a surface that would need more gets coarser texels.
-constexpr int MaxAtlasSide = 2048;
+constexpr int MaxAtlasSide = 1024;
 // Chart normals this close (cosine) and planes this close (metres) are one face group.
 constexpr float SameNormal = 0.9999f;
 constexpr float SamePlane = 1e-3f;
@@ -220,6 +220,45 @@ std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& m
             it->min = glm::min(it->min, uv);
             it->max = glm::max(it->max, uv);
         }
+    }
+
+    for (Chart& c : charts) {
+        // The longer side along the texture's width: long thin faces then stack in low shelves.
+        const glm::vec2 extent = c.max - c.min;
+        if (extent.y > extent.x) {
+            // (u, v) -> (v, -u): the tangent becomes the bitangent, the bitangent the reversed tangent.
+            const glm::vec3 tangent = c.tangent;
+            c.tangent = c.bitangent;
+            c.bitangent = -tangent;
+            const glm::vec2 min = c.min, max = c.max;
+            c.min = glm::vec2(min.y, -max.x);
+            c.max = glm::vec2(max.y, -min.x);
+        }
+    }
+    // A single face (a floor, the ground) is laid only over the part the lamps reach, one texel more all
+    // round: the texels on its rim are then unlit, and the texture's clamped edge carries that outwards.
+    if (charts.size() == 1) {
+        Chart& c = charts[0];
+        glm::vec2 reachMin(1e30f), reachMax(-1e30f);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(lamps.count); ++i) {
+            const glm::vec3 at(lamps.posRange[i]);
+            const float range = lamps.posRange[i].w;
+            const float off = glm::dot(c.normal, at) - c.plane;
+            if (std::abs(off) >= range) continue;
+            const float radius = std::sqrt(range * range - off * off);
+            const glm::vec2 centre(glm::dot(at, c.tangent), glm::dot(at, c.bitangent));
+            reachMin = glm::min(reachMin, centre - radius);
+            reachMax = glm::max(reachMax, centre + radius);
+        }
+        const glm::vec2 from = glm::max(c.min, reachMin - texelMetres);
+        const glm::vec2 to = glm::min(c.max, reachMax + texelMetres);
+        if (from.x >= to.x || from.y >= to.y) {
+            auto dark = std::make_shared<BakedLight>();
+            dark->dark = true;
+            return dark;
+        }
+        c.min = from;
+        c.max = to;
     }
 
     // Texels with their centres on the charts' edges: bilinear filtering then never reaches a neighbour.
