@@ -24,6 +24,8 @@ constexpr float SameNormal = 0.9999f;
 constexpr float SamePlane = 1e-3f;
 // Vertex normals further than this from their triangle's face (cosine) make a smooth mesh.
 constexpr float FlatNormal = 0.999f;
+// Texel spacing per metre between a face and the lamp nearest to its plane (see BakeLamps).
+constexpr float TexelPerLampDistance = 0.2f;
 // Lamp light below this everywhere counts as none (far under a colour level).
 constexpr float NoLight = 1e-5f;
 // Renderers not asked about for this many frames are forgotten.
@@ -57,6 +59,7 @@ struct Chart {
     std::vector<std::uint32_t> triangles;  // first index of each triangle in the mesh's index list
     int width = 0, height = 0;             // texels
     glm::vec2 step{1.0f};                  // metres between texel centres
+    float texel = 0.1f;                    // the spacing aimed for
     int x = 0, y = 0;                      // place in the atlas
 };
 
@@ -262,9 +265,18 @@ std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& m
     }
 
     // Texels with their centres on the charts' edges: bilinear filtering then never reaches a neighbour.
+    // The pools are steepest on a face a lamp hangs close to (their curvature grows as 1 / distance^2):
+    // texels from half the given spacing there to two and a half times it on faces the lamps are far from.
+    for (Chart& c : charts) {
+        float nearest = 1e30f;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(lamps.count); ++i)
+            nearest = std::min(nearest, std::abs(glm::dot(c.normal, glm::vec3(lamps.posRange[i])) - c.plane));
+        c.texel = std::clamp(nearest * TexelPerLampDistance, texelMetres * 0.5f, texelMetres * 2.5f);
+    }
     glm::ivec2 atlas(0);
-    for (float texel = texelMetres;; texel *= 1.5f) {
+    for (float coarser = 1.0f;; coarser *= 1.5f) {
         for (Chart& c : charts) {
+            const float texel = c.texel * coarser;
             const glm::vec2 extent = c.max - c.min;
             c.width = std::clamp(static_cast<int>(std::ceil(extent.x / texel)) + 1, 2, MaxAtlasSide);
             c.height = std::clamp(static_cast<int>(std::ceil(extent.y / texel)) + 1, 2, MaxAtlasSide);
@@ -273,7 +285,7 @@ std::shared_ptr<const BakedLight> BakeLamps(const Mesh& mesh, const glm::mat4& m
         }
         atlas = Pack(charts);
         if (atlas.x > 0) break;
-        if (texel > 100.0f) return nullptr;
+        if (coarser > 1000.0f) return nullptr;
     }
 
     auto baked = std::make_shared<BakedLight>();

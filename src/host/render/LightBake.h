@@ -76,8 +76,9 @@ struct BakedLight {
     bool MayShine(const glm::vec3& eye, const glm::vec3& toLight) const;
 };
 
-// Texel spacing on the surface (metres): the lamps' pools vary over about half a metre at the
-// ceiling they hang under, and bilinear filtering keeps them within a colour level at this spacing.
+// Texel spacing on the surface (metres): a face a lamp hangs close to gets down to half of it (the pools
+// under the ceiling vary over about half a metre), one the lamps are far from up to two and a half times
+// it; bilinear filtering then keeps the light within a colour level of the per-pixel sum.
 constexpr float BakeTexelMetres = 0.1f;
 
 // Bakes the lamps onto a mesh at a pose. nullptr when the mesh cannot be baked: its faces are not flat
