@@ -1,6 +1,9 @@
 #include "host/render/gl/GpuBakes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace mm::render {
 
@@ -57,8 +60,20 @@ const GpuBakes::Entry& GpuBakes::Get(const BakedLight& baked, long frame) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB16F, baked.width, baked.height, 0, GL_RGB, GL_FLOAT,
-                 baked.texels.data());
+    // Eight bits a channel scaled to the brightest texel: the software rasteriser filters those fastest.
+    float brightest = 1e-6f;
+    for (const glm::vec3& t : baked.texels)
+        brightest = std::max({brightest, t.r, t.g, t.b});
+    e.scale = brightest;
+    std::vector<std::uint8_t> bytes(baked.texels.size() * 4);
+    for (std::size_t i = 0; i < baked.texels.size(); ++i) {
+        for (int k = 0; k < 3; ++k)
+            bytes[i * 4 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(
+                std::lround(std::clamp(baked.texels[i][k] / brightest, 0.0f, 1.0f) * 255.0f));
+        bytes[i * 4 + 3] = 255;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, baked.width, baked.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bytes.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -23,6 +23,7 @@ public:
         GLuint ibo = 0;
         GLuint texture = 0;
         GLsizei indexCount = 0;
+        float scale = 1.0f;  // the light a texel value of 1 stands for
         long lastFrame = 0;
     };
 

@@ -160,6 +160,7 @@ uniform sampler2D uTexture;
 #if LIT && BAKED
 in vec2 vLightUv;
 uniform sampler2D uLightTexture;
+uniform float uLightScale;
 #endif
 uniform vec3 uEye;
 uniform vec3 uEmission;
@@ -214,7 +215,7 @@ void main() {
     color *= light;
 #endif
 #if LIT && BAKED
-    color *= vLight + texture(uLightTexture, vLightUv).rgb;
+    color *= vLight + texture(uLightTexture, vLightUv).rgb * uLightScale;
 #endif
 #if LIT && SHINY
     // The sun's highlight; Schlick's stand-in for pow(x, 40) costs one division.
@@ -326,6 +327,7 @@ ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
     v.specular = p.Uniform("uSpecular");
     v.texture = p.Uniform("uTexture");
     v.lightTexture = p.Uniform("uLightTexture");
+    v.lightScale = p.Uniform("uLightScale");
     v.dirCount = p.Uniform("uDirCount");
     v.dirDir = p.Uniform("uDirDir");
     v.dirColor = p.Uniform("uDirColor");
@@ -519,6 +521,7 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, bake.texture);
             glActiveTexture(GL_TEXTURE0);
+            glUniform1f(v->lightScale, bake.scale);
             vao = bake.vao;
             indexCount = bake.indexCount;
         } else {

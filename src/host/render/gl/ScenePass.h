@@ -63,7 +63,7 @@ private:
     struct LitVariant {
         GlProgram program;
         long frame = -1;  // the frame whose view and lights it holds
-        GLint viewProj, eye, tiling, color, emission, specular, texture, lightTexture;
+        GLint viewProj, eye, tiling, color, emission, specular, texture, lightTexture, lightScale;
         GLint dirCount, dirDir, dirColor, ambientSky, ambientGround, pointPos, pointColor, fog;
     };
     static constexpr int VariantCount = 2 * (Light::MaxPointLights + 1) * 2 * 2 * 2 * 2 * 2 * 2;
