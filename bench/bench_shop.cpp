@@ -42,6 +42,7 @@
 #include "host/PrefStore.h"
 #include "host/Scene.h"
 #include "host/Transform.h"
+#include "host/render/LightBake.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/Primitives.h"
 #include "host/render/RenderWorld.h"
@@ -216,6 +217,42 @@ void BM_ShopFrameHeadlessNobodyWalking(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopFrameHeadlessNobodyWalking)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Baking the lamps onto every large still surface of the shop, as after a lamp change (the whole room at
+// once; in play a move re-bakes only what moved).
+void BM_BakeShopLamps(benchmark::State& state) {
+    Log::SetStderrLevel(LogLevel::Warning);
+    ShopSession session;
+    Engine& engine = session.engine();
+    if (!session.BootToShop([&] { engine.Step(FixedStep); })) {
+        state.SkipWithError("the shop scene did not become active");
+        return;
+    }
+    const render::RenderWorld& world = render::RenderWorld::Get();
+    const render::LampSet lamps = render::LampSet::Gather(world);
+    int surfaces = 0;
+    double texels = 0.0;
+    for (auto _ : state) {
+        surfaces = 0;
+        texels = 0.0;
+        for (const render::MeshRenderer* r : world.renderers()) {
+            const glm::vec4 sphere = r->WorldSphere();
+            if (sphere.w < render::LightBakeCache::MinRadius || !r->material()->lit() ||
+                r->material()->transparent() || lamps.Misses(sphere))
+                continue;
+            const std::shared_ptr<const render::BakedLight> b =
+                render::BakeLamps(*r->mesh(), r->transform()->LocalToWorld(), lamps);
+            if (!b) continue;
+            ++surfaces;
+            texels += static_cast<double>(b->texels.size());
+            benchmark::DoNotOptimize(b.get());
+        }
+    }
+    state.counters["surfaces"] = surfaces;
+    state.counters["texels"] = texels;
+    state.counters["lamps"] = lamps.count;
+}
+BENCHMARK(BM_BakeShopLamps)->Unit(benchmark::kMillisecond);
+
 // --- windowed ---
 
 struct WindowedRun {
@@ -297,6 +334,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     std::vector<double> frameMs;
     frameMs.reserve(4096);
     const std::int64_t allocationsBefore = bench::AllocationCount();
+    const int bakesBefore = renderer.lightBakes().bakesMade();
     const double cpuBefore = ProcessCpuSeconds();
     last = SteadyClock::now();
     for (auto _ : state) {
@@ -320,6 +358,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     state.counters["render_scale"] = renderer.renderScale();
     state.counters["allocs_per_frame"] = allocations / frames;
     state.counters["cpu_ms_all_threads"] = cpuMs;
+    state.counters["light_bakes"] = renderer.lightBakes().bakesMade() - bakesBefore;
     state.counters["load1"] = load;
 }
 BENCHMARK(BM_ShopWindowed)

@@ -9,6 +9,7 @@
 #include "host/Transform.h"
 #include "host/render/Frustum.h"
 #include "host/render/Interior.h"
+#include "host/render/LightBake.h"
 #include "host/render/MeshRenderer.h"
 
 namespace mm::render {
@@ -174,9 +175,11 @@ void RenderQueue::Build(const std::vector<MeshRenderer*>& renderers, const Rende
         const bool large = sphere.w > LargeRadius;
         const float nearest = large ? DistanceToBox(*r, view.position) : depth - sphere.w;
         const bool shell = inside_ && large && seen == 0;
+        const BakedLight* baked =
+            view.bakes && !transparent && drawn == &r->mesh() ? view.bakes->For(*r, sphere) : nullptr;
         (transparent ? transparentItems_ : opaqueItems_)
             .push_back({DistanceBand(nearest), large, nearest, m.id(), (*drawn)->id(), depth, r, drawn,
-                        sphere.w, seen > 0, shell});
+                        sphere.w, seen > 0, shell, baked});
     }
 
     std::sort(opaqueItems_.begin(), opaqueItems_.end(), [](const Item& a, const Item& b) {
@@ -208,10 +211,11 @@ void RenderQueue::Emit(const std::vector<Item>& items, std::vector<DrawBatch>& o
         const MeshRenderer* r = item.renderer;
         const bool extends = !out.empty() && out.back().material->id() == item.material &&
                              out.back().mesh->id() == item.mesh &&
-                             out.back().throughOpening == item.throughOpening;
+                             out.back().throughOpening == item.throughOpening &&
+                             out.back().baked == item.baked && !(item.baked && !item.baked->dark);
         if (!extends) {
             out.push_back({*item.drawn, r->material(), static_cast<int>(instances_.size()), 0, 0.0f, 0.0f,
-                           item.throughOpening});
+                           item.throughOpening, item.baked});
         }
         instances_.push_back({r->transform()->LocalToWorld(), r->color()});
         ++out.back().instanceCount;

@@ -24,7 +24,9 @@
 namespace mm::render {
 
 class Interior;
+class LightBakeCache;
 class MeshRenderer;
+struct BakedLight;
 
 // Per-instance data as the vertex shader reads it.
 struct InstanceData {
@@ -43,6 +45,9 @@ struct DrawBatch {
     float farthest = 0.0f;
     // Outside the room the eye is in: drawn clipped to the screen rectangle of the room's openings.
     bool throughOpening = false;
+    // The lamp light baked for its one instance (or, when `dark`, for instances no lamp reaches); nullptr
+    // for the lamps lit live.
+    const BakedLight* baked = nullptr;
 };
 
 // A rectangle of normalised device coordinates (x and y from -1 to 1); empty when min exceeds max.
@@ -62,6 +67,8 @@ struct RenderView {
     float pixelsPerUnit = 0.0f;
     // The closed rooms of the scene (nullptr: none).
     const std::vector<Interior*>* interiors = nullptr;
+    // Baked lamp light for what stands still (nullptr: all lit live).
+    LightBakeCache* bakes = nullptr;
 };
 
 class RenderQueue {
@@ -103,6 +110,7 @@ private:
         // A large surface of the room the eye is in (its floor, walls, ceiling): drawn after the room's
         // contents, which stand in front of it.
         bool shell;
+        const BakedLight* baked;
     };
     void Emit(const std::vector<Item>& items, std::vector<DrawBatch>& out);
     // Finds the room the eye is in and where its openings lie on screen.

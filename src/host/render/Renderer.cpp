@@ -146,6 +146,8 @@ void Renderer::DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size) {
     worldCanvases.clear();
     if (uiSystem) ui::Canvas::CollectWorldCanvases(worldCanvases);
 
+    if (bakeLight_) bakes_.BeginFrame(*world);
+
     const Camera* mainCamera = world->MainCamera();
     glm::mat4 mainViewProjection(1.0f);
     glm::ivec4 mainViewport(0);
@@ -171,8 +173,9 @@ void Renderer::DrawCameras(glm::ivec2 sceneSize, glm::ivec2 size) {
             cam.ProjectionMatrix(static_cast<float>(vp.z) / static_cast<float>(vp.w)) * cam.ViewMatrix();
         const float pixelsPerUnit =
             static_cast<float>(vp.w) * 0.5f / std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
-        queue_.Build(world->renderers(), RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(),
-                                                    pixelsPerUnit, &world->interiors()});
+        queue_.Build(world->renderers(),
+                     RenderView{viewProjection, eye, t->Forward(), cam.cullingMask(), pixelsPerUnit,
+                                &world->interiors(), bakeLight_ ? &bakes_ : nullptr});
         stats_.culled += queue_.culledCount();
         const SceneLighting lighting = SceneLighting::Gather(*world, world->settings(), eye);
         const glm::ivec4 opening = OpeningPixels(queue_.openingRect(), vp);

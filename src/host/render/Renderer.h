@@ -13,6 +13,7 @@
 #include <glm/vec4.hpp>
 
 #include "host/render/Bitmap.h"
+#include "host/render/LightBake.h"
 #include "host/render/RenderQueue.h"
 #include "host/render/RenderScaleGovernor.h"
 #include "host/render/RenderStats.h"
@@ -66,6 +67,11 @@ public:
     // The frame time the automatic choice aims for (1/60 s by default).
     void SetFrameBudget(double seconds) { governor_.SetBudget(seconds); }
 
+    // Lamp light baked for large surfaces that stand still (on by default); off lights everything live.
+    void SetLightBaking(bool on) { bakeLight_ = on; }
+    bool lightBaking() const { return bakeLight_; }
+    const LightBakeCache& lightBakes() const { return bakes_; }
+
     const RenderStats& stats() const { return stats_; }
     TextCache& texts() { return texts_; }
     int samples() const;
@@ -85,6 +91,8 @@ private:
     std::unique_ptr<UiPass> ui_;
     TextCache texts_;
     RenderQueue queue_;
+    LightBakeCache bakes_;
+    bool bakeLight_ = true;
     std::vector<ui::Drawable> drawables_;
     // Kept from frame to frame so that drawing allocates nothing.
     struct CameraPass {

@@ -22,16 +22,23 @@ constexpr float PerPixelLampRadius = 1.0f;
 // rho^2) of the fog colour (d the distance, rho the density), which stays under half a colour step (0.5 /
 // 255) while d rho < 0.044.
 constexpr float InvisibleFog = 0.044f;
+// Fog worked out per vertex and interpolated differs from the per-pixel share by at most rho^2 L^2 / 4 on a
+// triangle whose longest edge is L (d^2 interpolated linearly is off by at most L^2 / 4, and the share
+// grows at most as fast as d^2 rho^2): under half a colour step while L rho < 0.0886.
+constexpr float VertexFogSpan = 0.0886f;
 
 // The ambient and the directional lights are summed per vertex (exact on flat faces, where most of a
 // low-poly scene is); the lamps, the sun's highlight and the fog are per pixel. Each variant passes only the
 // values its features need from vertex to pixel: on a software renderer every one of them costs per pixel.
 // Variant switches: LIT, POINTS (lamps, 0..4), VERTEX_POINTS (the lamps per vertex: small objects, whose
-// triangles are small too), SHINY (a highlight), TEXTURED, FOG.
+// triangles are small too), BAKED (the lamps' light read from a light texture baked for a surface that
+// stands still), SHINY (a highlight), TEXTURED, FOG, VERTEX_FOG (the fog's share per vertex, where the
+// triangles are small enough for it not to show).
 constexpr const char* LitCommon = R"(
 #define PER_PIXEL_LIGHT (LIT && POINTS > 0 && !VERTEX_POINTS)
+#define SPLIT_LIGHT (PER_PIXEL_LIGHT || (LIT && BAKED))
 #define NEEDS_NORMAL (LIT && (PER_PIXEL_LIGHT || SHINY))
-#define NEEDS_WORLD (NEEDS_NORMAL || FOG)
+#define NEEDS_WORLD (NEEDS_NORMAL || (FOG && !VERTEX_FOG))
 )";
 
 constexpr const char* LitVertex = R"(
@@ -43,6 +50,10 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
+#if LIT && BAKED
+layout(location = 8) in vec2 aLightUv;
+out vec2 vLightUv;
+#endif
 uniform mat4 uViewProj;
 uniform vec4 uColor;
 uniform vec2 uTiling;
@@ -51,11 +62,16 @@ uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+#if FOG && VERTEX_FOG
+uniform vec3 uEye;
+uniform vec4 uFog;
+out float vFog;
+#endif
 #if LIT && VERTEX_POINTS
 uniform vec4 uPointPos[POINTS];  // position, 1 / range
 uniform vec3 uPointColor[POINTS];
 #endif
-#if PER_PIXEL_LIGHT
+#if SPLIT_LIGHT
 out vec4 vColor;  // material x renderer colour
 out vec3 vLight;  // ambient + directional light
 #else
@@ -97,7 +113,7 @@ void main() {
     }
 #endif
 #endif
-#if PER_PIXEL_LIGHT
+#if SPLIT_LIGHT
     vColor = color;
     vLight = light;
 #else
@@ -112,12 +128,20 @@ void main() {
 #if TEXTURED
     vUv = aUv * uTiling;
 #endif
+#if LIT && BAKED
+    vLightUv = aLightUv;
+#endif
+#if FOG && VERTEX_FOG
+    vec3 toEye = uEye - world.xyz;
+    float fog = uFog.w * uFog.w * dot(toEye, toEye);
+    vFog = fog / (1.0 + fog);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* LitFragment = R"(
-#if PER_PIXEL_LIGHT
+#if SPLIT_LIGHT
 in vec4 vColor;
 in vec3 vLight;
 #else
@@ -133,6 +157,11 @@ in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
+#if LIT && BAKED
+in vec2 vLightUv;
+uniform sampler2D uLightTexture;
+uniform float uLightScale;
+#endif
 uniform vec3 uEye;
 uniform vec3 uEmission;
 uniform float uSpecular;
@@ -143,6 +172,9 @@ uniform vec4 uPointPos[POINTS];  // position, 1 / range
 uniform vec3 uPointColor[POINTS];
 #endif
 uniform vec4 uFog;
+#if FOG && VERTEX_FOG
+in float vFog;
+#endif
 layout(location = 0) out vec4 oColor;
 
 // Leaves colours up to the knee as they are and rolls brighter ones off smoothly instead of clipping.
@@ -153,7 +185,7 @@ vec3 SoftClip(vec3 c) {
 }
 
 void main() {
-#if PER_PIXEL_LIGHT
+#if SPLIT_LIGHT
     vec4 base = vColor;
 #else
     vec4 base = vShade;
@@ -182,6 +214,9 @@ void main() {
     }
     color *= light;
 #endif
+#if LIT && BAKED
+    color *= vLight + texture(uLightTexture, vLightUv).rgb * uLightScale;
+#endif
 #if LIT && SHINY
     // The sun's highlight; Schlick's stand-in for pow(x, 40) costs one division.
     vec3 l = -uDirDir[0];
@@ -190,7 +225,9 @@ void main() {
     color += uDirColor[0] * (uSpecular * x / (40.0 - 39.0 * x) * step(0.0, dot(n, l)));
 #endif
     color += uEmission;
-#if FOG
+#if FOG && VERTEX_FOG
+    color = mix(color, uFog.rgb, vFog);
+#elif FOG
     float fog = uFog.w * uFog.w * dot(toEye, toEye);
     color = mix(color, uFog.rgb, fog / (1.0 + fog));
 #endif
@@ -260,7 +297,7 @@ ScenePass::~ScenePass() {
 }
 
 ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
-    const int index =
+    const int plain =
         (((((key.lit ? 1 : 0) * (Light::MaxPointLights + 1) + key.points) * 2 + (key.vertexPoints ? 1 : 0)) *
               2 +
           (key.shiny ? 1 : 0)) *
@@ -268,6 +305,7 @@ ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
          (key.textured ? 1 : 0)) *
             2 +
         (key.fog ? 1 : 0);
+    const int index = (plain * 2 + (key.baked ? 1 : 0)) * 2 + (key.vertexFog ? 1 : 0);
     std::unique_ptr<LitVariant>& slot = variants_[static_cast<std::size_t>(index)];
     if (slot) return slot->program.id() ? slot.get() : nullptr;
     slot = std::make_unique<LitVariant>();
@@ -275,7 +313,9 @@ ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
         "#define LIT " + std::to_string(key.lit ? 1 : 0) + "\n#define POINTS " + std::to_string(key.points) +
         "\n#define VERTEX_POINTS " + std::to_string(key.vertexPoints ? 1 : 0) + "\n#define SHINY " +
         std::to_string(key.shiny ? 1 : 0) + "\n#define TEXTURED " + std::to_string(key.textured ? 1 : 0) +
-        "\n#define FOG " + std::to_string(key.fog ? 1 : 0) + "\n" + LitCommon;
+        "\n#define FOG " + std::to_string(key.fog ? 1 : 0) + "\n#define BAKED " +
+        std::to_string(key.baked ? 1 : 0) + "\n#define VERTEX_FOG " + std::to_string(key.vertexFog ? 1 : 0) +
+        "\n" + LitCommon;
     GlProgram& p = slot->program;
     if (!p.Build("lit", defines + LitVertex, defines + LitFragment, gles_)) return nullptr;
     LitVariant& v = *slot;
@@ -286,6 +326,8 @@ ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
     v.emission = p.Uniform("uEmission");
     v.specular = p.Uniform("uSpecular");
     v.texture = p.Uniform("uTexture");
+    v.lightTexture = p.Uniform("uLightTexture");
+    v.lightScale = p.Uniform("uLightScale");
     v.dirCount = p.Uniform("uDirCount");
     v.dirDir = p.Uniform("uDirDir");
     v.dirColor = p.Uniform("uDirColor");
@@ -306,6 +348,7 @@ void ScenePass::UseVariant(LitVariant& v) {
     glUniformMatrix4fv(v.viewProj, 1, GL_FALSE, glm::value_ptr(viewProjection_));
     glUniform3fv(v.eye, 1, glm::value_ptr(eye_));
     glUniform1i(v.texture, 0);
+    if (v.lightTexture >= 0) glUniform1i(v.lightTexture, 1);
     glUniform1i(v.dirCount, l.directionalCount);
     glUniform3fv(v.dirDir, Light::MaxDirectionalLights, glm::value_ptr(l.directionalDir[0]));
     glUniform3fv(v.dirColor, Light::MaxDirectionalLights, glm::value_ptr(l.directionalColor[0]));
@@ -407,6 +450,13 @@ void ScenePass::Begin(const RenderQueue& queue, const glm::mat4& viewProjection,
     viewProjection_ = viewProjection;
     eye_ = eye;
     lighting_ = l;
+    SweepBakes();
+}
+
+void ScenePass::SweepBakes() {
+    // A copy not drawn for this many frames goes; what it lit was replaced or has long been out of view.
+    constexpr long KeepFrames = 300;
+    if (frame_ % KeepFrames == 0) bakes_.Sweep(frame_ - KeepFrames);
 }
 
 void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transparent, GpuMeshes& meshes,
@@ -432,13 +482,22 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
             }
         }
         const Material& m = *b.material;
+        // Baked: the lamps' light comes from the bake's texture, or there is none (dark).
+        const BakedLight* baked = m.lit() ? b.baked : nullptr;
         VariantKey key;
         key.lit = m.lit();
-        key.points = m.lit() ? lighting_.pointCount : 0;
+        key.points = m.lit() && !baked ? lighting_.pointCount : 0;
+        key.baked = baked && !baked->dark;
         key.vertexPoints = key.points > 0 && b.largestRadius < PerPixelLampRadius;
-        key.shiny = m.lit() && m.specular() > 0.0f && lighting_.directionalCount > 0;
+        // A baked surface shows the sun's highlight only where a face turned to the sun is also turned to
+        // the eye.
+        key.shiny = m.lit() && m.specular() > 0.0f && lighting_.directionalCount > 0 &&
+                    (!baked || baked->MayShine(eye_, -lighting_.directionalDir[0]));
         key.textured = !m.texture().empty();
         key.fog = lighting_.fog.w > 0.0f && b.farthest * lighting_.fog.w > InvisibleFog;
+        // No edge is longer than the bounding sphere's diameter; a bake knows its longest one.
+        const float longestEdge = key.baked ? baked->longestEdge : 2.0f * b.largestRadius;
+        key.vertexFog = key.fog && longestEdge * lighting_.fog.w < VertexFogSpan;
         LitVariant* next = Variant(key);
         if (!next) continue;
         if (&m != material || next != v) {
@@ -455,12 +514,26 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
             else
                 glEnable(GL_CULL_FACE);
         }
-        const GpuMeshes::Entry& mesh = meshes.Get(b.mesh);
-        BindInstances(mesh.vao, b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
+        GLuint vao = 0;
+        GLsizei indexCount = 0;
+        if (key.baked) {
+            const GpuBakes::Entry& bake = bakes_.Get(*baked, frame_);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, bake.texture);
+            glActiveTexture(GL_TEXTURE0);
+            glUniform1f(v->lightScale, bake.scale);
+            vao = bake.vao;
+            indexCount = bake.indexCount;
+        } else {
+            const GpuMeshes::Entry& mesh = meshes.Get(b.mesh);
+            vao = mesh.vao;
+            indexCount = mesh.indexCount;
+        }
+        BindInstances(vao, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
         ++stats.drawCalls;
         stats.instances += b.instanceCount;
-        stats.triangles += mesh.indexCount / 3 * b.instanceCount;
+        stats.triangles += indexCount / 3 * b.instanceCount;
     }
     if (scissored) glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);

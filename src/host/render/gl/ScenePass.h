@@ -19,6 +19,7 @@
 #include "host/render/RenderStats.h"
 #include "host/render/SceneLighting.h"
 #include "host/render/gl/GlProgram.h"
+#include "host/render/gl/GpuBakes.h"
 #include "host/render/gl/GpuMeshes.h"
 #include "host/render/gl/GpuTextures.h"
 
@@ -56,19 +57,23 @@ private:
         bool shiny = false;
         bool textured = false;
         bool fog = false;
+        bool baked = false;
+        bool vertexFog = false;
     };
     struct LitVariant {
         GlProgram program;
         long frame = -1;  // the frame whose view and lights it holds
-        GLint viewProj, eye, tiling, color, emission, specular, texture;
+        GLint viewProj, eye, tiling, color, emission, specular, texture, lightTexture, lightScale;
         GLint dirCount, dirDir, dirColor, ambientSky, ambientGround, pointPos, pointColor, fog;
     };
-    static constexpr int VariantCount = 2 * (Light::MaxPointLights + 1) * 2 * 2 * 2 * 2;
+    static constexpr int VariantCount = 2 * (Light::MaxPointLights + 1) * 2 * 2 * 2 * 2 * 2 * 2;
 
     LitVariant* Variant(const VariantKey& key);
     void UseVariant(LitVariant& v);
     void DrawBatches(const std::vector<DrawBatch>& batches, bool transparent, GpuMeshes& meshes,
                      GpuTextures& textures, RenderStats& stats);
+    // Frees the GPU copies of bakes no longer drawn (every few seconds).
+    void SweepBakes();
     void BindInstances(GLuint vao, int firstInstance);
     void Upload(const std::vector<InstanceData>& instances, GLuint buffer);
 
@@ -78,6 +83,7 @@ private:
     glm::mat4 viewProjection_{1.0f};
     glm::vec3 eye_{0.0f};
     SceneLighting lighting_;
+    GpuBakes bakes_;
     GlProgram sky_;
     GlProgram flat_;
     GLuint instanceBuffer_ = 0;
