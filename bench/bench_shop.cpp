@@ -322,7 +322,10 @@ void BM_ShopWindowed(benchmark::State& state) {
         state.SkipWithError("the shop scene did not become active");
         return;
     }
-    // From here on the frames run on the real clock, as in play.
+    // The street fills first (its passers-by are made over the first half minute; a frame that makes one
+    // allocates), stepped without drawing; from here on the frames run on the real clock, as in play.
+    for (int i = 0; i < StreetFillFrames; ++i)
+        engine.Step(FixedStep);
     engine.SetSimulatedTime(false);
     engine.clock().UseReal();
     SteadyClock::time_point last = SteadyClock::now();
@@ -336,10 +339,15 @@ void BM_ShopWindowed(benchmark::State& state) {
     const std::int64_t allocationsBefore = bench::AllocationCount();
     const int bakesBefore = renderer.lightBakes().bakesMade();
     const double cpuBefore = ProcessCpuSeconds();
+    // Frames that allocated at all: the GL driver may compile a pipeline variant in one frame (its own heap
+    // work, counted too); the others show whether the frame itself allocates.
+    int framesAllocating = 0;
     last = SteadyClock::now();
     for (auto _ : state) {
         const SteadyClock::time_point now = SteadyClock::now();
+        const std::int64_t frameAllocations = bench::AllocationCount();
         frame(std::min(std::chrono::duration<float>(now - last).count(), MaxRealStep));
+        if (bench::AllocationCount() != frameAllocations) ++framesAllocating;
         const SteadyClock::time_point done = SteadyClock::now();
         if (frameMs.size() < frameMs.capacity())
             frameMs.push_back(std::chrono::duration<double, std::milli>(done - now).count());
@@ -357,6 +365,7 @@ void BM_ShopWindowed(benchmark::State& state) {
     state.counters["drawn"] = s.instances;
     state.counters["render_scale"] = renderer.renderScale();
     state.counters["allocs_per_frame"] = allocations / frames;
+    state.counters["frames_allocating"] = framesAllocating;
     state.counters["cpu_ms_all_threads"] = cpuMs;
     state.counters["light_bakes"] = renderer.lightBakes().bakesMade() - bakesBefore;
     state.counters["load1"] = load;
