@@ -202,7 +202,12 @@ TEST_F(BoxEmptyingKill, TwentyKillsWhileABoxIsEmptiedLoseNoGoodsAndMakeNone) {
             EXPECT_TRUE(inRecent || movedOne || sold || delivered)
                 << "restored " << restored.first << " in boxes and " << restored.second
                 << " on shelves; the last two seconds and the holdings since the last one on disk were "
-                << ::testing::PrintToString(recent);
+                << ::testing::PrintToString(recent) << "; the journal ended with "
+                << ::testing::PrintToString(std::vector<Holding>(
+                       journaled.end() -
+                           static_cast<std::ptrdiff_t>(std::min<std::size_t>(journaled.size(), 8)),
+                       journaled.end()))
+                << " (the last on disk: line " << lastOnDisk + 1 << " of " << journaled.size() << ")";
         }
         // Goods moved in this round before the kill: boxes and shelves changed at least twice.
         if (journaled.size() > 2) ++killsWhileWorking;
