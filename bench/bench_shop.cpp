@@ -134,6 +134,12 @@ public:
             frame();
         return true;
     }
+    // The same with headless steps; a shop that never comes up skips the benchmark with the reason.
+    bool BootToShopHeadless(benchmark::State& state) {
+        if (BootToShop([this] { engine_->Step(FixedStep); })) return true;
+        state.SkipWithError("the shop scene did not become active");
+        return false;
+    }
     bool InShop() const { return engine_->activeScene().name() == content::ShopScene::Name; }
 
 private:
@@ -182,10 +188,7 @@ void MeasureHeadlessFrame(benchmark::State& state, bool nobodyWalking) {
     Log::SetStderrLevel(LogLevel::Warning);
     ShopSession session;
     Engine& engine = session.engine();
-    if (!session.BootToShop([&] { engine.Step(FixedStep); })) {
-        state.SkipWithError("the shop scene did not become active");
-        return;
-    }
+    if (!session.BootToShopHeadless(state)) return;
     AddStaticBoxes(static_cast<int>(state.range(0)));
     for (int i = 0; i < StreetFillFrames; ++i)
         engine.Step(FixedStep);
@@ -223,10 +226,7 @@ void BM_BakeShopLamps(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Warning);
     ShopSession session;
     Engine& engine = session.engine();
-    if (!session.BootToShop([&] { engine.Step(FixedStep); })) {
-        state.SkipWithError("the shop scene did not become active");
-        return;
-    }
+    if (!session.BootToShopHeadless(state)) return;
     const render::RenderWorld& world = render::RenderWorld::Get();
     const render::LampSet lamps = render::LampSet::Gather(world);
     int surfaces = 0;

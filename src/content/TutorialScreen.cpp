@@ -166,33 +166,49 @@ void ShopIllustration(GameObject* card) {
     Badge(art, HudIcons::Star, pal::Mustard, {1.0f, 1.0f}, {-6.0f, -6.0f}, 92.0f);
 }
 
-void AddWelcome(GameObject* screen) {
-    GameObject* menu = MenuObject(screen, S::介绍游戏);
+// A pop-up menu of a step: the dimmed backdrop and a centred card of `size`.
+struct PopUp {
+    GameObject* menu;
+    ui::Image* bg;
+    GameObject* card;
+};
+
+PopUp AddPopUp(GameObject* screen, S step, vec2 size) {
+    GameObject* menu = MenuObject(screen, step);
     ui::Image* bg = Backdrop(menu);
-    GameObject* card =
-        UiKit::AddCard(menu, TutorialScreen::CardName, pal::Paper, WelcomeCardSize, CardRadius);
-    UiKit::PlaceCentered(card, {0.5f, 0.5f}, {0.0f, 0.0f}, WelcomeCardSize);
+    GameObject* card = UiKit::AddCard(menu, TutorialScreen::CardName, pal::Paper, size, CardRadius);
+    UiKit::PlaceCentered(card, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    return {menu, bg, card};
+}
+
+// The pop-up's closing button `textKey`, `bottom` above the card's foot, moving the tutorial from `step` to
+// `next`.
+NormalTutorialMenu* ClosePopUp(const PopUp& popUp, const char* textKey, float bottom, S step, S next) {
+    ui::Button* close = UiKit::AddButton(popUp.card, TutorialScreen::CloseButtonName, textKey, pal::Teal,
+                                         pal::Paper, ButtonSize);
+    UiKit::PlaceCentered(close->gameObject(), {0.5f, 0.0f}, {0.0f, bottom}, ButtonSize);
+    auto* tutorial = popUp.menu->AddComponent<NormalTutorialMenu>();
+    tutorial->showInTutorialState = step;
+    tutorial->enterTutorialState = next;
+    tutorial->bg.Reset(popUp.bg);
+    tutorial->menuRoot.Reset(popUp.card->GetComponent<ui::RectTransform>());
+    tutorial->backBtn.Reset(close);
+    return tutorial;
+}
+
+void AddWelcome(GameObject* screen) {
+    const PopUp popUp = AddPopUp(screen, S::介绍游戏, WelcomeCardSize);
+    GameObject* card = popUp.card;
     ShopIllustration(card);
     CardText(card, "Title", "ui.引导.欢迎", 56.0f, pal::TomatoRed, -370.0f, 80.0f, ui::FontStyle::Bold);
     CardText(card, "Body", "ui.引导.介绍游戏", 36.0f, pal::SoftInk, -470.0f, 110.0f, ui::FontStyle::Normal);
-    ui::Button* start = UiKit::AddButton(card, TutorialScreen::CloseButtonName, "ui.引导.开始", pal::Teal,
-                                         pal::Paper, ButtonSize);
-    UiKit::PlaceCentered(start->gameObject(), {0.5f, 0.0f}, {0.0f, 90.0f}, ButtonSize);
-    auto* tutorial = menu->AddComponent<NormalTutorialMenu>();
-    tutorial->showInTutorialState = S::介绍游戏;
-    tutorial->enterTutorialState = S::弹窗引导;
-    tutorial->needBanPlayerMoveOnMenuShow = true;
-    tutorial->bg.Reset(bg);
-    tutorial->menuRoot.Reset(card->GetComponent<ui::RectTransform>());
-    tutorial->backBtn.Reset(start);
+    ClosePopUp(popUp, "ui.引导.开始", 90.0f, S::介绍游戏, S::弹窗引导)->needBanPlayerMoveOnMenuShow = true;
 }
 
 // The day's plan: three steps of a working day, each an icon with its caption.
 void AddGuide(GameObject* screen) {
-    GameObject* menu = MenuObject(screen, S::弹窗引导);
-    ui::Image* bg = Backdrop(menu);
-    GameObject* card = UiKit::AddCard(menu, TutorialScreen::CardName, pal::Paper, GuideCardSize, CardRadius);
-    UiKit::PlaceCentered(card, {0.5f, 0.5f}, {0.0f, 0.0f}, GuideCardSize);
+    const PopUp popUp = AddPopUp(screen, S::弹窗引导, GuideCardSize);
+    GameObject* card = popUp.card;
     CardText(card, "Title", "ui.引导.第一天", 52.0f, pal::DeepTeal, -70.0f, 80.0f, ui::FontStyle::Bold);
     struct Plan {
         const char* icon;
@@ -214,15 +230,7 @@ void AddGuide(GameObject* screen) {
         UiKit::PlaceCentered(caption->rectTransform(), {0.5f, 0.0f}, {0.0f, 48.0f}, {220.0f, 80.0f});
     }
     CardText(card, "Body", "ui.引导.弹窗引导", 32.0f, pal::SoftInk, -420.0f, 90.0f, ui::FontStyle::Normal);
-    ui::Button* ok = UiKit::AddButton(card, TutorialScreen::CloseButtonName, "ui.引导.知道了", pal::Teal,
-                                      pal::Paper, ButtonSize);
-    UiKit::PlaceCentered(ok->gameObject(), {0.5f, 0.0f}, {0.0f, 80.0f}, ButtonSize);
-    auto* tutorial = menu->AddComponent<NormalTutorialMenu>();
-    tutorial->showInTutorialState = S::弹窗引导;
-    tutorial->enterTutorialState = S::视角控制;
-    tutorial->bg.Reset(bg);
-    tutorial->menuRoot.Reset(card->GetComponent<ui::RectTransform>());
-    tutorial->backBtn.Reset(ok);
+    ClosePopUp(popUp, "ui.引导.知道了", 80.0f, S::弹窗引导, S::视角控制);
 }
 
 void AddCounterMission(GameObject* screen, S step, S next, const char* textKey, int customers) {
@@ -274,7 +282,8 @@ GameObject* TutorialScreen::Build(GameObject* root) {
     AddGuide(screen);
     for (const TipMenu& menuData : TipMenus) {
         AddTipMenu(screen, menuData);
-        if (menuData.step == S::引导开店) AddCounterMission(screen, S::收银台, S::购买商品, "ui.引导.收银台", 1);
+        if (menuData.step == S::引导开店)
+            AddCounterMission(screen, S::收银台, S::购买商品, "ui.引导.收银台", 1);
         if (menuData.step == S::结束一天)
             AddCounterMission(screen, S::结账五次, S::许可证, "ui.引导.结账五次", 5);
     }
