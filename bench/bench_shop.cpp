@@ -225,7 +225,6 @@ BENCHMARK(BM_ShopFrameHeadlessNobodyWalking)->Arg(0)->Arg(1000)->Arg(10000)->Uni
 void BM_BakeShopLamps(benchmark::State& state) {
     Log::SetStderrLevel(LogLevel::Warning);
     ShopSession session;
-    Engine& engine = session.engine();
     if (!session.BootToShopHeadless(state)) return;
     const render::RenderWorld& world = render::RenderWorld::Get();
     const render::LampSet lamps = render::LampSet::Gather(world);
