@@ -51,6 +51,7 @@ Engine::~Engine() {
     routines_.StopAll();
     timedCalls_.clear();
     systemOrder_ = std::make_shared<const SystemList>();
+    serial_ = ++serials_;  // the systems go: what was remembered of them is forgotten
     while (!systems_.empty())
         systems_.pop_back();
     systemIndex_.clear();
@@ -300,6 +301,7 @@ void Engine::DestroyNow(Object* target) {
             if (it != list.end()) {
                 std::unique_ptr<Component> doomed = std::move(*it);
                 list.erase(it);
+                if (c->hearsTriggerStay_) --owner->stayHearers_;
             }
         }
         return;

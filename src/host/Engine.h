@@ -97,8 +97,14 @@ public:
     // --- systems ---
     template <class S>
     S* FindSystem() const {
+        // Systems live as long as their engine, so a system found once is remembered per type for the
+        // engine that found it (services reached every frame skip the hash of their type's name).
+        SystemCache& cache = systemCache<S>;
+        if (cache.engine == serial_) return static_cast<S*>(cache.system);
         auto it = systemIndex_.find(std::type_index(typeid(S)));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+        if (it == systemIndex_.end()) return nullptr;
+        cache = {serial_, it->second};
+        return static_cast<S*>(it->second);
     }
     // The system of type S, created (default-constructed) on first use. Lower order runs first.
     template <class S>
@@ -150,6 +156,13 @@ private:
     };
 
     using SystemList = std::vector<System*>;
+    struct SystemCache {
+        unsigned long engine = 0;  // the serial of the engine the system belongs to
+        System* system = nullptr;
+    };
+    template <class S>
+    static inline SystemCache systemCache{};
+    static inline unsigned long serials_ = 0;
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system, int order);
     std::shared_ptr<const SystemList> systemsSnapshot() const { return systemOrder_; }
@@ -177,6 +190,8 @@ private:
     };
     std::vector<SystemEntry> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
+    // Never 0 and never repeated while the engine's systems live: the key of the per-type caches.
+    unsigned long serial_ = ++serials_;
     // The systems in running order. Replaced (never changed in place) when a system is added, so a phase
     // that holds it walks the list as it was when the phase began, without copying it every frame.
     std::shared_ptr<const SystemList> systemOrder_ = std::make_shared<const SystemList>();
