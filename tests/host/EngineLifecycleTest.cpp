@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/GameObject.h"
+#include "host/System.h"
 #include "host/Time.h"
 #include "support/EngineFixture.h"
 
@@ -38,6 +39,30 @@ protected:
         g_calls.clear();
     }
 };
+
+struct CountingSystem : System {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+// A system is remembered per type once found, but only for the engine it belongs to: the next engine has
+// none until it makes its own.
+TEST_F(Lifecycle, ASystemFoundOnceBelongsToItsEngineOnly) {
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), nullptr);
+    CountingSystem& first = engine->GetSystem<CountingSystem>();
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), &first);
+    EXPECT_EQ(&engine->GetSystem<CountingSystem>(), &first);
+    Step(2);
+    EXPECT_EQ(first.updates, 2);
+
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), nullptr) << "the old engine's system is gone";
+    CountingSystem& second = engine->GetSystem<CountingSystem>();
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), &second);
+    Step();
+    EXPECT_EQ(second.updates, 1);
+}
 
 TEST_F(Lifecycle, RunsAwakeEnableStartThenUpdatesInOrder) {
     GameObject* g = GameObject::Create("A");
