@@ -58,10 +58,34 @@ TEST_F(Lifecycle, ASystemFoundOnceBelongsToItsEngineOnly) {
     engine.reset();
     engine = std::make_unique<Engine>();
     EXPECT_EQ(engine->FindSystem<CountingSystem>(), nullptr) << "the old engine's system is gone";
+    const std::size_t updating = engine->SystemPhaseSize(Engine::UpdatePhase);
+    const std::size_t fixed = engine->SystemPhaseSize(Engine::FixedStepPhase);
     CountingSystem& second = engine->GetSystem<CountingSystem>();
     EXPECT_EQ(engine->FindSystem<CountingSystem>(), &second);
     Step();
     EXPECT_EQ(second.updates, 1);
+    EXPECT_EQ(engine->SystemPhaseSize(Engine::UpdatePhase), updating + 1);
+    EXPECT_EQ(engine->SystemPhaseSize(Engine::FixedStepPhase), fixed) << "it only updates";
+}
+
+// A system is called in every phase its type overrides, however the override is written, and in no other.
+struct InheritedCounting : CountingSystem {};
+class HiddenFixedStep : public System {
+public:
+    int steps = 0;
+
+private:
+    void FixedStep(float /*dt*/) override { ++steps; }
+};
+TEST_F(Lifecycle, SystemsAreCalledInThePhasesTheyOverride) {
+    static_assert(Engine::SystemCallsOf<CountingSystem>() == 1u << Engine::UpdatePhase);
+    static_assert(Engine::SystemCallsOf<InheritedCounting>() == 1u << Engine::UpdatePhase);
+    static_assert(Engine::SystemCallsOf<HiddenFixedStep>() == 1u << Engine::FixedStepPhase);
+    auto& inherited = engine->GetSystem<InheritedCounting>();
+    auto& hidden = engine->GetSystem<HiddenFixedStep>();
+    Step(3);
+    EXPECT_EQ(inherited.updates, 3);
+    EXPECT_EQ(hidden.steps, 3);
 }
 
 TEST_F(Lifecycle, RunsAwakeEnableStartThenUpdatesInOrder) {

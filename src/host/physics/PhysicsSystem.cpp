@@ -87,6 +87,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     };
     syncDirty = true;
     ++queryStamp;
+    quietPairsKnown = false;
     drop(triggerPairs, EventKind::TriggerExit);
     drop(contactPairs, EventKind::CollisionExit);
 
@@ -159,6 +160,7 @@ void PhysicsSystem::Impl::SyncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
     ++queryStamp;
+    quietPairsKnown = false;  // the bodies above colliders (whose objects hear stays too) may change
     std::vector<ColliderSlot*> batch;
     batch.swap(pending);
     for (ColliderSlot* cs : batch) {
@@ -448,7 +450,9 @@ void PhysicsSystem::FixedStep(float dt) {
     // are kept (their stay events still go out) instead of being tested again.
     w.UpdateTriggers(events, moved || !w.triggersKnown);
     w.triggersKnown = true;
-    w.UpdateContacts(events);
+    // Contacts change only in a step or when something in the world changes (which steps it): without
+    // either, the manifolds, and so the touching pairs, are those of the last step.
+    if (moved) w.UpdateContacts(events);
     for (const Impl::Event& e : events)
         w.Deliver(e, true);
 }

@@ -14,11 +14,18 @@ using namespace physimpl;
 
 void PhysicsSystem::Impl::UpdateTriggers(std::vector<Event>& events, bool retest) {
     if (!retest) {
-        // The same pairs as in the last step: nothing enters or leaves, every pair stays.
+        // The same pairs as in the last step: nothing enters or leaves, every pair stays. Who hears a stay
+        // changes only with the objects' components (or the pairs and bodies, which clear quietPairsKnown).
+        const unsigned long stamp = GameObject::componentsStamp();
+        if (quietPairsKnown && quietPairsStamp == stamp) return;
+        const std::size_t before = events.size();
         for (const Pair& p : triggerPairs)
             AddStays(p, EventKind::TriggerStay, events);
+        quietPairsKnown = events.size() == before;
+        quietPairsStamp = stamp;
         return;
     }
+    quietPairsKnown = false;
     scratch.clear();
     for (auto& slot : colliders) {
         ColliderSlot& t = *slot;

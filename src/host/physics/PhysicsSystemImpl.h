@@ -233,6 +233,10 @@ struct PhysicsSystem::Impl {
     // With retest false the pairs of the last step stand (nothing moved or changed since).
     void UpdateTriggers(std::vector<Event>& events, bool retest);
     bool triggersKnown = false;
+    // The kept trigger pairs were found to have no side that hears stays while the objects' components
+    // stood at this stamp; valid until the pairs or the bodies above the colliders change (quietPairsKnown).
+    unsigned long quietPairsStamp = 0;
+    bool quietPairsKnown = false;
     void UpdateContacts(std::vector<Event>& events);
     // Sorts `current`, adds the events of what came (enter), stayed and went (exit) since `previous`, and
     // keeps `current` as the new `previous`. Stays (reportStay) only for the sides that hear them.
