@@ -194,12 +194,14 @@ private:
         SystemList all;
         SystemList phase[SystemPhases];
     };
+    // Per system type: the system found and the serial of the engine it belongs to (no member initialisers,
+    // which a static member of the enclosing class cannot use here).
     struct SystemCache {
-        unsigned long engine = 0;  // the serial of the engine the system belongs to
-        System* system = nullptr;
+        unsigned long engine;
+        System* system;
     };
     template <class S>
-    static inline SystemCache systemCache{};
+    static inline SystemCache systemCache{0, nullptr};
     static inline unsigned long serials_ = 0;
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system, int order, unsigned calls);
