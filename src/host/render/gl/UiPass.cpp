@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -699,7 +698,9 @@ void UiPass::FindChanges(glm::ivec2 size) {
                    newShows = q < now && Shows(vertices_, q);
         if (!oldShows && !newShows) continue;
         const bool same = oldShows == newShows && layerKeys_[q] == keys_[q] &&
-                          std::memcmp(&layerVertices_[q * 6], &vertices_[q * 6], 6 * sizeof(Vertex)) == 0;
+                          std::equal(layerVertices_.begin() + static_cast<std::ptrdiff_t>(q * 6),
+                                     layerVertices_.begin() + static_cast<std::ptrdiff_t>(q * 6 + 6),
+                                     vertices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
         if (same) continue;
         if (oldShows) add(QuadBounds(layerVertices_, layerKeys_, q, size));
         if (newShows) add(QuadBounds(vertices_, keys_, q, size));
@@ -728,14 +729,18 @@ void UiPass::CoverLayer(glm::ivec2 size) {
     // x0, y0, x1, y1 in tiles.
     std::vector<glm::ivec4>& rects = dirty_;
     rects.clear();
+    auto covered = [&](int tx, int ty) {
+        return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(cols) +
+                      static_cast<std::size_t>(tx)] != 0;
+    };
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < cols;) {
-            if (!tiles_[static_cast<std::size_t>(ty * cols + tx)]) {
+            if (!covered(tx, ty)) {
                 ++tx;
                 continue;
             }
             int end = tx;
-            while (end < cols && tiles_[static_cast<std::size_t>(ty * cols + end)])
+            while (end < cols && covered(end, ty))
                 ++end;
             auto below = std::find_if(rects.begin(), rects.end(), [&](const glm::ivec4& r) {
                 return r.x == tx && r.z == end && r.w == ty;

@@ -68,6 +68,7 @@ private:
         glm::vec2 size;    // the rectangle's size, canvas units
         glm::vec4 params;  // corner radius, fill kind, fill amount, fill origin (+4 when clockwise)
         float mode;        // 0 colour x texture, 1 text coverage
+        bool operator==(const Vertex&) const = default;
     };
     // The shader variants: plain (colour x texture), with rounded corners, with corners and fills (every
     // world-space widget, whose runs are regrouped by texture alone), and the first two without the texture
