@@ -128,7 +128,7 @@ void main() {
 }
 )";
 // Pixels of a side of the tiles the layer is blended over in: those any of its quads touches.
-constexpr int LayerTile = 16;
+constexpr int LayerTile = 8;
 // More changed rectangles than this in a frame are redrawn as the one rectangle around them all.
 constexpr std::size_t MaxDirtyRects = 8;
 
@@ -726,14 +726,17 @@ void UiPass::CoverLayer(glm::ivec2 size) {
             std::fill_n(tiles_.begin() + ty * cols + r.x / LayerTile,
                         (r.z - 1) / LayerTile - r.x / LayerTile + 1, std::uint8_t{1});
     }
-    // x0, y0, x1, y1 in tiles.
+    // x0, y0, x1, y1 in tiles. `open` holds the rectangles that reached the row above, left to right.
     std::vector<glm::ivec4>& rects = dirty_;
     rects.clear();
+    open_.clear();
     auto covered = [&](int tx, int ty) {
         return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(cols) +
                       static_cast<std::size_t>(tx)] != 0;
     };
     for (int ty = 0; ty < rows; ++ty) {
+        std::size_t above = 0;  // the first of `open` not left of the run
+        const std::size_t openBefore = open_.size();
         for (int tx = 0; tx < cols;) {
             if (!covered(tx, ty)) {
                 ++tx;
@@ -742,15 +745,18 @@ void UiPass::CoverLayer(glm::ivec2 size) {
             int end = tx;
             while (end < cols && covered(end, ty))
                 ++end;
-            auto below = std::find_if(rects.begin(), rects.end(), [&](const glm::ivec4& r) {
-                return r.x == tx && r.z == end && r.w == ty;
-            });
-            if (below != rects.end())
-                below->w = ty + 1;
-            else
+            while (above < openBefore && rects[open_[above]].x < tx)
+                ++above;
+            if (above < openBefore && rects[open_[above]].x == tx && rects[open_[above]].z == end) {
+                rects[open_[above]].w = ty + 1;
+                open_.push_back(open_[above]);
+            } else {
+                open_.push_back(rects.size());
                 rects.emplace_back(tx, ty, end, ty + 1);
+            }
             tx = end;
         }
+        open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(openBefore));
     }
     coverVertices_.clear();
     const glm::vec2 full(size);

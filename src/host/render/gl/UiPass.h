@@ -149,6 +149,7 @@ private:
     std::vector<QuadKey> keys_;
     std::vector<glm::ivec4> dirty_;  // x0, y0, x1, y1 in pixels
     std::vector<std::uint8_t> tiles_;
+    std::vector<std::size_t> open_;
     std::vector<glm::vec4> coverVertices_;  // position, texture coordinate
     bool layerValid_ = false;
     glm::ivec2 layerSize_{0};
