@@ -10,8 +10,9 @@
 //
 // Each windowed benchmark reports the median and 90th percentile frame (pump, step, render, swap; no
 // vsync), the CPU time of all threads per frame (the software rasteriser's included: the work, whatever the
-// load), the draw calls and triangles of the last frame, the render scale in use and the load average when
-// it started (these machines are shared: read the wall times with it).
+// load), the draw calls and triangles of the last frame, the render scale in use, how much of the overlay's
+// cached layer was redrawn and the load average when it started (these machines are shared: read the wall
+// times with it).
 
 #include <benchmark/benchmark.h>
 
@@ -341,12 +342,17 @@ void BM_ShopWindowed(benchmark::State& state) {
     // Frames that allocated at all: the GL driver may compile a pipeline variant in one frame (its own heap
     // work, counted too); the others show whether the frame itself allocates.
     int framesAllocating = 0;
+    // The overlay's layer: pixels redrawn (only where a widget changed) and frames that redrew any.
+    double layerPixels = 0.0;
+    int framesRedrawingLayer = 0;
     last = SteadyClock::now();
     for (auto _ : state) {
         const SteadyClock::time_point now = SteadyClock::now();
         const std::int64_t frameAllocations = bench::AllocationCount();
         frame(std::min(std::chrono::duration<float>(now - last).count(), MaxRealStep));
         if (bench::AllocationCount() != frameAllocations) ++framesAllocating;
+        layerPixels += renderer.stats().uiLayerPixels;
+        if (renderer.stats().uiLayerPixels > 0) ++framesRedrawingLayer;
         const SteadyClock::time_point done = SteadyClock::now();
         if (frameMs.size() < frameMs.capacity())
             frameMs.push_back(std::chrono::duration<double, std::milli>(done - now).count());
@@ -367,6 +373,8 @@ void BM_ShopWindowed(benchmark::State& state) {
     state.counters["frames_allocating"] = framesAllocating;
     state.counters["cpu_ms_all_threads"] = cpuMs;
     state.counters["light_bakes"] = renderer.lightBakes().bakesMade() - bakesBefore;
+    state.counters["ui_layer_pixels_per_frame"] = layerPixels / frames;
+    state.counters["frames_redrawing_ui_layer"] = framesRedrawingLayer;
     state.counters["load1"] = load;
 }
 BENCHMARK(BM_ShopWindowed)

@@ -252,7 +252,10 @@ void Renderer::Render(glm::ivec2 size) {
         ui::Canvas::CollectScreenDrawables(drawables_);
         if (!drawables_.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, targets_->resolvedFramebuffer());
-            ui_->DrawScreen(drawables_, size, texts_, *textures_, stats_);
+            if (uiLayer_)
+                ui_->DrawScreenLayered(drawables_, size, texts_, *textures_, stats_);
+            else
+                ui_->DrawScreen(drawables_, size, texts_, *textures_, stats_);
         }
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The frame on screen: every enabled camera of the running engine (by depth) draws the 3D world with its
-// world-space canvases into a multisampled off-screen target; that is resolved, the outlines go on top,
-// then the overlay canvases, and the result is copied to the window. Screenshots read the finished frame.
+// world-space canvases into an off-screen target (multisampled when asked); that is resolved and put on the
+// window (scaled up when the scene is drawn smaller), the outlines go on top, then the overlay canvases
+// (through their cached layer). Screenshots read the finished frame before it is swapped.
 // Needs a current GL context (OpenGL ES 3.0 or desktop 3.3 core) for its whole life.
 
 #include <memory>
@@ -72,6 +73,11 @@ public:
     bool lightBaking() const { return bakeLight_; }
     const LightBakeCache& lightBakes() const { return bakes_; }
 
+    // The overlay kept in a layer redrawn only where it changed (on by default); off draws every widget
+    // onto every frame.
+    void SetUiLayer(bool on) { uiLayer_ = on; }
+    bool uiLayer() const { return uiLayer_; }
+
     const RenderStats& stats() const { return stats_; }
     TextCache& texts() { return texts_; }
     int samples() const;
@@ -93,6 +99,7 @@ private:
     RenderQueue queue_;
     LightBakeCache bakes_;
     bool bakeLight_ = true;
+    bool uiLayer_ = true;
     std::vector<ui::Drawable> drawables_;
     // Kept from frame to frame so that drawing allocates nothing.
     struct CameraPass {

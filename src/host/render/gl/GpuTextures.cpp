@@ -1,6 +1,28 @@
 #include "host/render/gl/GpuTextures.h"
 
+#include <vector>
+
 namespace mm::render {
+namespace {
+
+std::vector<std::uint32_t>& Serials() {
+    static std::vector<std::uint32_t> serials;
+    return serials;
+}
+std::uint32_t nextSerial = 1;
+
+}  // namespace
+
+void GpuTextures::Made(GLuint texture) {
+    std::vector<std::uint32_t>& serials = Serials();
+    if (texture >= serials.size()) serials.resize(static_cast<std::size_t>(texture) + 64, 0);
+    serials[texture] = nextSerial++;
+}
+
+std::uint32_t GpuTextures::Serial(GLuint texture) {
+    const std::vector<std::uint32_t>& serials = Serials();
+    return texture < serials.size() ? serials[texture] : 0;
+}
 
 GpuTextures::~GpuTextures() {
     for (auto& [key, t] : textures_)
@@ -11,6 +33,7 @@ GpuTextures::~GpuTextures() {
 GLuint GpuTextures::Upload(const TextureEntry& entry) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
+    Made(tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.bitmap.width, entry.bitmap.height, 0, GL_RGBA,
@@ -28,6 +51,7 @@ GLuint GpuTextures::White() {
     if (white_) return white_;
     const std::uint32_t pixel = 0xFFFFFFFFu;
     glGenTextures(1, &white_);
+    Made(white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -56,6 +80,7 @@ GLuint GpuTextures::ForText(const TextImage& image) {
     if (image.texture) return image.texture;
     GLuint tex = 0;
     glGenTextures(1, &tex);
+    Made(tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,

@@ -29,6 +29,9 @@ public:
     // The texture of a rasterised text (made on first use; TextCache's release hook frees it).
     static GLuint ForText(const TextImage& image);
     static void ReleaseText(TextImage& image);
+    // A number that changes whenever the texture under a name is made anew (GL reuses freed names): what
+    // is drawn with a name shows the same pixels as long as its serial stays.
+    static std::uint32_t Serial(GLuint texture);
 
 private:
     struct Uploaded {
@@ -37,6 +40,7 @@ private:
         const TextureEntry* entry = nullptr;
     };
     static GLuint Upload(const TextureEntry& entry);
+    static void Made(GLuint texture);
 
     struct KeyHash {
         using is_transparent = void;

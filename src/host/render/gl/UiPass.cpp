@@ -108,6 +108,38 @@ void main() {
 }
 )";
 
+// The layer over the frame: a plain texture read at the pixel's own texel (the rectangles' corners lie on
+// pixel edges), blended premultiplied (ONE, ONE_MINUS_SRC_ALPHA).
+constexpr const char* CompositeVertexShader = R"(
+layout(location = 0) in vec4 aCorner;
+uniform mat4 uProjection;
+out vec2 vUv;
+void main() {
+    vUv = aCorner.zw;
+    gl_Position = uProjection * vec4(aCorner.xy, 0.0, 1.0);
+}
+)";
+constexpr const char* CompositeFragmentShader = R"(
+uniform sampler2D uLayer;
+in vec2 vUv;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = texture(uLayer, vUv);
+}
+)";
+// Pixels of a side of the tiles the layer is blended over in: those any of its quads touches.
+constexpr int LayerTile = 8;
+// More changed rectangles than this in a frame are redrawn as the one rectangle around them all.
+constexpr std::size_t MaxDirtyRects = 8;
+
+bool Touch(const glm::ivec4& a, const glm::ivec4& b) {
+    return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.z, b.z), std::max(a.w, b.w)};
+}
+
 float FillKind(const ui::Image& img) {
     if (img.type() != ui::ImageType::Filled) return 0.0f;
     switch (img.fillMethod()) {
@@ -156,6 +188,10 @@ int VerticalAlign(ui::TextAnchor a) {
 UiPass::~UiPass() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (compositeVbo_) glDeleteBuffers(1, &compositeVbo_);
+    if (compositeVao_) glDeleteVertexArrays(1, &compositeVao_);
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+    if (layerTex_) glDeleteTextures(1, &layerTex_);
 }
 
 bool UiPass::Init(bool gles) {
@@ -191,6 +227,17 @@ bool UiPass::Init(bool gles) {
     attr(4, 2, offsetof(Vertex, size));
     attr(5, 4, offsetof(Vertex, params));
     attr(6, 1, offsetof(Vertex, mode));
+    glBindVertexArray(0);
+
+    if (!composite_.Build("ui layer", CompositeVertexShader, CompositeFragmentShader, gles)) return false;
+    compositeProjection_ = composite_.Uniform("uProjection");
+    compositeLayer_ = composite_.Uniform("uLayer");
+    glGenVertexArrays(1, &compositeVao_);
+    glGenBuffers(1, &compositeVbo_);
+    glBindVertexArray(compositeVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, compositeVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(glm::vec4), nullptr);
     glBindVertexArray(0);
     return true;
 }
@@ -499,7 +546,7 @@ void UiPass::GroupByTexture(const glm::mat4& viewProjection) {
     vertices_.swap(regrouped_);
 }
 
-void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
+void UiPass::Flush(const glm::mat4& projection, RenderStats& stats, const glm::ivec4& bound) {
     if (vertices_.empty()) return;
     for (Shader& shader : shaders_) {
         shader.program.Use();
@@ -516,13 +563,23 @@ void UiPass::Flush(const glm::mat4& projection, RenderStats& stats) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
+    const bool bounded = bound.z > 0 && bound.w > 0;
     for (const Run& run : runs_) {
-        if (run.clipped) {
+        if (run.clipped || bounded) {
+            glm::ivec4 box =
+                bounded ? glm::ivec4(bound.x, bound.y, bound.x + bound.z, bound.y + bound.w) : glm::ivec4(0);
+            if (run.clipped) {
+                const glm::ivec4 clip(static_cast<int>(std::floor(run.clip.xMin())),
+                                      static_cast<int>(std::floor(run.clip.yMin())),
+                                      static_cast<int>(std::ceil(run.clip.xMax())),
+                                      static_cast<int>(std::ceil(run.clip.yMax())));
+                box = bounded ? glm::ivec4(std::max(box.x, clip.x), std::max(box.y, clip.y),
+                                           std::min(box.z, clip.z), std::min(box.w, clip.w))
+                              : clip;
+            }
+            if (bounded && (box.z <= box.x || box.w <= box.y)) continue;
             glEnable(GL_SCISSOR_TEST);
-            const int x = static_cast<int>(std::floor(run.clip.xMin()));
-            const int y = static_cast<int>(std::floor(run.clip.yMin()));
-            glScissor(x, y, std::max(0, static_cast<int>(std::ceil(run.clip.xMax())) - x),
-                      std::max(0, static_cast<int>(std::ceil(run.clip.yMax())) - y));
+            glScissor(box.x, box.y, std::max(0, box.z - box.x), std::max(0, box.w - box.y));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -549,6 +606,238 @@ void UiPass::DrawScreen(const std::vector<ui::Drawable>& drawables, glm::ivec2 t
         glm::ortho(0.0f, static_cast<float>(target.x), 0.0f, static_cast<float>(target.y), -1.0f, 1.0f);
     Flush(projection, stats);
     glEnable(GL_DEPTH_TEST);
+}
+
+void UiPass::KeysOfRuns(std::vector<QuadKey>& keys) const {
+    keys.clear();
+    for (const Run& run : runs_) {
+        const QuadKey key{run.texture, GpuTextures::Serial(run.texture), run.shader, run.clipped,
+                          run.clipped ? run.clip : ui::Rect{}};
+        keys.insert(keys.end(), static_cast<std::size_t>(run.count / 6), key);
+    }
+}
+
+// A quad of colour alpha 0 paints nothing (every fragment of it is discarded), whatever its texture.
+bool UiPass::Shows(const std::vector<Vertex>& vertices, std::size_t quad) {
+    return vertices[quad * 6].color.a > 0.0f;
+}
+
+// The pixels a quad can touch (x0, y0, x1, y1), a pixel wider on every side, inside its clip and the frame.
+glm::ivec4 UiPass::QuadBounds(const std::vector<Vertex>& vertices, const std::vector<QuadKey>& keys,
+                              std::size_t quad, glm::ivec2 size) const {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (std::size_t i = quad * 6; i < quad * 6 + 6; ++i) {
+        lo = glm::min(lo, glm::vec2(vertices[i].position));
+        hi = glm::max(hi, glm::vec2(vertices[i].position));
+    }
+    glm::ivec4 r(static_cast<int>(std::floor(lo.x)) - 1, static_cast<int>(std::floor(lo.y)) - 1,
+                 static_cast<int>(std::ceil(hi.x)) + 1, static_cast<int>(std::ceil(hi.y)) + 1);
+    const QuadKey& key = keys[quad];
+    if (key.clipped)
+        r = glm::ivec4(std::max(r.x, static_cast<int>(std::floor(key.clip.xMin()))),
+                       std::max(r.y, static_cast<int>(std::floor(key.clip.yMin()))),
+                       std::min(r.z, static_cast<int>(std::ceil(key.clip.xMax()))),
+                       std::min(r.w, static_cast<int>(std::ceil(key.clip.yMax()))));
+    r = glm::ivec4(std::max(r.x, 0), std::max(r.y, 0), std::min(r.z, size.x), std::min(r.w, size.y));
+    if (r.z <= r.x || r.w <= r.y) return glm::ivec4(0);
+    return r;
+}
+
+bool UiPass::EnsureLayer(glm::ivec2 size) {
+    if (layerTex_ && layerSize_ == size) return true;
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_), layerFbo_ = 0;
+    if (layerTex_) glDeleteTextures(1, &layerTex_), layerTex_ = 0;
+    layerValid_ = false;
+    layerSize_ = size;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenTextures(1, &layerTex_);
+    glBindTexture(GL_TEXTURE_2D, layerTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &layerFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTex_, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    if (ok) return true;
+    glDeleteFramebuffers(1, &layerFbo_), layerFbo_ = 0;
+    glDeleteTextures(1, &layerTex_), layerTex_ = 0;
+    return false;
+}
+
+// The rectangles of the layer to redraw: around every quad that is not the same as the one the layer holds
+// at its place (both the old quad and the new), so every pixel outside them is covered by the same quads in
+// the same order as before and keeps its value.
+void UiPass::FindChanges(glm::ivec2 size) {
+    dirty_.clear();
+    if (!layerValid_) {
+        dirty_.emplace_back(0, 0, size.x, size.y);
+        return;
+    }
+    auto add = [this](glm::ivec4 r) {
+        if (r.z <= r.x || r.w <= r.y) return;
+        for (std::size_t k = 0; k < dirty_.size();) {
+            if (Touch(dirty_[k], r)) {
+                r = Union(r, dirty_[k]);
+                dirty_[k] = dirty_.back();
+                dirty_.pop_back();
+                k = 0;
+            } else {
+                ++k;
+            }
+        }
+        dirty_.push_back(r);
+    };
+    const std::size_t before = layerKeys_.size(), now = keys_.size();
+    for (std::size_t q = 0; q < std::max(before, now); ++q) {
+        const bool oldShows = q < before && Shows(layerVertices_, q),
+                   newShows = q < now && Shows(vertices_, q);
+        if (!oldShows && !newShows) continue;
+        const bool same = oldShows == newShows && layerKeys_[q] == keys_[q] &&
+                          std::equal(layerVertices_.begin() + static_cast<std::ptrdiff_t>(q * 6),
+                                     layerVertices_.begin() + static_cast<std::ptrdiff_t>(q * 6 + 6),
+                                     vertices_.begin() + static_cast<std::ptrdiff_t>(q * 6));
+        if (same) continue;
+        if (oldShows) add(QuadBounds(layerVertices_, layerKeys_, q, size));
+        if (newShows) add(QuadBounds(vertices_, keys_, q, size));
+    }
+    if (dirty_.size() > MaxDirtyRects) {
+        glm::ivec4 all = dirty_.front();
+        for (const glm::ivec4& r : dirty_)
+            all = Union(all, r);
+        dirty_.assign(1, all);
+    }
+}
+
+// The tiles any quad of the layer touches, as few rectangles: runs of tiles along each row, a run extending
+// the rectangle of the same columns in the row below.
+void UiPass::CoverLayer(glm::ivec2 size) {
+    const int cols = (size.x + LayerTile - 1) / LayerTile, rows = (size.y + LayerTile - 1) / LayerTile;
+    tiles_.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (std::size_t q = 0; q < keys_.size(); ++q) {
+        if (!Shows(vertices_, q)) continue;
+        const glm::ivec4 r = QuadBounds(vertices_, keys_, q, size);
+        if (r.z <= r.x) continue;
+        for (int ty = r.y / LayerTile; ty <= (r.w - 1) / LayerTile; ++ty)
+            std::fill_n(tiles_.begin() + ty * cols + r.x / LayerTile,
+                        (r.z - 1) / LayerTile - r.x / LayerTile + 1, std::uint8_t{1});
+    }
+    // x0, y0, x1, y1 in tiles. `open` holds the rectangles that reached the row above, left to right.
+    std::vector<glm::ivec4>& rects = dirty_;
+    rects.clear();
+    open_.clear();
+    auto covered = [&](int tx, int ty) {
+        return tiles_[static_cast<std::size_t>(ty) * static_cast<std::size_t>(cols) +
+                      static_cast<std::size_t>(tx)] != 0;
+    };
+    for (int ty = 0; ty < rows; ++ty) {
+        std::size_t above = 0;  // the first of `open` not left of the run
+        const std::size_t openBefore = open_.size();
+        for (int tx = 0; tx < cols;) {
+            if (!covered(tx, ty)) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < cols && covered(end, ty))
+                ++end;
+            while (above < openBefore && rects[open_[above]].x < tx)
+                ++above;
+            if (above < openBefore && rects[open_[above]].x == tx && rects[open_[above]].z == end) {
+                rects[open_[above]].w = ty + 1;
+                open_.push_back(open_[above]);
+            } else {
+                open_.push_back(rects.size());
+                rects.emplace_back(tx, ty, end, ty + 1);
+            }
+            tx = end;
+        }
+        open_.erase(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(openBefore));
+    }
+    coverVertices_.clear();
+    const glm::vec2 full(size);
+    for (const glm::ivec4& t : rects) {
+        const glm::vec2 lo(static_cast<float>(t.x * LayerTile), static_cast<float>(t.y * LayerTile));
+        const glm::vec2 hi(static_cast<float>(std::min(t.z * LayerTile, size.x)),
+                           static_cast<float>(std::min(t.w * LayerTile, size.y)));
+        auto corner = [&](float x, float y) { return glm::vec4(x, y, x / full.x, y / full.y); };
+        coverVertices_.insert(coverVertices_.end(),
+                              {corner(lo.x, lo.y), corner(hi.x, lo.y), corner(hi.x, hi.y), corner(lo.x, lo.y),
+                               corner(hi.x, hi.y), corner(lo.x, hi.y)});
+    }
+    rects.clear();
+    coverCount_ = static_cast<int>(coverVertices_.size());
+    coverPixels_ = 0;
+    for (std::size_t i = 0; i < coverVertices_.size(); i += 6)
+        coverPixels_ += static_cast<long>((coverVertices_[i + 1].x - coverVertices_[i].x) *
+                                          (coverVertices_[i + 2].y - coverVertices_[i].y));
+    glBindBuffer(GL_ARRAY_BUFFER, compositeVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverVertices_.size() * sizeof(glm::vec4)),
+                 coverVertices_.data(), GL_STATIC_DRAW);
+}
+
+void UiPass::CompositeLayer(glm::ivec2 size, RenderStats& stats) {
+    if (coverCount_ <= 0) return;
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    composite_.Use();
+    const glm::mat4 projection =
+        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
+    glUniformMatrix4fv(compositeProjection_, 1, GL_FALSE, glm::value_ptr(projection));
+    glUniform1i(compositeLayer_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layerTex_);
+    glBindVertexArray(compositeVao_);
+    glDrawArrays(GL_TRIANGLES, 0, coverCount_);
+    ++stats.drawCalls;
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void UiPass::DrawScreenLayered(const std::vector<ui::Drawable>& drawables, glm::ivec2 target,
+                               TextCache& texts, GpuTextures& textures, RenderStats& stats) {
+    if (!EnsureLayer(target)) {
+        DrawScreen(drawables, target, texts, textures, stats);
+        return;
+    }
+    Build(drawables, false, texts, textures, stats);
+    KeysOfRuns(keys_);
+    FindChanges(target);
+    if (!dirty_.empty()) {
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glDisable(GL_DEPTH_TEST);
+        glViewport(0, 0, target.x, target.y);
+        const glm::mat4 projection =
+            glm::ortho(0.0f, static_cast<float>(target.x), 0.0f, static_cast<float>(target.y), -1.0f, 1.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        for (const glm::ivec4& r : dirty_) {
+            const glm::ivec4 box(r.x, r.y, r.z - r.x, r.w - r.y);
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(box.x, box.y, box.z, box.w);
+            glClear(GL_COLOR_BUFFER_BIT);
+            Flush(projection, stats, box);
+            stats.uiLayerPixels += box.z * box.w;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        layerVertices_ = vertices_;
+        layerKeys_ = keys_;
+        layerValid_ = true;
+        CoverLayer(target);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    }
+    CompositeLayer(target, stats);
 }
 
 void UiPass::DrawWorld(const std::vector<ui::Drawable>& drawables, const glm::mat4& viewProjection,
