@@ -7,8 +7,10 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -113,6 +115,8 @@ constexpr float LimitTestDegrees = 1.0f;
 constexpr const char* NoPlayer = "no player in this scene";
 // wait saved: wall seconds at most until the store has written every change.
 constexpr double SavedWaitSeconds = 5.0;
+// One frame of a game played at 60 frames a second.
+constexpr std::int64_t SavedWaitFrameMicros = 16'667;
 // box: how long the shop may take to build a delivered box and let it settle.
 constexpr double BoxWaitSeconds = 10.0;
 
@@ -904,15 +908,21 @@ Outcome Quit(ScriptContext&, const Args&) {
 }
 
 // Runs frames until the store has written every change to its file (it writes within a second of wall time
-// of a change, whatever the pace of the frames), so that a `kill` after it loses nothing made before.
+// of a change, whatever the pace of the frames), so that a `kill` after it loses nothing made before. The
+// frames go at most at a played game's pace meanwhile: a headless game running flat out would play minutes of
+// game time (a day's end, say) in that second.
 Outcome WaitSaved(ScriptContext& context, const Args& args) {
+    using Clock = std::chrono::steady_clock;
     const double limit = args.Option("timeout", SavedWaitSeconds);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     PrefStore& prefs = PrefStore::Get();
+    auto next = start;
     while (prefs.PendingChanges() > 0) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > limit)
+        if (std::chrono::duration<double>(Clock::now() - start).count() > limit)
             return Outcome::Failed(std::to_string(prefs.PendingChanges()) +
                                    " changes still unwritten after " + NumberText(limit) + " s");
+        next += std::chrono::microseconds(SavedWaitFrameMicros);
+        std::this_thread::sleep_until(next);
         if (!context.Frame()) return Ended(context);
     }
     return Outcome::Done("every change is on disk");
