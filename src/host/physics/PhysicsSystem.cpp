@@ -26,6 +26,8 @@ PhysicsSystem::Impl::Impl(PhysicsSystem& owner) : system(owner), masks(AllLayers
                                                       config.get());
     // Static objects keep their boxes until they move; the system updates them then.
     world->setForceUpdateAllAabbs(false);
+    // Room for a street full of walkers without growing in play.
+    freeTriggers.reserve(64);
     world->setGravity(ToBt(owner.gravity()));
 }
 
@@ -87,6 +89,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     drop(contactPairs, EventKind::CollisionExit);
 
     if (cs->queued) std::erase(pending, cs);
+    SetFree(*cs, false);
     if (cs->body) DetachPart(*cs);
     DestroyOwnObject(*cs);
     const std::size_t index = static_cast<std::size_t>(c->slot_);
@@ -167,10 +170,20 @@ void PhysicsSystem::Impl::SyncStructure() {
                 cs->body = owner;
             }
         }
-        const bool wantsOwn = cs->body == nullptr;
+        const bool wantsFree = cs->body == nullptr && WantsFree(*cs->collider, attached);
+        const bool wantsOwn = cs->body == nullptr && !wantsFree;
         const bool wantsGhost = cs->collider->isTrigger();
         if (cs->object && (!wantsOwn || cs->ghost != wantsGhost)) DestroyOwnObject(*cs);
         if (wantsOwn && !cs->object) CreateOwnObject(*cs);
+        if (wantsFree && !cs->free) {
+            cs->box = cs->collider->WorldBox();
+            cs->rotation = cs->transform->Rotation();
+            cs->version = cs->transform->worldVersion();
+            cs->layer = ClampLayer(cs->collider->gameObject()->layer());
+            cs->shapeDirty = false;
+            triggersKnown = false;
+        }
+        SetFree(*cs, wantsFree);
     }
     for (auto& b : bodies)
         if (b->partsDirty || !b->rb) RebuildBody(*b);
@@ -248,10 +261,11 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
             b.partsDirty = true;
         return;
     }
-    if (!cs.object) return;
+    if (!cs.object && !cs.free) return;
     const bool parentChanged = cs.attached ? !cs.collider->gameObject()->IsChildOf(cs.attached->gameObject())
                                            : FindBody(cs.collider) != nullptr;
     if (parentChanged) Queue(cs);
+    if (cs.free) return;  // its box is all there is of it
     if (shapeChanged || !Near(oldHalf, cs.box.half)) {
         auto shape = MakeBox(cs.box.half);
         cs.object->setCollisionShape(shape.get());
@@ -262,6 +276,10 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     world->updateSingleAabb(cs.object.get());
     changed = true;
     if (!cs.ghost) WakeAround(cs.object.get());
+}
+
+bool PhysicsSystem::Impl::WantsFree(const Collider& c, const RigidBody* attached) {
+    return c.isTrigger() && attached && attached->isKinematic();
 }
 
 void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {

@@ -124,6 +124,10 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
         rb.forceActivationState(ACTIVE_TAG);
         rb.setDeactivationTime(0.0f);
     }
+    // Triggers below it are tested by the system while it is kinematic, by Bullet otherwise.
+    if (b.appliedKinematic != body.isKinematic())
+        for (auto& cs : colliders)
+            if (cs->attached == &body && cs->collider->isTrigger()) Queue(*cs);
     b.appliedKinematic = body.isKinematic();
     rb.setDamping(body.drag(), body.angularDrag());
     const unsigned c = body.constraints();

@@ -37,6 +37,8 @@ constexpr float MinHalfExtent = 0.001f;
 constexpr float DefaultMargin = 0.04f;
 // Contact points at most this far apart count as touching.
 constexpr float TouchDistance = 0.01f;
+// The broadphase search around a free trigger reaches this far beyond its box (the boxes decide).
+constexpr float FreeTriggerPad = 0.05f;
 
 inline btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -123,6 +125,10 @@ struct PhysicsSystem::Impl {
         std::unique_ptr<btCollisionObject> object;  // own object: a static solid or a trigger
         std::unique_ptr<btBoxShape> shape;
         bool ghost = false;
+        // A trigger below a kinematic body (a walker's): it moves with the body nearly every step, so it
+        // has no Bullet object to move; the system tests its box against the broadphase and against the
+        // other free triggers, and the queries test it themselves.
+        bool free = false;
         Obb box;
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         unsigned version = 0;
@@ -251,6 +257,25 @@ struct PhysicsSystem::Impl {
             f(*p);
     }
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    // Whether a collider is tested as a free trigger (a trigger whose nearest body is kinematic).
+    static bool WantsFree(const Collider& c, const RigidBody* attached);
+    // The trigger pairs of the free trigger freeTriggers[i], added to `scratch`: with what Bullet holds, and
+    // with the free triggers after it in the list.
+    void FindFreeTriggerPairs(std::size_t i);
+    void SetFree(ColliderSlot& cs, bool free) {
+        if (cs.free == free) return;
+        cs.free = free;
+        if (free) {
+            freeTriggers.push_back(&cs);
+        } else {
+            std::erase(freeTriggers, &cs);
+        }
+    }
+    template <class F>
+    void ForEachFreeTrigger(F&& f) const {
+        for (const ColliderSlot* cs : freeTriggers)
+            f(*cs);
+    }
     bool SeesTriggers(QueryTriggers q) const {
         return q == QueryTriggers::Collide || (q == QueryTriggers::UseGlobal && system.queriesHitTriggers());
     }
@@ -278,6 +303,8 @@ struct PhysicsSystem::Impl {
     // The hits of the ray cast in progress, before they are sorted and copied out.
     std::vector<RaycastHit> rayHits;
     std::vector<ColliderSlot*> pending;
+    // The colliders tested as free triggers, in the order they became free.
+    std::vector<ColliderSlot*> freeTriggers;
     bool structureDirty = false;
     // SyncAll has work beyond the poll of moves and layers (a structure, part or shape change); with it
     // clear and no transform moved and no layer changed since the last SyncAll, there is nothing to sync.
