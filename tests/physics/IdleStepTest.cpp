@@ -109,6 +109,10 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
     GameObject* target = MakeBox("Target", {0, 1, 5}, {1, 1, 1});
     GameObject* carrier = MakeBody("Carrier", {3, 1, 5}, {1, 1, 1});
     Body(carrier)->SetKinematic(true);
+    // A walker: a kinematic body with its sensing volume (a trigger) on the root and its solid on a child.
+    GameObject* walker = MakeBody("Walker", {-6, 1, 5}, {1, 1, 1}, 1.0f, true);
+    walker->GetComponent<BoxCollider>()->SetTrigger(true);
+    GameObject::Create("Walker.Body", walker)->AddComponent<BoxCollider>(glm::vec3(0.4f, 1.8f, 0.4f));
     Step();
     const Ray ray{{0, 1, 0}, {0, 0, 1}};
     auto hitName = [&] {
@@ -142,6 +146,23 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
         {"its box moved off the ray",
          [&] {
              added->GetComponent<BoxCollider>()->SetCenter({3, 0, 0});
+         },
+         "Target"},
+        {"a walker moved, away from the ray",
+         [&] {
+             walker->transform()->SetPosition({-9, 1, 6});
+         },
+         "Target"},
+        {"a walker jumped onto the ray",
+         [&] {
+             walker->transform()->SetPosition({0, 1, 1.5f});
+         },
+         "Walker"},
+        {"its sensing volume left out of the cast",
+         [&] { PhysicsSystem::Get().SetQueriesHitTriggers(false); }, "Walker.Body"},
+        {"the walker jumped away",
+         [&] {
+             walker->transform()->SetPosition({9, 1, 1.5f});
          },
          "Target"},
         {"a kinematic body moved onto the ray",

@@ -228,8 +228,8 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     const unsigned v = cs.transform->worldVersion();
     const int layer = readLayers ? ClampLayer(cs.collider->gameObject()->layer()) : cs.layer;
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
-    ++queryStamp;
     if (layer != cs.layer) {
+        ++queryStamp;
         cs.layer = layer;
         triggersKnown = false;  // which triggers it sets off may change
         if (cs.object) {
@@ -243,9 +243,11 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     triggersKnown = false;  // its box moves
     const bool shapeChanged = cs.shapeDirty;
     cs.shapeDirty = false;
-    const glm::vec3 oldHalf = cs.box.half;
+    const Obb oldBox = cs.box;
+    const glm::vec3 oldHalf = oldBox.half;
     cs.box = cs.collider->WorldBox();
     cs.rotation = cs.transform->Rotation();
+    NoteMove(oldBox, cs.box);
 
     if (cs.body) {
         BodySlot& b = *cs.body;
@@ -436,11 +438,14 @@ void PhysicsSystem::FixedStep(float dt) {
     // Whether anything was added, moved, switched or stepped since the triggers were last worked out.
     const bool moved = stepping || w.changed;
     if (stepping) {
+        const bool dynamicAwake = w.AnyBodyAwake();
         w.world->stepSimulation(dt, 0, dt);
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
         w.UpdateMovedBoxes();
-        ++w.queryStamp;
+        // What the step moved is synced below (each box that moved is noted there); a step in which a
+        // dynamic body was or became awake ends the last cast's answer outright.
+        if (dynamicAwake || w.AnyBodyAwake()) ++w.queryStamp;
         w.SyncAll();
         ++w.steps;
     }

@@ -151,7 +151,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
 }
 
 void PhysicsSystem::Impl::Teleport(BodySlot& b) {
-    ++queryStamp;
+    // Queries see the body's colliders, whose boxes the same sync brings up to date (and notes).
     const btTransform t = Pose(b.transform->Position(), b.transform->Rotation()) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);

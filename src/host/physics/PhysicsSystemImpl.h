@@ -329,6 +329,19 @@ struct PhysicsSystem::Impl {
     };
     CastKey lastCast;
     bool lastCastValid = false;
+    // The box round the last cast's segment: a collider that moves without touching it, before or after,
+    // cannot change that cast's answer.
+    glm::vec3 lastCastLo{0.0f};
+    glm::vec3 lastCastHi{0.0f};
+    void NoteMove(const Obb& before, const Obb& after) {
+        if (!lastCastValid) return;
+        auto touches = [&](const Obb& b) {
+            const glm::vec3 h = b.AabbHalf();
+            return glm::all(glm::lessThanEqual(b.center - h, lastCastHi)) &&
+                   glm::all(glm::greaterThanEqual(b.center + h, lastCastLo));
+        };
+        if (touches(before) || touches(after)) ++queryStamp;
+    }
     bool unloading = false;
     // Something in the Bullet world was added, removed or moved since the last step.
     bool changed = true;

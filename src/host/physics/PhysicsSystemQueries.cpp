@@ -107,6 +107,9 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     w.lastCast = key;
     w.lastCastValid = true;
+    const glm::vec3 end = ray.origin + dir * reach;
+    w.lastCastLo = glm::min(ray.origin, end) - glm::vec3(PoseEpsilon);
+    w.lastCastHi = glm::max(ray.origin, end) + glm::vec3(PoseEpsilon);
     const int n = std::min(maxHits, static_cast<int>(found.size()));
     std::copy_n(found.begin(), n, hits);
     return n;
