@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "host/physics/LayerMask.h"
 #include "physics/PhysicsFixture.h"
 
 namespace mm {
@@ -222,6 +226,91 @@ TEST_F(TriggerTest, AWalkersSensingVolumeIsSeenByQueriesAndKeepsItsPairsWhenItsB
     Step(2);
     EXPECT_EQ(senseLog->Count("exit", "Zone"), 1);
     EXPECT_EQ(zoneLog_->Count("exit", "Sense"), 1);
+}
+
+// While a walker moves elsewhere (so that triggers are worked out every step), the zone's own pairs follow
+// every change of what it overlaps, in the step of the change.
+TEST_F(TriggerTest, AZonesPairsFollowWhatItOverlapsWhileSomethingElseMoves) {
+    GameObject* walker = MakeBody("Walker", {-8, 0, 8}, {0.4f, 1.8f, 0.4f}, 1.0f, true);
+    GameObject* crate = MakeBox("Crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject* cart = MakeBody("Cart", {-0.5f, 0, 0}, {0.1f, 0.1f, 0.1f}, 1.0f, true);
+    GameObject* wheel = GameObject::Create("Wheel", cart);
+    wheel->AddComponent<BoxCollider>(glm::vec3(0.3f, 0.3f, 0.3f));
+    auto walk = [&] {
+        walker->transform()->SetPosition(walker->transform()->Position() + glm::vec3(0.05f, 0, 0));
+        Step();
+    };
+    for (int i = 0; i < 3; ++i)
+        walk();
+    ASSERT_EQ(zoneLog_->Count("enter", "Crate"), 1);
+    ASSERT_EQ(zoneLog_->Count("enter", "Wheel"), 1);
+    auto inside = [&](const char* other) {
+        return zoneLog_->Count("enter", other) - zoneLog_->Count("exit", other);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* other;
+        int inside;
+    };
+    const Case cases[] = {
+        // Beside the zone's corner, turned: its bounding box still meets the zone's, the box itself does not.
+        {"the crate turned beside a corner",
+         [&] {
+             crate->transform()->SetPositionAndRotation(
+                 {1.3f, 0, 1.3f}, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+         },
+         "Crate", 0},
+        {"the crate turned back inside",
+         [&] {
+             crate->transform()->SetPositionAndRotation({0.5f, 0, 0}, glm::quat(1, 0, 0, 0));
+         },
+         "Crate", 1},
+        {"the crate moved out",
+         [&] {
+             crate->transform()->SetPosition({3, 0, 0});
+         },
+         "Crate", 0},
+        {"the crate moved back in",
+         [&] {
+             crate->transform()->SetPosition({0.5f, 0, 0});
+         },
+         "Crate", 1},
+        {"the crate shrunk to its corner outside",
+         [&] {
+             auto* box = crate->GetComponent<BoxCollider>();
+             box->SetCenter({2.0f, 0, 0});
+             box->SetSize({0.2f, 0.2f, 0.2f});
+         },
+         "Crate", 0},
+        {"the crate grew back",
+         [&] {
+             crate->GetComponent<BoxCollider>()->SetCenter({0, 0, 0});
+         },
+         "Crate", 1},
+        {"the crate's layer ignored",
+         [&] {
+             crate->SetLayer(LayerMask::Npc);
+             Physics::IgnoreLayerCollision(LayerMask::Npc, LayerMask::Default);
+         },
+         "Crate", 0},
+        {"the layers meet again",
+         [&] { Physics::IgnoreLayerCollision(LayerMask::Npc, LayerMask::Default, false); }, "Crate", 1},
+        {"the cart's wheel switched off", [&] { wheel->SetActive(false); }, "Wheel", 0},
+        {"the wheel on again", [&] { wheel->SetActive(true); }, "Wheel", 1},
+        {"the cart carried out",
+         [&] {
+             cart->transform()->SetPosition({-4, 0, 0});
+         },
+         "Wheel", 0},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        walk();
+        EXPECT_EQ(inside(c.other), c.inside) << c.what;
+        walk();
+        EXPECT_EQ(inside(c.other), c.inside) << c.what << ", a step later";
+    }
 }
 
 TEST_F(TriggerTest, SwitchingTheOtherOffInsideReportsOneExitToTheTrigger) {

@@ -159,6 +159,7 @@ void PhysicsSystem::Impl::SyncStructure() {
     batch.swap(pending);
     for (ColliderSlot* cs : batch) {
         cs->queued = false;
+        Touched(*cs);
         RigidBody* attached = FindBody(cs->collider);
         BodySlot* owner = (cs->collider->isTrigger() || !attached) ? nullptr : SlotOf(attached);
         cs->attached = attached;
@@ -228,6 +229,7 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     const unsigned v = cs.transform->worldVersion();
     const int layer = readLayers ? ClampLayer(cs.collider->gameObject()->layer()) : cs.layer;
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
+    Touched(cs);
     if (layer != cs.layer) {
         ++queryStamp;
         cs.layer = layer;
@@ -294,6 +296,7 @@ void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {
 }
 
 void PhysicsSystem::Impl::CreateOwnObject(ColliderSlot& cs) {
+    Touched(cs);
     cs.box = cs.collider->WorldBox();
     cs.rotation = cs.transform->Rotation();
     cs.version = cs.transform->worldVersion();
@@ -387,6 +390,7 @@ void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         m[a] |= LayerMask::Bit(layerB);
         m[b] |= LayerMask::Bit(layerA);
     }
+    impl_->pairRulesChanged = true;
     impl_->RefreshAllProxies();
 }
 

@@ -32,7 +32,9 @@ void PhysicsSystem::Impl::RebuildBody(BodySlot& b) {
     float minHalf = 0.5f;
     float totalVolume = 0.0f;
     glm::vec3 weighted(0.0f);
+    b.changedAt = ++pairClock;
     for (ColliderSlot* p : b.parts) {
+        Touched(*p);
         p->box = p->collider->WorldBox();
         p->rotation = p->transform->Rotation();
         p->version = p->transform->worldVersion();
@@ -94,6 +96,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
     if (!b.rb) return;
     const RigidBody& body = *b.body;
     btRigidBody& rb = *b.rb;
+    b.changedAt = ++pairClock;
     if (b.inWorld) {
         world->removeRigidBody(&rb);
         changed = true;

@@ -117,6 +117,17 @@ inline std::array<std::uint32_t, LayerMask::LayerCount> AllLayersCollide() {
 struct PhysicsSystem::Impl {
     struct BodySlot;
 
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        bool operator<(const Pair& o) const {
+            return std::less<const Collider*>()(a, o.a) || (a == o.a && std::less<const Collider*>()(b, o.b));
+        }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+        bool Has(const Collider* c) const { return a == c || b == c; }
+        Collider* Other(const Collider* c) const { return a == c ? b : a; }
+    };
+
     struct ColliderSlot {
         Collider* collider = nullptr;
         Transform* transform = nullptr;
@@ -129,6 +140,12 @@ struct PhysicsSystem::Impl {
         // has no Bullet object to move; the system tests its box against the broadphase and against the
         // other free triggers, and the queries test it themselves.
         bool free = false;
+        // pairClock when its box, layer or place in the world last changed.
+        unsigned long changedAt = 0;
+        // A ghost's last trigger test: what Bullet listed as overlapping it, in order, and the pairs found.
+        unsigned long testedAt = 0;
+        std::vector<const btCollisionObject*> seen;
+        std::vector<Pair> found;
         Obb box;
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         unsigned version = 0;
@@ -141,6 +158,7 @@ struct PhysicsSystem::Impl {
 
     struct BodySlot {
         RigidBody* body = nullptr;
+        unsigned long changedAt = 0;  // pairClock when its parts were last rebuilt
         Transform* transform = nullptr;
         std::unique_ptr<btRigidBody> rb;
         std::unique_ptr<btCollisionShape> shape;
@@ -160,17 +178,6 @@ struct PhysicsSystem::Impl {
     };
 
     enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
-
-    struct Pair {
-        Collider* a;
-        Collider* b;
-        bool operator<(const Pair& o) const {
-            return std::less<const Collider*>()(a, o.a) || (a == o.a && std::less<const Collider*>()(b, o.b));
-        }
-        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
-        bool Has(const Collider* c) const { return a == c || b == c; }
-        Collider* Other(const Collider* c) const { return a == c ? b : a; }
-    };
 
     struct Event {
         Handle<Collider> self;
@@ -234,6 +241,15 @@ struct PhysicsSystem::Impl {
     }
 
     // --- notifications ---
+    // Counts changes that can change which trigger pairs exist (a box, a layer, a collider or body come,
+    // gone or rebuilt); a ghost whose overlap list and whose candidates did not change since its last test
+    // keeps the pairs it found then.
+    unsigned long pairClock = 1;
+    void Touched(ColliderSlot& cs) { cs.changedAt = ++pairClock; }
+    // The layer matrix changed: every ghost tests again.
+    bool pairRulesChanged = true;
+    // Whether ghost t's last test stands (nothing it saw, nor t itself, changed since).
+    bool GhostPairsStand(const ColliderSlot& t) const;
     // The enter / stay / exit events of the current step, delivered after it.
     std::vector<Event> stepEvents;
     // With retest false the pairs of the last step stand (nothing moved or changed since).
