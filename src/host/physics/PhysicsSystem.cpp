@@ -282,6 +282,28 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     if (!cs.ghost) WakeAround(cs.object.get());
 }
 
+bool PhysicsSystem::Impl::BroadphaseOnlyStep() {
+    // What the step's first part does: the boxes of the active objects (kinematic bodies never sleep, and
+    // nothing else is awake here), then the broadphase pairs (the ghosts' overlap lists with them).
+    for (auto& b : bodies)
+        if (b->inWorld && b->rb->isKinematicObject()) world->updateSingleAabb(b->rb.get());
+    broadphase->calculateOverlappingPairs(dispatcher.get());
+    // A kinematic body touching a dynamic one (asleep, or it would have been awake) needs the whole step:
+    // the contact, the push, the waking.
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    const int n = cache->getNumOverlappingPairs();
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int i = 0; i < n; ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* c = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (!a->hasContactResponse() || !c->hasContactResponse()) continue;
+        const bool meet = (a->isKinematicObject() && !c->isStaticOrKinematicObject()) ||
+                          (c->isKinematicObject() && !a->isStaticOrKinematicObject());
+        if (meet) return false;
+    }
+    return true;
+}
+
 bool PhysicsSystem::Impl::WantsFree(const Collider& c, const RigidBody* attached) {
     return c.isTrigger() && attached && attached->isKinematic();
 }
@@ -438,11 +460,15 @@ void PhysicsSystem::FixedStep(float dt) {
     w.ApplyMoves();
     // A world where nothing was added, moved or woken since the last step would step to the same state:
     // its pairs, contacts and poses stay as they are, so the step (which walks every object) is skipped.
-    const bool stepping = w.changed || w.AnyBodyAwake();
+    const bool dynamicAwake = w.AnyBodyAwake();
+    const bool stepping = w.changed || w.kinematicMoved || dynamicAwake;
     // Whether anything was added, moved, switched or stepped since the triggers were last worked out.
     const bool moved = stepping || w.changed;
-    if (stepping) {
-        const bool dynamicAwake = w.AnyBodyAwake();
+    // Only kinematic bodies were put somewhere else (the passers-by), nothing dynamic is awake and none
+    // touches them: the step would only bring the broadphase up to date, which is done without it.
+    const bool onlyKinematic = stepping && !w.changed && !dynamicAwake && w.BroadphaseOnlyStep();
+    w.kinematicMoved = false;
+    if (stepping && !onlyKinematic) {
         w.world->stepSimulation(dt, 0, dt);
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.

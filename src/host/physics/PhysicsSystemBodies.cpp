@@ -162,7 +162,11 @@ void PhysicsSystem::Impl::Teleport(BodySlot& b) {
     // Just before a step the step itself brings the box up to date (the body is active: kinematic bodies
     // never sleep, a dynamic one was just woken, and `changed` makes the step run).
     if (b.inWorld && !stepFollows) world->updateSingleAabb(b.rb.get());
-    changed = true;
+    if (b.inWorld && b.appliedKinematic) {
+        kinematicMoved = true;
+    } else {
+        changed = true;
+    }
 }
 
 void PhysicsSystem::Impl::ApplyMoves() {

@@ -361,6 +361,12 @@ struct PhysicsSystem::Impl {
     bool unloading = false;
     // Something in the Bullet world was added, removed or moved since the last step.
     bool changed = true;
+    // A kinematic body was put somewhere else since the last step (kept apart from `changed`: such a step
+    // may need the broadphase only).
+    bool kinematicMoved = false;
+    // Brings the broadphase up to date as a step would; false when a kinematic body meets a dynamic one, so
+    // that the whole step is needed.
+    bool BroadphaseOnlyStep();
     long steps = 0;  // Bullet steps taken
 };
 
