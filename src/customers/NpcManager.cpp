@@ -82,6 +82,7 @@ void NpcManager::Awake() {
             return m && m->CreateWokerNpc(sex, dressedID, remaining) != nullptr;
         };
     lastUsePoint.clear();
+    lastUsePoint.reserve(8);
     pool_.reserve(MaxPooled);
     BuildLineMap();
     StartRoutine(PassersBy(Handle<NpcManager>(this)));
@@ -252,7 +253,7 @@ Routine NpcManager::NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brai
             continue;
         self->lastUsePoint.push_back(point);
         if (static_cast<int>(self->lastUsePoint.size()) > static_cast<int>(self->lineDic.size()) - 1)
-            self->lastUsePoint.pop_front();
+            self->lastUsePoint.erase(self->lastUsePoint.begin());
         break;
     }
     co_await WaitSeconds{Random::Value()};

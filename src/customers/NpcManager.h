@@ -4,7 +4,6 @@
 // shop is open, the count of customers inside the shop, the saved customers ("IN_SHOP_NPC_DATA" and one
 // record per customer) and the cashier worker's upkeep. One per scene, reachable as Instance().
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,7 +74,9 @@ public:
     // --- state ---
     std::string s_hasSaveData;
     std::map<std::string, std::vector<glm::vec3>> lineDic;
-    std::deque<std::string> lastUsePoint;
+    // Recent line starts, oldest first (a queue of a few: kept in a vector, which keeps its room, where a
+    // deque would take and free a block every few walks).
+    std::vector<std::string> lastUsePoint;
     std::string CustomerSpawnState;
     bool canHireCashier = false;
 

@@ -14,6 +14,7 @@
 #include "host/Object.h"
 #include "host/Scene.h"
 #include "host/render/RenderWorld.h"
+#include "progression/TaskManager.h"
 #include "startup/StartupFixture.h"
 
 // Bullet's allocator hook (LinearMath), declared here as its header declares it.
@@ -124,18 +125,33 @@ TEST_F(SteadyFrame, OnceTheStreetHasFilledNoFrameAllocates) {
     std::int64_t allocations = 0;
     int allocatingFrames = 0;
     int firstAllocatingFrame = -1;
-    // At least the measured frames, and on until someone has set off on a new line (a line takes up to a
-    // minute to walk).
-    constexpr int MaxFrames = 60 * 75;
+    // At least the measured frames, and on until twenty walks have begun anew (a line takes up to a minute
+    // to walk): what a walk's start keeps (the recent line starts) is reused, not grown.
+    constexpr long Walks = 20;
+    constexpr int MaxFrames = 60 * 180;
     int frames = 0;
+    // Once a minute of play the play-time task counts on and its progress is saved: a game event, not the
+    // street's frame. Frames in which a task moved are left out, and reported.
+    bool taskMoved = false;
+    int taskFrames = 0;
+    int lastTaskFrame = -2;
+    const int taskListener =
+        TaskManager::TaskStatusChanged.Subscribe([&taskMoved](int) { taskMoved = true; });
     for (int frame = 0; frame < MaxFrames; ++frame) {
-        if (frame >= MeasuredFrames && Npc_Wandering::WalksBegun() > walksBefore + 1) break;
+        if (frame >= MeasuredFrames && Npc_Wandering::WalksBegun() >= walksBefore + Walks) break;
         ++frames;
         AllocationCounter::Arm(traces);
         g_bulletArmed = true;
         Step();
         g_bulletArmed = false;
         const std::int64_t inFrame = AllocationCounter::Disarm();
+        // The frame after it too: the heads-up display shows what the task's progress changed.
+        if (taskMoved || frame == lastTaskFrame + 1) {
+            if (taskMoved) lastTaskFrame = frame;
+            taskMoved = false;
+            ++taskFrames;
+            continue;
+        }
         allocations += inFrame;
         if (inFrame > 0) {
             ++allocatingFrames;
@@ -143,11 +159,13 @@ TEST_F(SteadyFrame, OnceTheStreetHasFilledNoFrameAllocates) {
         }
     }
     btAlignedAllocSetCustom(std::malloc, std::free);
-    EXPECT_EQ(allocations, 0) << allocatingFrames << " of " << frames
+    TaskManager::TaskStatusChanged.Unsubscribe(taskListener);
+    EXPECT_LE(taskFrames, 2 * (frames / (60 * 50) + 1)) << "the play-time task counts once a minute";
+    EXPECT_EQ(allocations, 0) << allocatingFrames << " of " << frames - taskFrames
                               << " frames allocated, the first at frame " << firstAllocatingFrame;
     EXPECT_EQ(Object::CreatedCount(), madeBefore) << "nobody new came";
     EXPECT_EQ(PassersBy(*engine), full);
-    EXPECT_GT(Npc_Wandering::WalksBegun(), walksBefore + 1)
+    EXPECT_GE(Npc_Wandering::WalksBegun(), walksBefore + Walks)
         << "passers-by set off on new lines while counted";
 }
 
