@@ -103,6 +103,7 @@ void PrintHelp() {
         "  MINIMART_GL=core      ask for desktop OpenGL 3.3 at once instead of OpenGL ES 3.0\n"
         "  MINIMART_MSAA=N       multisampling, 1 to 16 (default 4; 1 in play on a software renderer)\n"
         "  MINIMART_RENDER_SCALE=S  the 3D scene at S x the window size, 0.5 to 1 (default: by frame time)\n"
+        "  MINIMART_LIGHT_BAKING=0  the lamps lit live on every surface, none baked (to compare pictures)\n"
         "  MINIMART_QUIET=1      only warnings and errors on stderr (the log file keeps everything)\n"
         "  SDL_VIDEODRIVER       SDL's video driver; offscreen or dummy count as no display unless named "
         "here");
@@ -485,6 +486,8 @@ int main(int argc, char** argv) {
                 return ExitFailed;
             }
             ApplyRenderScale(*renderer, !opt.screenshot.empty() || !opt.script.empty());
+            if (const char* env = std::getenv("MINIMART_LIGHT_BAKING"); env && std::string(env) == "0")
+                renderer->SetLightBaking(false);
         }
         Run run(engine, opt, window.get(), renderer.get());
         engine.SetSimulatedTime(run.simulated());
@@ -502,9 +505,9 @@ int main(int argc, char** argv) {
             const mm::render::RenderStats& s = renderer->stats();
             std::printf(
                 "minimart: last frame %d draw calls, %d objects drawn, %d culled, %d ui quads, render scale "
-                "%.2f; %ld texts rasterised in %lld frames\n",
+                "%.2f; %ld texts rasterised in %lld frames; %d lamp bakes\n",
                 s.drawCalls, s.instances, s.culled, s.uiQuads, static_cast<double>(s.renderScale),
-                renderer->texts().rasterizations(), framesRun);
+                renderer->texts().rasterizations(), framesRun, renderer->lightBakes().bakesMade());
         }
     }
     mm::PrefStore::Get().Close();

@@ -124,7 +124,7 @@ void ProduceRack(const Shape& s, int columns) {
             s.Layer({origin + Tilt(CrateSlope) * glm::vec3(0.0f, 0.0f, 0.02f),
                      CrateSlope,
                      {0.0f, 0.04f, -0.062f},
-                     12.0f,
+                     32.0f,
                      {CrateWidth - 0.06f, 0.3f, CrateDepth - 0.04f}});
         }
     }
@@ -362,7 +362,7 @@ constexpr glm::vec2 LabelSize{200.0f, 80.0f};
 // The highlight halo: breathes out to this scale of the card and back, each way in this time.
 constexpr glm::vec3 LabelGlowScale{1.12f, 1.35f, 1.0f};
 constexpr float LabelPulseSeconds = 0.45f;
-constexpr float LabelUnitsToMetres = 0.0011f;
+constexpr float LabelUnitsToMetres = 0.0016f;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "data/DataManager.h"
 #include "data/GameDefine.h"
@@ -307,8 +308,9 @@ void TimeMangaer::SetLights(float intensity) {
 
 void TimeMangaer::SaveClock() const {
     GameTool::SetFloat(GameTimeKey, passedGameTime);
-    GameTool::SetString(GameTimeStateKey,
-                        std::string(GameTool::BoolText(oneDayStart)) + "," + GameTool::BoolText(oneDayEnd));
+    // "True,False" and the like, written every frame: put together without building strings.
+    static constexpr std::string_view States[] = {"False,False", "False,True", "True,False", "True,True"};
+    GameTool::SetString(GameTimeStateKey, States[(oneDayStart ? 2 : 0) + (oneDayEnd ? 1 : 0)]);
 }
 
 }  // namespace mm

@@ -36,6 +36,8 @@ Engine::Engine()
     if (g_engine) Log::Warning("a second engine replaces the running one");
     g_engine = this;
     RoutineScheduler::SetCurrent(&routines_);
+    systemListsKept_.push_back(std::make_unique<const SystemLists>());
+    systemLists_ = systemListsKept_.back().get();
     // Room for the timed calls of a busy shop (passers-by stepping aside), so that adding one in play
     // does not grow the list.
     timedCalls_.reserve(KeptTimedCalls);
@@ -50,7 +52,9 @@ Engine::~Engine() {
     }
     routines_.StopAll();
     timedCalls_.clear();
-    systemOrder_ = std::make_shared<const SystemList>();
+    systemListsKept_.push_back(std::make_unique<const SystemLists>());
+    systemLists_ = systemListsKept_.back().get();
+    serial_ = ++serials_;  // the systems go: what was remembered of them is forgotten
     while (!systems_.empty())
         systems_.pop_back();
     systemIndex_.clear();
@@ -99,7 +103,7 @@ void Engine::Step(float dt) {
     while (fixedAccumulator_ >= fixedDelta_ - 1e-7 && steps < MaxFixedStepsPerFrame) {
         inFixed_ = true;
         WalkFrameList(FixedList, [](Component& c) { c.FixedUpdate(); });
-        for (System* s : *systemsSnapshot())
+        for (System* s : systemLists_->phase[FixedStepPhase])
             s->FixedStep(fixedDelta_);
         inFixed_ = false;
         fixedAccumulator_ -= fixedDelta_;
@@ -107,17 +111,17 @@ void Engine::Step(float dt) {
     }
     if (steps == MaxFixedStepsPerFrame) fixedAccumulator_ = 0.0;
 
-    for (System* s : *systemsSnapshot())
+    for (System* s : systemLists_->phase[PreUpdatePhase])
         s->PreUpdate();
     RunStarts();
 
     WalkFrameList(UpdateList, [](Component& c) { c.Update(); });
     RunTimedCalls();
     routines_.Tick(routineClock);
-    for (System* s : *systemsSnapshot())
+    for (System* s : systemLists_->phase[UpdatePhase])
         s->Update();
     WalkFrameList(LateList, [](Component& c) { c.LateUpdate(); });
-    for (System* s : *systemsSnapshot())
+    for (System* s : systemLists_->phase[LateUpdatePhase])
         s->LateUpdate();
 
     ProcessDestroys();
@@ -300,6 +304,7 @@ void Engine::DestroyNow(Object* target) {
             if (it != list.end()) {
                 std::unique_ptr<Component> doomed = std::move(*it);
                 list.erase(it);
+                if (c->hearsTriggerStay_) --owner->stayHearers_;
             }
         }
         return;
@@ -406,7 +411,7 @@ void Engine::ProcessSceneLoads() {
 }
 
 void Engine::ActivateScene(const std::string& name) {
-    for (System* s : *systemsSnapshot())
+    for (System* s : systemLists_->all)
         s->OnSceneUnloading(*active_);
     while (!active_->roots_.empty())
         DestroyNow(active_->roots_.back().get());
@@ -418,18 +423,22 @@ void Engine::ActivateScene(const std::string& name) {
 
 // --- systems ---
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<System> system, int order) {
+void Engine::AddSystem(std::type_index type, std::unique_ptr<System> system, int order, unsigned calls) {
     systemIndex_[type] = system.get();
     auto pos = std::upper_bound(systems_.begin(), systems_.end(), order,
                                 [](int o, const SystemEntry& e) { return o < e.order; });
-    systems_.insert(pos, SystemEntry{order, std::move(system)});
-    // Systems may be created while others run (on first use): phases under way keep the list they began
-    // with, the next phase sees the new one.
-    auto list = std::make_shared<SystemList>();
-    list->reserve(systems_.size());
-    for (const auto& e : systems_)
-        list->push_back(e.system.get());
-    systemOrder_ = std::move(list);
+    systems_.insert(pos, SystemEntry{order, std::move(system), calls});
+    // Systems may be created while others run (on first use): phases under way keep the lists they began
+    // with, the next phase sees the new ones.
+    auto lists = std::make_unique<SystemLists>();
+    lists->all.reserve(systems_.size());
+    for (const auto& e : systems_) {
+        lists->all.push_back(e.system.get());
+        for (int phase = 0; phase < SystemPhases; ++phase)
+            if (e.calls & (1u << phase)) lists->phase[phase].push_back(e.system.get());
+    }
+    systemLists_ = lists.get();
+    systemListsKept_.push_back(std::move(lists));
 }
 
 }  // namespace mm

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -97,8 +98,14 @@ public:
     // --- systems ---
     template <class S>
     S* FindSystem() const {
+        // Systems live as long as their engine, so a system found once is remembered per type for the
+        // engine that found it (services reached every frame skip the hash of their type's name).
+        SystemCache& cache = systemCache<S>;
+        if (cache.engine == serial_) return static_cast<S*>(cache.system);
         auto it = systemIndex_.find(std::type_index(typeid(S)));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+        if (it == systemIndex_.end()) return nullptr;
+        cache = {serial_, it->second};
+        return static_cast<S*>(it->second);
     }
     // The system of type S, created (default-constructed) on first use. Lower order runs first.
     template <class S>
@@ -106,9 +113,41 @@ public:
         if (S* s = FindSystem<S>()) return *s;
         auto owned = std::make_unique<S>();
         S* raw = owned.get();
-        AddSystem(std::type_index(typeid(S)), std::move(owned), order);
+        AddSystem(std::type_index(typeid(S)), std::move(owned), order, SystemCallsOf<S>());
         return *raw;
     }
+    // The frame phases a system joins: the ones its type overrides (an override the caller cannot name
+    // counts as one).
+    enum SystemPhase { FixedStepPhase = 0, PreUpdatePhase = 1, UpdatePhase = 2, LateUpdatePhase = 3 };
+    static constexpr int SystemPhases = 4;
+    template <class S>
+    static constexpr unsigned SystemCallsOf() {
+        unsigned calls = 0;
+        if constexpr (requires { &S::FixedStep; }) {
+            if (!std::is_same_v<decltype(&S::FixedStep), void (System::*)(float)>)
+                calls |= 1u << FixedStepPhase;
+        } else {
+            calls |= 1u << FixedStepPhase;
+        }
+        if constexpr (requires { &S::PreUpdate; }) {
+            if (!std::is_same_v<decltype(&S::PreUpdate), void (System::*)()>) calls |= 1u << PreUpdatePhase;
+        } else {
+            calls |= 1u << PreUpdatePhase;
+        }
+        if constexpr (requires { &S::Update; }) {
+            if (!std::is_same_v<decltype(&S::Update), void (System::*)()>) calls |= 1u << UpdatePhase;
+        } else {
+            calls |= 1u << UpdatePhase;
+        }
+        if constexpr (requires { &S::LateUpdate; }) {
+            if (!std::is_same_v<decltype(&S::LateUpdate), void (System::*)()>) calls |= 1u << LateUpdatePhase;
+        } else {
+            calls |= 1u << LateUpdatePhase;
+        }
+        return calls;
+    }
+    // The systems a phase calls, in running order.
+    std::size_t SystemPhaseSize(SystemPhase phase) const { return systemLists_->phase[phase].size(); }
 
     // --- routines and timed calls ---
     RoutineScheduler& routines() { return routines_; }
@@ -150,9 +189,22 @@ private:
     };
 
     using SystemList = std::vector<System*>;
+    // The systems in running order, all of them and per frame phase.
+    struct SystemLists {
+        SystemList all;
+        SystemList phase[SystemPhases];
+    };
+    // Per system type: the system found and the serial of the engine it belongs to (no member initialisers,
+    // which a static member of the enclosing class cannot use here).
+    struct SystemCache {
+        unsigned long engine;
+        System* system;
+    };
+    template <class S>
+    static inline SystemCache systemCache{0, nullptr};
+    static inline unsigned long serials_ = 0;
 
-    void AddSystem(std::type_index type, std::unique_ptr<System> system, int order);
-    std::shared_ptr<const SystemList> systemsSnapshot() const { return systemOrder_; }
+    void AddSystem(std::type_index type, std::unique_ptr<System> system, int order, unsigned calls);
     // Calls fn on every started component of one frame list, as the list stood when the walk began.
     template <class Fn>
     void WalkFrameList(int list, Fn fn);
@@ -174,12 +226,17 @@ private:
     struct SystemEntry {
         int order;
         std::unique_ptr<System> system;
+        unsigned calls;  // SystemPhase bits
     };
     std::vector<SystemEntry> systems_;
     std::unordered_map<std::type_index, System*> systemIndex_;
+    // Never 0 and never repeated while the engine's systems live: the key of the per-type caches.
+    unsigned long serial_ = ++serials_;
     // The systems in running order. Replaced (never changed in place) when a system is added, so a phase
-    // that holds it walks the list as it was when the phase began, without copying it every frame.
-    std::shared_ptr<const SystemList> systemOrder_ = std::make_shared<const SystemList>();
+    // that holds it walks the lists as they were when the phase began; the replaced ones are kept until the
+    // engine goes (systems are made a handful of times, at start-up), so holding them costs nothing.
+    std::vector<std::unique_ptr<const SystemLists>> systemListsKept_;
+    const SystemLists* systemLists_ = nullptr;
 
     // One list per frame call, in enabling order; removals leave holes that are closed at the end of a frame.
     std::vector<Component*> frameLists_[FrameCallKinds];

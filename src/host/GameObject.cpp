@@ -270,6 +270,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    if (c->hearsTriggerStay_) ++stayHearers_;
     NoteComponentsChanged();
     if (!activeInHierarchy_) return;
     c->awoken_ = true;

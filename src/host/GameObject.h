@@ -134,6 +134,11 @@ public:
     // values never repeat, not even across objects, so a cache keyed by an object and this stamp stays right
     // when a new object takes a freed one's address.
     unsigned long componentsVersion() const { return componentsVersion_; }
+    // Bumped whenever a component is added to, removed from or switched on or off on any object.
+    static unsigned long componentsStamp() { return componentsStamps_; }
+    // Whether a component on it overrides OnTriggerStay (physics gathers the stays of a step only for the
+    // sides that hear them).
+    bool hearsTriggerStays() const { return stayHearers_ > 0; }
 
 private:
     friend class Engine;
@@ -178,6 +183,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     unsigned long componentsVersion_ = ++componentsStamps_;
+    int stayHearers_ = 0;  // components on the list that override OnTriggerStay
     static inline unsigned long hierarchyVersion_ = 0;
     static inline unsigned long layersVersion_ = 0;
     static inline unsigned long componentsStamps_ = 0;

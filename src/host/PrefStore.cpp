@@ -498,6 +498,7 @@ struct PrefStore::Impl {
     Clock::time_point nextRetry{};
     // A failed write was logged; the next failures are not, until a write works again.
     bool writeFailing = false;
+    std::uint64_t writesCommitted = 0;
     // The file could not even be read: this session never writes to it.
     bool leftAlone = false;
 
@@ -744,6 +745,7 @@ bool PrefStore::Impl::Flush() {
         oldestChange = Clock::now();
         return false;
     }
+    ++writesCommitted;
     if (writeFailing) Log::Info("Preferences: writing " + path + " works again");
     writeFailing = false;
     for (Slot* slot : dirty) {
@@ -915,6 +917,10 @@ std::size_t PrefStore::PendingChanges() const {
     // A pending delete-all counts the keys it dropped, and at least one: rows unknown to the map go too.
     const std::size_t cleared = impl_->clearPending ? std::max<std::size_t>(impl_->clearedKeys, 1) : 0;
     return impl_->dirty.size() + cleared;
+}
+
+std::uint64_t PrefStore::WritesCommitted() const {
+    return impl_->writesCommitted;
 }
 
 PrefStore& PrefStore::Get() {

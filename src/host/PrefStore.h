@@ -63,6 +63,8 @@ public:
     void Tick();
     // Number of keys changed since the last flush.
     std::size_t PendingChanges() const;
+    // Transactions written to the file since the program started: each is one consistent moment of the save.
+    std::uint64_t WritesCommitted() const;
 
     // The store the game uses (GameTool and every save key go through it).
     static PrefStore& Get();

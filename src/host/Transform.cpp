@@ -276,6 +276,7 @@ void Transform::ApplyPendingPosesFromTheRoot() const {
 
 void Transform::MarkDirty() {
     ++movesVersion_;
+    if (watches_ > 0) ++watchedMovesVersion_;
     if (worldDirty_) {
         // Descendants of a dirty transform are dirty already.
         ++version_;

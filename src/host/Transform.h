@@ -86,6 +86,16 @@ public:
     // Bumped whenever any transform's world pose changes (every bump of a worldVersion): a system that
     // polls the versions of many transforms skips the poll while it has not moved.
     static unsigned long movesVersion() { return movesVersion_; }
+    // A system that polls the world poses of some transforms (physics: those that carry a collider or a body)
+    // watches them; a change of a watched transform's world pose (its own move or a parent's) bumps
+    // watchedMovesVersion, so the poll is skipped while nothing it reads moved, whatever else moves (widgets,
+    // drawn parts).
+    void AddWatch() { ++watches_; }
+    void RemoveWatch() {
+        if (watches_ > 0) --watches_;
+    }
+    bool watched() const { return watches_ > 0; }
+    static unsigned long watchedMovesVersion() { return watchedMovesVersion_; }
 
     // --- deferred poses ---
     // `source` owes the local poses of this transform and the ones below it: the first read of a world pose
@@ -113,7 +123,9 @@ private:
     mutable bool worldDirty_ = true;
     mutable unsigned version_ = 1;
     mutable PoseSource* pendingPose_ = nullptr;
+    unsigned watches_ = 0;
     static inline unsigned long movesVersion_ = 0;
+    static inline unsigned long watchedMovesVersion_ = 0;
 };
 
 }  // namespace mm

@@ -17,19 +17,6 @@
 namespace mm {
 namespace {
 
-struct Sensed {
-    ISensedByplayer* item = nullptr;
-    Component* owner = nullptr;
-};
-
-Sensed SensedOn(const GameObject* g) {
-    for (const auto& c : g->components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* item = dynamic_cast<ISensedByplayer*>(c.get())) return {item, c.get()};
-    }
-    return {};
-}
-
 // With a box in hand (a press then goes to the box, never to what is in sight) the shelf layer is what one
 // aims at on a shelf: its price label on the front edge and the goods already on it stand for the layer, so
 // the box stocks the shelf rather than being thrown. Answers the layer such a hit stands for, else nullptr.
@@ -45,6 +32,50 @@ RackLayout* LayerForFullHands(const RaycastHit& hit) {
 }
 
 }  // namespace
+
+// The first item among the object's components that is on. The cross-cast of every component to the item
+// interface is made once per object and set of components (the version never repeats, not even for a new
+// object at a freed one's address); only the on/off state is read every time.
+LookWhatLook::Sensed LookWhatLook::SensedOn(const GameObject* g) {
+    const unsigned long version = g->componentsVersion();
+    SensedOnObject* entry = nullptr;
+    for (SensedOnObject& e : sensedCache_) {
+        if (e.object == g && e.components == version) {
+            entry = &e;
+            break;
+        }
+    }
+    if (!entry) {
+        entry = &sensedCache_[sensedNext_];
+        sensedNext_ = (sensedNext_ + 1) % sensedCache_.size();
+        *entry = SensedOnObject{};
+        entry->object = g;
+        entry->components = version;
+        for (const auto& c : g->components()) {
+            auto* item = dynamic_cast<ISensedByplayer*>(c.get());
+            if (!item) continue;
+            if (entry->count == SensedOnObject::MaxItems) {
+                entry->count = -1;
+                break;
+            }
+            entry->owners[static_cast<std::size_t>(entry->count)] = c.get();
+            entry->items[static_cast<std::size_t>(entry->count)] = item;
+            ++entry->count;
+        }
+    }
+    if (entry->count < 0) {
+        for (const auto& c : g->components()) {
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* item = dynamic_cast<ISensedByplayer*>(c.get())) return {item, c.get()};
+        }
+        return {};
+    }
+    for (int i = 0; i < entry->count; ++i) {
+        Component* owner = entry->owners[static_cast<std::size_t>(i)];
+        if (owner->isActiveAndEnabled()) return {entry->items[static_cast<std::size_t>(i)], owner};
+    }
+    return {};
+}
 
 void LookWhatLook::Init(PBehaviour* brain) {
     myBrain.Reset(brain);

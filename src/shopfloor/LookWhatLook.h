@@ -52,6 +52,24 @@ public:
     void OnDisable() override;
 
 private:
+    // What can be sensed on the objects the gaze hits, found once per object and its set of components:
+    // the components that are items, in their order (whether each is on is read at every gaze).
+    struct SensedOnObject {
+        static constexpr int MaxItems = 4;
+        const GameObject* object = nullptr;
+        unsigned long components = 0;  // the object's componentsVersion when the list was made
+        int count = 0;                 // items found; -1: more than MaxItems (not kept)
+        std::array<Component*, MaxItems> owners{};
+        std::array<ISensedByplayer*, MaxItems> items{};
+    };
+    struct Sensed {
+        ISensedByplayer* item = nullptr;
+        Component* owner = nullptr;
+    };
+    Sensed SensedOn(const GameObject* g);
+    std::array<SensedOnObject, 8> sensedCache_{};
+    std::size_t sensedNext_ = 0;  // the entry the next new object takes
+
     Handle<PBehaviour> myBrain;
     bool hasInit = false;
     Ray eyeRay;

@@ -212,6 +212,9 @@ void MyBox::UpGoods() {
         return;
     }
     GameObject* goods = holder->child(holder->childCount() - 1);
+    // The shelf's record and the box's are written in one transaction: a kill between two writes would
+    // leave the goods both on the shelf and in the box.
+    const GameTool::SaveBatch oneMove;
     // Goods on a shelf are solid again (they left the box in the hand).
     if (auto* collider = goods->GetComponent<BoxCollider>()) collider->SetEnabled(true);
     if (!layer->ReceiveGoods(goods)) {

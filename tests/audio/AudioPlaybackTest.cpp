@@ -212,6 +212,39 @@ TEST_F(AudioPlayback, NothingPlaysWithoutAClipOrWhileSwitchedOff) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The frame's passes over the voices stop past the last busy channel: a sound on a high channel, after the
+// ones below it ended, is still remixed every frame and still ends when its clip does, and one that starts
+// on a low channel then is heard too.
+TEST_F(AudioPlayback, ASoundOnAHighChannelIsMixedAndEndsAfterTheOnesBelowItEnded) {
+    std::vector<AudioSource*> below;
+    for (int i = 0; i < 3; ++i) {
+        AudioSource* s = Source("Below" + std::to_string(i));
+        s->SetClip(Clip("long", 10.0));
+        s->Play();
+        below.push_back(s);
+    }
+    effects->SetClip(first);
+    effects->Play();
+    Step();
+    for (AudioSource* s : below)
+        s->Stop();
+    Step();
+    ASSERT_EQ(audio().busyChannelCount(), 1);
+    effects->SetVolume(0.5f);
+    Step();
+    EXPECT_FLOAT_EQ(device().channel(DeviceChannelPlaying("打开纸箱")).volume, 0.5f);
+    music->SetClip(bgm);
+    music->SetLoop(true);
+    music->Play();
+    StepSeconds(ClipSeconds);
+    EXPECT_FALSE(effects->isPlaying()) << "the effect ended by itself";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(audio().busyChannelCount(), 1);
+    music->SetVolume(0.25f);
+    Step();
+    EXPECT_FLOAT_EQ(device().channel(DeviceChannelPlaying("超市bgm")).volume, 0.25f);
+}
+
 TEST_F(AudioPlayback, WithEveryChannelTakenTheOldestSoundThatEndsByItselfMakesWay) {
     const auto longClip = Clip("long", 10.0);
     music->SetClip(bgm);

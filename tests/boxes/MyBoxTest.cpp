@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "boxes/BoxGameFixture.h"
 #include "data/DataManager.h"
 #include "host/GameObject.h"
+#include "host/PrefStore.h"
 #include "host/Transform.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/RigidBody.h"
@@ -18,6 +20,7 @@
 #include "shopfloor/SortItem.h"
 #include "host/render/MeshRenderer.h"
 #include "shopfloor/TrashCan.h"
+#include "support/FileStore.h"
 
 namespace mm {
 namespace {
@@ -144,6 +147,31 @@ TEST_F(MyBoxTest, StockingMovesOneGoodsEveryFifthOfASecondAndRewritesTheSavedRec
     EXPECT_EQ(SavedBoxes()[0], (CaseData{2, -1, 0, 0.0f}));
     box->OnHandleByPlayer(Player());  // an empty box hands out nothing
     EXPECT_EQ(layer->GoodsCount(), 24);
+}
+
+// A goods leaving the box is written with the shelf it lands on and the box it left in one transaction:
+// two writes would leave a moment on disk at which it is in both.
+TEST_F(MyBoxTest, EachGoodsStockedReachesTheFileInOneTransactionWithItsShelfAndItsBox) {
+    test::OpenFileStore(dataDir);
+    PrefStore& store = PrefStore::Get();
+    MyBox* box = Deliver({Cola})[0];
+    RackLayout* layer = DryLayer();
+    ASSERT_NE(layer, nullptr);
+    Take(box);
+    box->SwitchBox();
+    StepSeconds(0.6);
+    box->SetTargetStorage(layer);
+    for (int goods = 1; goods <= 3; ++goods) {
+        SCOPED_TRACE(goods);
+        StepSeconds(0.3);  // past the cooldown between two goods
+        ASSERT_TRUE(store.Flush());
+        const std::uint64_t before = store.WritesCommitted();
+        box->UpGoods();
+        EXPECT_EQ(layer->GoodsCount(), goods);
+        EXPECT_EQ(SavedBoxes()[0].count, 24 - goods);
+        EXPECT_EQ(store.WritesCommitted() - before, 1u);
+        EXPECT_EQ(store.PendingChanges(), 0u);
+    }
 }
 
 TEST_F(MyBoxTest, ALayerRefusesOtherGoodsAWrongStorageClassAndAFullLayer) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/GameObject.h"
+#include "host/System.h"
 #include "host/Time.h"
 #include "support/EngineFixture.h"
 
@@ -38,6 +39,54 @@ protected:
         g_calls.clear();
     }
 };
+
+struct CountingSystem : System {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+// A system is remembered per type once found, but only for the engine it belongs to: the next engine has
+// none until it makes its own.
+TEST_F(Lifecycle, ASystemFoundOnceBelongsToItsEngineOnly) {
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), nullptr);
+    CountingSystem& first = engine->GetSystem<CountingSystem>();
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), &first);
+    EXPECT_EQ(&engine->GetSystem<CountingSystem>(), &first);
+    Step(2);
+    EXPECT_EQ(first.updates, 2);
+
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), nullptr) << "the old engine's system is gone";
+    const std::size_t updating = engine->SystemPhaseSize(Engine::UpdatePhase);
+    const std::size_t fixed = engine->SystemPhaseSize(Engine::FixedStepPhase);
+    CountingSystem& second = engine->GetSystem<CountingSystem>();
+    EXPECT_EQ(engine->FindSystem<CountingSystem>(), &second);
+    Step();
+    EXPECT_EQ(second.updates, 1);
+    EXPECT_EQ(engine->SystemPhaseSize(Engine::UpdatePhase), updating + 1);
+    EXPECT_EQ(engine->SystemPhaseSize(Engine::FixedStepPhase), fixed) << "it only updates";
+}
+
+// A system is called in every phase its type overrides, however the override is written, and in no other.
+struct InheritedCounting : CountingSystem {};
+class HiddenFixedStep : public System {
+public:
+    int steps = 0;
+
+private:
+    void FixedStep(float /*dt*/) override { ++steps; }
+};
+TEST_F(Lifecycle, SystemsAreCalledInThePhasesTheyOverride) {
+    static_assert(Engine::SystemCallsOf<CountingSystem>() == 1u << Engine::UpdatePhase);
+    static_assert(Engine::SystemCallsOf<InheritedCounting>() == 1u << Engine::UpdatePhase);
+    static_assert(Engine::SystemCallsOf<HiddenFixedStep>() == 1u << Engine::FixedStepPhase);
+    auto& inherited = engine->GetSystem<InheritedCounting>();
+    auto& hidden = engine->GetSystem<HiddenFixedStep>();
+    Step(3);
+    EXPECT_EQ(inherited.updates, 3);
+    EXPECT_EQ(hidden.steps, 3);
+}
 
 TEST_F(Lifecycle, RunsAwakeEnableStartThenUpdatesInOrder) {
     GameObject* g = GameObject::Create("A");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "host/Transform.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
 #include "host/physics/Physics.h"
@@ -219,6 +220,72 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
     EXPECT_EQ(hitName(), "none");
     StepSeconds(2.0);
     EXPECT_EQ(hitName(), "Falling") << "a body a step moved onto the ray";
+}
+
+// The sync polls the colliders only after a move of a transform that carries a collider or a body (its own or
+// a parent's): whatever reaches a collider is seen by the next cast; moves of anything else leave the poll
+// alone.
+TEST_F(IdleStepTest, TheCollidersArePolledAfterEveryMoveThatReachesOneAndNoOther) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* target = MakeBox("Target", {0, 1, 5}, {1, 1, 1});
+    target->SetParent(holder);
+    GameObject* shelf = GameObject::Create("Shelf");
+    shelf->transform()->SetPosition({10, 0, 0});
+    GameObject* sign = GameObject::Create("Sign");
+    GameObject* signChild = GameObject::Create("SignText", sign);
+    Step();
+    const Ray ray{{0, 1, 0}, {0, 0, 1}};
+    auto hitName = [&] {
+        RaycastHit hit;
+        return Physics::Raycast(ray, &hit, 20.0f) && hit.collider ? hit.collider->name()
+                                                                  : std::string("none");
+    };
+    ASSERT_EQ(hitName(), "Target");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        const char* hit;
+    };
+    const Case cases[] = {
+        {"the plain parent moved the collider off the ray",
+         [&] {
+             holder->transform()->SetPosition({3, 0, 0});
+         },
+         "none"},
+        {"the parent turned it back onto the ray",
+         [&] {
+             holder->transform()->SetPositionAndRotation({0, 0, 0}, Transform::Euler({0, 180, 0}));
+             holder->transform()->SetPosition({0, 0, 10});
+         },
+         "Target"},
+        {"re-parented under an object elsewhere, keeping its local pose",
+         [&] { target->transform()->SetParent(shelf->transform(), false); }, "none"},
+        {"that object moved it back onto the ray",
+         [&] {
+             shelf->transform()->SetPosition({0, 0, 0});
+         },
+         "Target"},
+        {"scaled up by its parent", [&] { shelf->transform()->SetLocalScale(glm::vec3(0.1f)); }, "none"},
+    };
+    for (const Case& c : cases) {
+        (void)hitName();
+        c.change();
+        EXPECT_EQ(hitName(), c.hit) << c.what;
+    }
+
+    // Objects without a collider anywhere in or below them do not count as moves for the poll.
+    const unsigned long polled = Transform::watchedMovesVersion();
+    sign->transform()->SetPosition({1, 2, 3});
+    signChild->transform()->SetLocalEulerAngles({0, 45, 0});
+    EXPECT_EQ(Transform::watchedMovesVersion(), polled) << "nothing physics reads moved";
+    target->transform()->SetLocalPosition({0, 0, 1});
+    EXPECT_NE(Transform::watchedMovesVersion(), polled) << "a collider moved";
+    // A collider taken off: its object's moves no longer count.
+    GameObject::DestroyImmediate(target->GetComponent<BoxCollider>());
+    const unsigned long afterRemoval = Transform::watchedMovesVersion();
+    target->transform()->SetLocalPosition({0, 0, 2});
+    EXPECT_EQ(Transform::watchedMovesVersion(), afterRemoval) << "nothing physics reads moved";
 }
 
 }  // namespace

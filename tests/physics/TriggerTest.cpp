@@ -60,6 +60,39 @@ TEST_F(TriggerTest, StaysReachEveryComponentThatOverridesThemAndNoOther) {
     EXPECT_EQ(zoneLog_->Count("stay", "Visitor"), 4);
 }
 
+// Stays are gathered only for the sides that hear them: a listener added to a pair already inside hears from
+// the next step on, in a still world and in a moving one, on the collider's object and on the object of the
+// body above it; one taken off hears no more.
+TEST_F(TriggerTest, AStayListenerAddedLaterHearsFromTheNextStepWhereverItSits) {
+    GameObject* crate = MakeBox("Crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject* cart = MakeBody("Cart", {-0.5f, 0, 0}, {0.3f, 0.3f, 0.3f}, 1.0f, true);
+    GameObject* basket = GameObject::Create("Basket", cart);
+    basket->AddComponent<BoxCollider>(glm::vec3(0.2f))->SetTrigger(true);
+    Step(5);
+    ASSERT_EQ(zoneLog_->Count("enter", "Crate"), 1);
+    ASSERT_EQ(zoneLog_->Count("enter", "Basket"), 1);
+
+    auto* crateEar = crate->AddComponent<HiddenStay>();
+    auto* cartEar = cart->AddComponent<HiddenStay>();
+    Step();
+    EXPECT_EQ(crateEar->stays, 1) << "still world";
+    EXPECT_EQ(cartEar->stays, 2) << "its own box and its basket, both inside";
+    for (int i = 1; i <= 3; ++i) {
+        crate->transform()->SetPosition({0.5f - 0.1f * static_cast<float>(i), 0, 0});
+        Step();
+    }
+    EXPECT_EQ(crateEar->stays, 4) << "moving inside";
+    EXPECT_EQ(cartEar->stays, 8);
+
+    GameObject::DestroyImmediate(crateEar);
+    auto* enterOnly = crate->AddComponent<EnterOnly>();
+    const int zoneStays = zoneLog_->Count("stay", "Crate");
+    Step(2);
+    EXPECT_EQ(zoneLog_->Count("stay", "Crate"), zoneStays + 2) << "the zone still hears";
+    EXPECT_EQ(enterOnly->enters, 0);
+    EXPECT_EQ(cartEar->stays, 12);
+}
+
 TEST_F(TriggerTest, AnObjectMovedByItsTransformEntersOnceStaysAndExitsOnce) {
     GameObject* walker = MakeBox("Walker", {-5, 0, 0}, {0.5f, 0.5f, 0.5f});
     auto* walkerLog = walker->AddComponent<EventLog>();

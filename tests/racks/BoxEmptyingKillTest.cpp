@@ -25,6 +25,7 @@
 #include "racks/RackGameFixture.h"
 #include "shopfloor/MyBox.h"
 #include "shopfloor/ShopManager.h"
+#include "support/FileStore.h"
 #include "support/TutorialDone.h"
 
 namespace mm::test {
@@ -39,16 +40,6 @@ using Holding = std::pair<int, int>;
 
 class BoxEmptyingKill : public RackGameFixture {
 protected:
-    // The save lives in a file, as in a real run; the fixture's pending delete-all is spent on a scratch
-    // file.
-    void OpenFileStore(const fs::path& dir) {
-        PrefStore& store = PrefStore::Get();
-        store.Close();
-        ASSERT_TRUE(store.Open((dir / ("scratch-" + std::to_string(::getpid()) + ".sqlite")).string()));
-        store.Flush();
-        store.Close();
-        ASSERT_TRUE(store.Open((dir / "prefs.sqlite").string()));
-    }
     static std::vector<MyBox*> Boxes() {
         std::vector<MyBox*> boxes;
         if (ShopManager* shop = ShopManager::Instance())

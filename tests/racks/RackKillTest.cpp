@@ -16,6 +16,7 @@
 #include "host/Random.h"
 #include "racks/KillMoment.h"
 #include "racks/RackGameFixture.h"
+#include "support/FileStore.h"
 #include "support/TutorialDone.h"
 
 namespace mm::test {
@@ -26,17 +27,6 @@ constexpr int Kills = 20;
 
 class RackKill : public RackGameFixture {
 protected:
-    // The save lives in a file, as in a real run.
-    // The fixture's fresh start left a delete-all pending: it is spent on a scratch file first, so that it
-    // does not wipe the save the way a new program would never do.
-    void OpenFileStore(const fs::path& dir) {
-        PrefStore& store = PrefStore::Get();
-        store.Close();
-        ASSERT_TRUE(store.Open((dir / ("scratch-" + std::to_string(::getpid()) + ".sqlite")).string()));
-        store.Flush();
-        store.Close();
-        ASSERT_TRUE(store.Open((dir / "prefs.sqlite").string()));
-    }
     int TotalOnShelves() const {
         int total = 0;
         for (const auto& r : Manager()->allRacks)

@@ -68,6 +68,7 @@ struct Drawing {
     int samples;
     bool desktopGl;
     int scalePercent = 100;
+    bool liveLamps = false;  // no surface has its lamp light baked
 };
 
 // Runs the program on the demo scene to frame atFrame.
@@ -75,13 +76,14 @@ Shot RunDemo(const std::string& prefix, int atFrame, Drawing drawing) {
     const std::filesystem::path dir = std::filesystem::path(MINIMART_TEST_BINARY_DIR) / "demo-shot";
     const std::string name = "frame" + std::to_string(atFrame) + "-x" + std::to_string(drawing.samples) +
                              (drawing.desktopGl ? "-core" : "-es") + "-" +
-                             std::to_string(drawing.scalePercent);
+                             std::to_string(drawing.scalePercent) + (drawing.liveLamps ? "-live" : "");
     std::filesystem::create_directories(dir);
     const std::filesystem::path png = dir / (name + ".png");
     const std::string scale = drawing.scalePercent == 100
                                   ? std::string()
                                   : " MINIMART_RENDER_SCALE=" + std::to_string(drawing.scalePercent / 100.0);
     const std::string command = "MINIMART_MSAA=" + std::to_string(drawing.samples) + scale +
+                                (drawing.liveLamps ? " MINIMART_LIGHT_BAKING=0" : "") +
                                 (drawing.desktopGl ? " MINIMART_GL=core " : " ") + prefix +
                                 Quote(MINIMART_APP_PATH) + " --demo-scene --screenshot " +
                                 Quote(png.string()) + " --at-frame " + std::to_string(atFrame) +
@@ -108,6 +110,12 @@ Shot RunDemo(const std::string& prefix, int atFrame, Drawing drawing) {
         stbi_image_free(data);
     }
     return shot;
+}
+
+long LampBakes(const std::string& output) {
+    std::smatch m;
+    static const std::regex pattern(R"((\d+) lamp bakes)");
+    return std::regex_search(output, m, pattern) ? std::stol(m[1]) : -1;
 }
 
 long TextsRasterised(const std::string& output) {
@@ -284,6 +292,44 @@ TEST_F(DemoScreenshot, AHalfSizeSceneScaledUpIsTheFullSizePictureSofter) {
             }
         EXPECT_LT(total / (3.0 * blocks), 3.0) << "samples " << samples;
         EXPECT_LT(farOff, blocks / 50) << "samples " << samples;
+    }
+}
+
+// The surfaces whose lamp light is baked (the floor, the walls, the table top: still, flat and lit) are drawn
+// by their own shader variant: the light read from the bake, the colour and light per face, the sun's
+// highlight worked out from values per corner. The picture must be the one the lamps lit live per pixel
+// give, within the bake's 8-bit steps; a slip in either path (a highlight in the wrong place or missing, a
+// face lit by the wrong light) is tens of levels off over many pixels.
+TEST_F(DemoScreenshot, BakedLampLightDrawsThePictureTheLiveLampsDraw) {
+    for (const bool desktopGl : {false, true}) {
+        const Shot baked = RunDemo(prefix_, 40, Drawing{1, desktopGl});
+        const Shot live = RunDemo(prefix_, 40, Drawing{1, desktopGl, 100, true});
+        ASSERT_EQ(baked.status, 0) << baked.output;
+        ASSERT_EQ(live.status, 0) << live.output;
+        ASSERT_FALSE(baked.image.empty());
+        ASSERT_EQ(live.image.width, baked.image.width);
+        ASSERT_EQ(live.image.height, baked.image.height);
+        EXPECT_GT(LampBakes(baked.output), 0) << baked.output;
+        EXPECT_EQ(LampBakes(live.output), 0) << live.output;
+        const Bitmap& a = baked.image;
+        const Bitmap& b = live.image;
+        long over2 = 0, over8 = 0;
+        double total = 0.0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                int worst = 0;
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(At(a, x, y)[c]) - int(At(b, x, y)[c])));
+                total += worst;
+                over2 += worst > 2;
+                over8 += worst > 8;
+            }
+        const long pixels = static_cast<long>(a.width) * a.height;
+        EXPECT_LT(total / static_cast<double>(pixels), 0.5) << (desktopGl ? "desktop GL" : "GL ES");
+        // Edges may fall a pixel apart where the two paths' triangles differ (a baked face is split per
+        // chart).
+        EXPECT_LT(over2, pixels / 500) << (desktopGl ? "desktop GL" : "GL ES");
+        EXPECT_LT(over8, pixels / 2000) << (desktopGl ? "desktop GL" : "GL ES");
     }
 }
 

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "framework/EventDispatcher.h"
-#include "platform/AppConfig.h"
-#include "platform/TavroSdk.h"
-#include "platform/TavroTestSdk.h"
-#include "shopfloor/TargetFollow.h"
 #include "host/GameObject.h"
 #include "host/Input.h"
 #include "host/ui/Canvas.h"
@@ -15,8 +12,12 @@
 #include "host/ui/RectTransform.h"
 #include "host/ui/UiTestKit.h"
 #include "host/ui/VirtualJoystick.h"
+#include "platform/AppConfig.h"
+#include "platform/TavroSdk.h"
+#include "platform/TavroTestSdk.h"
 #include "shopfloor/E_PlayerState.h"
 #include "shopfloor/ShopfloorFixture.h"
+#include "shopfloor/TargetFollow.h"
 
 namespace mm {
 namespace {
@@ -87,6 +88,44 @@ TEST_F(PlayerTest, TheGazeTellsTheOldItemOnceBeforeTheNewOneIsLookedAt) {
     EXPECT_EQ(far->calls, "LN");
     EXPECT_FALSE(far->IsLightOn());
     EXPECT_EQ(player->OnGazeWhat(), nullptr);
+}
+
+// What can be sensed on an object in sight is worked out once per set of its components: an item added,
+// switched off or on, or taken away on the object the gaze rests on changes the target in the next frame.
+TEST_F(PlayerTest, TheGazeFollowsItemsAddedSwitchedOrTakenAwayOnTheObjectInSight) {
+    PBehaviour* player = MakePlayer();
+    GameObject* crate = MakeWall("Crate", {0.0f, PBehaviour::EyesLocalPosition.y, 3.0f}, {1, 1, 1});
+    Step(2);
+    ASSERT_EQ(player->OnGazeWhat(), nullptr) << "a plain box";
+    RecordingItem* first = nullptr;
+    RecordingItem* second = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<BaseItem*()> target;
+    };
+    const Case cases[] = {
+        {"an item added", [&] { first = crate->AddComponent<RecordingItem>(); },
+         [&]() -> BaseItem* { return first; }},
+        {"a second one added after it", [&] { second = crate->AddComponent<RecordingItem>(); },
+         [&]() -> BaseItem* { return first; }},
+        {"the first switched off", [&] { first->SetEnabled(false); }, [&]() -> BaseItem* { return second; }},
+        {"the second switched off too", [&] { second->SetEnabled(false); },
+         []() -> BaseItem* { return nullptr; }},
+        {"the first switched on again", [&] { first->SetEnabled(true); },
+         [&]() -> BaseItem* { return first; }},
+        {"the first taken away",
+         [&] {
+             GameObject::DestroyImmediate(first);
+             second->SetEnabled(true);
+         },
+         [&]() -> BaseItem* { return second; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        Step();
+        EXPECT_EQ(player->OnGazeWhat(), c.target()) << c.what;
+    }
 }
 
 TEST_F(PlayerTest, AWallBetweenThePlayerAndAnItemDoesNotHideIt) {
@@ -344,14 +383,15 @@ TEST_F(PlayerTest, LeavingTheCounterBringsTheEyesBackAndFreesThePlayer) {
     EXPECT_FALSE(player->CanMove());
     StepSeconds(0.6);
     EXPECT_TRUE(arrived);
-    EXPECT_NEAR(glm::distance(player->EyesCamera()->transform()->Position(), glm::vec3(1.0f, 1.4f, 2.0f)), 0.0f,
-                1e-3f);
+    EXPECT_NEAR(glm::distance(player->EyesCamera()->transform()->Position(), glm::vec3(1.0f, 1.4f, 2.0f)),
+                0.0f, 1e-3f);
     player->QuitMakeMoneyMode();
     StepSeconds(1.6);
     EXPECT_EQ(player->CurrentState(), E_PlayerState::空手);
     EXPECT_TRUE(player->CanMove());
-    EXPECT_NEAR(glm::distance(player->EyesCamera()->transform()->localPosition(), PBehaviour::EyesLocalPosition),
-                0.0f, 1e-3f);
+    EXPECT_NEAR(
+        glm::distance(player->EyesCamera()->transform()->localPosition(), PBehaviour::EyesLocalPosition),
+        0.0f, 1e-3f);
     EXPECT_FALSE(player->gameObject()->GetComponent<RigidBody>()->isKinematic());
 }
 

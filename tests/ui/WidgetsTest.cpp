@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "host/ui/Button.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/Slider.h"
 #include "host/ui/Toggle.h"
 #include "host/ui/ToggleGroup.h"
@@ -34,6 +36,71 @@ protected:
         return slider;
     }
 };
+
+// A button answers at once to every change of the canvas groups above it (the groups are walked again only
+// after one), and its tint follows in the same frame.
+TEST_F(Widgets, AButtonFollowsEveryChangeOfTheCanvasGroupsAboveItAtOnce) {
+    GameObject* outer = Widget("outer", nullptr, {0, 0}, {1280, 720});
+    GameObject* inner = Widget("inner", outer, {0, 0}, {600, 400});
+    GameObject* elsewhere = Widget("elsewhere", nullptr, {700, 0}, {500, 400});
+    GameObject* buttonObject = Panel("button", inner, {100, 100}, {200, 80});
+    auto* button = buttonObject->AddComponent<ui::Button>();
+    auto* image = buttonObject->GetComponent<ui::Image>();
+    Step();
+    ASSERT_TRUE(button->IsInteractable());
+    ui::CanvasGroup* outerGroup = nullptr;
+    ui::CanvasGroup* innerGroup = nullptr;
+    ui::CanvasGroup* lockedGroup = elsewhere->AddComponent<ui::CanvasGroup>();
+    lockedGroup->SetInteractable(false);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const Case cases[] = {
+        {"a group switched off added above",
+         [&] {
+             outerGroup = outer->AddComponent<ui::CanvasGroup>();
+             outerGroup->SetInteractable(false);
+         },
+         false},
+        {"a nearer group that ignores the groups above",
+         [&] {
+             innerGroup = inner->AddComponent<ui::CanvasGroup>();
+             innerGroup->SetIgnoreParentGroups(true);
+         },
+         true},
+        {"it no longer ignores them", [&] { innerGroup->SetIgnoreParentGroups(false); }, false},
+        {"the outer group switched on", [&] { outerGroup->SetInteractable(true); }, true},
+        {"the nearer group switched off", [&] { innerGroup->SetInteractable(false); }, false},
+        {"the nearer group disabled", [&] { innerGroup->SetEnabled(false); }, true},
+        {"moved under a locked group", [&] { buttonObject->SetParent(elsewhere); }, false},
+        {"the locked group destroyed", [&] { GameObject::DestroyImmediate(lockedGroup); }, true},
+        {"moved back under the outer group, switched off",
+         [&] {
+             buttonObject->SetParent(inner);
+             outerGroup->SetInteractable(false);
+         },
+         false},
+        {"the outer group's object disabled and enabled again with the group on",
+         [&] {
+             outer->SetActive(false);
+             outerGroup->SetInteractable(true);
+             outer->SetActive(true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(button->IsInteractable(), !c.interactable) << c.what << ": the state before";
+        c.change();
+        EXPECT_EQ(button->IsInteractable(), c.interactable) << c.what;
+        EXPECT_EQ(button->state(), c.interactable ? ui::SelectionState::Normal : ui::SelectionState::Disabled)
+            << c.what;
+        Step();
+        const ui::ColorBlock& colours = button->colors();
+        EXPECT_EQ(image->tint(), c.interactable ? colours.normal : colours.disabled) << c.what;
+    }
+}
 
 TEST_F(Widgets, SliderWithWholeNumbersRoundsClampsAndReportsChangesOnce) {
     ui::Slider* s = MakeSlider();

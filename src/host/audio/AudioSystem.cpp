@@ -210,6 +210,7 @@ AudioVoiceId AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<
         return {};
     }
     voices_[static_cast<std::size_t>(ch)] = std::move(v);
+    busyEnd_ = std::max(busyEnd_, static_cast<std::size_t>(ch) + 1);
     return {ch, voices_[static_cast<std::size_t>(ch)].serial};
 }
 
@@ -251,7 +252,8 @@ bool AudioSystem::IsVoicePaused(AudioVoiceId id) const {
 void AudioSystem::PreUpdate() {
     const double dt = Engine::Get().unscaledDeltaTime();
     backend_->Advance(dt);
-    for (int ch = 0; ch < channelCount(); ++ch) {
+    const int inUse = static_cast<int>(VoicesInUse());
+    for (int ch = 0; ch < inUse; ++ch) {
         Voice& v = voices_[static_cast<std::size_t>(ch)];
         if (!v.busy || v.paused) continue;
         const double duration = v.clip->duration();
@@ -272,7 +274,8 @@ void AudioSystem::PreUpdate() {
 }
 
 void AudioSystem::LateUpdate() {
-    for (int ch = 0; ch < channelCount(); ++ch) {
+    const int inUse = static_cast<int>(VoicesInUse());
+    for (int ch = 0; ch < inUse; ++ch) {
         Voice& v = voices_[static_cast<std::size_t>(ch)];
         if (!v.busy) continue;
         if (!v.source) {
@@ -285,6 +288,9 @@ void AudioSystem::LateUpdate() {
         v.mix = mix;
         backend_->SetMix(ch, mix.volume, mix.pan);
     }
+    busyEnd_ = VoicesInUse();
+    while (busyEnd_ > 0 && !voices_[busyEnd_ - 1].busy)
+        --busyEnd_;
 }
 
 }  // namespace mm

@@ -7,6 +7,7 @@
 // headless runs and tests never touch a device. OpenDevice() moves it onto SDL2_mixer (windowed runs);
 // when no device opens it stays on the null backend.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,6 +122,10 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Voice> voices_;
+    // No voice at or past this channel is busy (raised when one starts, lowered past free channels each
+    // frame): the frame's passes over the voices stop there, so a quiet game walks none.
+    std::size_t busyEnd_ = 0;
+    std::size_t VoicesInUse() const { return std::min(busyEnd_, voices_.size()); }
     std::uint64_t nextSerial_ = 1;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::vector<Handle<AudioListener>> listeners_;

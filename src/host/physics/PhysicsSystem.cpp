@@ -34,11 +34,13 @@ PhysicsSystem::Impl::Impl(PhysicsSystem& owner) : system(owner), masks(AllLayers
 PhysicsSystem::Impl::~Impl() {
     for (auto& cs : colliders) {
         if (cs->object) world->removeCollisionObject(cs->object.get());
+        cs->transform->RemoveWatch();
         cs->collider->slot_ = -1;
         cs->collider->physics_ = nullptr;
     }
     for (auto& b : bodies) {
         if (b->inWorld) world->removeRigidBody(b->rb.get());
+        b->transform->RemoveWatch();
         b->body->slot_ = -1;
         b->body->physics_ = nullptr;
     }
@@ -63,6 +65,8 @@ void PhysicsSystem::Impl::AddCollider(Collider* c) {
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = c;
     slot->transform = c->transform();
+    // Its moves (and its parents') make the next sync look at the colliders again.
+    slot->transform->AddWatch();
     slot->layer = ClampLayer(c->gameObject()->layer());
     c->slot_ = static_cast<int>(colliders.size());
     c->physics_ = &system;
@@ -85,6 +89,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     };
     syncDirty = true;
     ++queryStamp;
+    quietPairsKnown = false;
     drop(triggerPairs, EventKind::TriggerExit);
     drop(contactPairs, EventKind::CollisionExit);
 
@@ -92,6 +97,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     SetFree(*cs, false);
     if (cs->body) DetachPart(*cs);
     DestroyOwnObject(*cs);
+    cs->transform->RemoveWatch();
     const std::size_t index = static_cast<std::size_t>(c->slot_);
     if (index + 1 != colliders.size()) {
         colliders[index] = std::move(colliders.back());
@@ -110,6 +116,7 @@ void PhysicsSystem::Impl::AddBody(RigidBody* b) {
     auto slot = std::make_unique<BodySlot>();
     slot->body = b;
     slot->transform = b->transform();
+    slot->transform->AddWatch();
     slot->layer = ClampLayer(b->gameObject()->layer());
     b->slot_ = static_cast<int>(bodies.size());
     b->physics_ = &system;
@@ -135,6 +142,7 @@ void PhysicsSystem::Impl::RemoveBody(RigidBody* b) {
         Queue(*cs);
     }
     if (slot->inWorld) world->removeRigidBody(slot->rb.get());
+    slot->transform->RemoveWatch();
     changed = true;
     const std::size_t index = static_cast<std::size_t>(b->slot_);
     if (index + 1 != bodies.size()) {
@@ -155,6 +163,7 @@ void PhysicsSystem::Impl::SyncStructure() {
     if (!structureDirty) return;
     structureDirty = false;
     ++queryStamp;
+    quietPairsKnown = false;  // the bodies above colliders (whose objects hear stays too) may change
     std::vector<ColliderSlot*> batch;
     batch.swap(pending);
     for (ColliderSlot* cs : batch) {
@@ -191,7 +200,8 @@ void PhysicsSystem::Impl::SyncStructure() {
 }
 
 void PhysicsSystem::Impl::SyncAll() {
-    const unsigned long moves = Transform::movesVersion();
+    // Only moves of the transforms physics reads count: widgets and drawn-only parts moving leave it alone.
+    const unsigned long moves = Transform::watchedMovesVersion();
     const unsigned long layers = GameObject::layersVersion();
     if (!syncDirty && moves == syncedMoves && layers == syncedLayers) return;
     syncDirty = false;
@@ -493,7 +503,9 @@ void PhysicsSystem::FixedStep(float dt) {
     // are kept (their stay events still go out) instead of being tested again.
     w.UpdateTriggers(events, moved || !w.triggersKnown);
     w.triggersKnown = true;
-    w.UpdateContacts(events);
+    // Contacts change only in a step or when something in the world changes (which steps it): without
+    // either, the manifolds, and so the touching pairs, are those of the last step.
+    if (moved) w.UpdateContacts(events);
     for (const Impl::Event& e : events)
         w.Deliver(e, true);
 }

@@ -13,13 +13,20 @@ using namespace physimpl;
 // --- notifications ---
 
 void PhysicsSystem::Impl::UpdateTriggers(std::vector<Event>& events, bool retest) {
-    scratch.clear();
     if (!retest) {
-        scratch.insert(scratch.end(), triggerPairs.begin(), triggerPairs.end());
-        Diff(scratch, triggerPairs, EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit,
-             true, events);
+        // The same pairs as in the last step: nothing enters or leaves, every pair stays. Who hears a stay
+        // changes only with the objects' components (or the pairs and bodies, which clear quietPairsKnown).
+        const unsigned long stamp = GameObject::componentsStamp();
+        if (quietPairsKnown && quietPairsStamp == stamp) return;
+        const std::size_t before = events.size();
+        for (const Pair& p : triggerPairs)
+            AddStays(p, EventKind::TriggerStay, events);
+        quietPairsKnown = events.size() == before;
+        quietPairsStamp = stamp;
         return;
     }
+    quietPairsKnown = false;
+    scratch.clear();
     for (auto& slot : colliders) {
         ColliderSlot& t = *slot;
         if (!t.ghost) continue;
@@ -137,8 +144,22 @@ void PhysicsSystem::Impl::UpdateContacts(std::vector<Event>& events) {
          EventKind::CollisionExit, false, events);
 }
 
+bool PhysicsSystem::Impl::HearsStay(const Collider* self) const {
+    const GameObject* g = self->gameObject();
+    if (g->hearsTriggerStays()) return true;
+    const ColliderSlot* cs = SlotOf(self);
+    const RigidBody* body = cs ? cs->attached : nullptr;
+    return body && body->gameObject() != g && body->gameObject()->hearsTriggerStays();
+}
+
+void PhysicsSystem::Impl::AddStays(const Pair& p, EventKind stay, std::vector<Event>& events) const {
+    if (HearsStay(p.a)) events.push_back({Handle<Collider>(p.a), Handle<Collider>(p.b), stay});
+    if (HearsStay(p.b)) events.push_back({Handle<Collider>(p.b), Handle<Collider>(p.a), stay});
+}
+
 void PhysicsSystem::Impl::Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter,
-                               EventKind stay, EventKind exit, bool reportStay, std::vector<Event>& events) {
+                               EventKind stay, EventKind exit, bool reportStay,
+                               std::vector<Event>& events) const {
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
     auto both = [&](const Pair& p, EventKind kind) {
@@ -153,7 +174,7 @@ void PhysicsSystem::Impl::Diff(std::vector<Pair>& current, std::vector<Pair>& pr
         } else if (i == current.size() || previous[j] < current[i]) {
             both(previous[j++], exit);
         } else {
-            if (reportStay) both(current[i], stay);
+            if (reportStay) AddStays(current[i], stay, events);
             ++i;
             ++j;
         }

@@ -255,9 +255,19 @@ struct PhysicsSystem::Impl {
     // With retest false the pairs of the last step stand (nothing moved or changed since).
     void UpdateTriggers(std::vector<Event>& events, bool retest);
     bool triggersKnown = false;
+    // The kept trigger pairs were found to have no side that hears stays while the objects' components
+    // stood at this stamp; valid until the pairs or the bodies above the colliders change (quietPairsKnown).
+    unsigned long quietPairsStamp = 0;
+    bool quietPairsKnown = false;
     void UpdateContacts(std::vector<Event>& events);
-    static void Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter, EventKind stay,
-                     EventKind exit, bool reportStay, std::vector<Event>& events);
+    // Sorts `current`, adds the events of what came (enter), stayed and went (exit) since `previous`, and
+    // keeps `current` as the new `previous`. Stays (reportStay) only for the sides that hear them.
+    void Diff(std::vector<Pair>& current, std::vector<Pair>& previous, EventKind enter, EventKind stay,
+              EventKind exit, bool reportStay, std::vector<Event>& events) const;
+    // Whether a notification to `self` reaches a component that overrides OnTriggerStay: Deliver hands it to
+    // the components of self's object and of the object of the body above it.
+    bool HearsStay(const Collider* self) const;
+    void AddStays(const Pair& p, EventKind stay, std::vector<Event>& events) const;
     void Deliver(const Event& e, bool onlyInWorld) const;
     static void SendTo(GameObject* g, EventKind kind, const Handle<Collider>& other);
 
@@ -323,7 +333,8 @@ struct PhysicsSystem::Impl {
     std::vector<ColliderSlot*> freeTriggers;
     bool structureDirty = false;
     // SyncAll has work beyond the poll of moves and layers (a structure, part or shape change); with it
-    // clear and no transform moved and no layer changed since the last SyncAll, there is nothing to sync.
+    // clear, no watched transform (one with a collider or body) moved and no layer changed since the last
+    // SyncAll, there is nothing to sync.
     bool syncDirty = true;
     unsigned long syncedMoves = 0;
     unsigned long syncedLayers = 0;

@@ -29,6 +29,7 @@ void CanvasGroup::SetAlpha(float a) {
 }
 
 void CanvasGroup::SetInteractable(bool on) {
+    if (on != interactable_) ++switchesVersion_;
     interactable_ = on;
     UiSystem::NoteChange();
 }
@@ -39,6 +40,7 @@ void CanvasGroup::SetBlocksRaycasts(bool on) {
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    if (on != ignoreParentGroups_) ++switchesVersion_;
     ignoreParentGroups_ = on;
     UiSystem::NoteOrderChange();
 }

@@ -19,6 +19,9 @@ public:
     void SetBlocksRaycasts(bool on);
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool on);
+    // Bumped whenever any group's interactable or ignoreParentGroups switch changes (with the objects'
+    // components and tree, what the selectables below read).
+    static unsigned long switchesVersion() { return switchesVersion_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -30,6 +33,7 @@ private:
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
     bool ignoreParentGroups_ = false;
+    static inline unsigned long switchesVersion_ = 0;
 };
 
 }  // namespace mm::ui

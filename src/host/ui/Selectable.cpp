@@ -36,6 +36,16 @@ void Selectable::SetInteractable(bool on) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable_ || !isActiveAndEnabled()) return false;
+    return GroupsAllowInteraction();
+}
+
+bool Selectable::GroupsAllowInteraction() const {
+    const GroupsSeen now{GameObject::componentsStamp(), GameObject::hierarchyVersion(),
+                         CanvasGroup::switchesVersion()};
+    if (groupsKnown_ && now == groupsSeen_) return groupsAllow_;
+    groupsSeen_ = now;
+    groupsKnown_ = true;
+    groupsAllow_ = false;
     const RectTransform* self = ownRect_.Get();
     if (!self) {
         self = gameObject()->GetComponent<RectTransform>();
@@ -47,6 +57,7 @@ bool Selectable::IsInteractable() const {
         if (!g->interactable()) return false;
         if (g->ignoreParentGroups()) break;
     }
+    groupsAllow_ = true;
     return true;
 }
 

@@ -73,6 +73,19 @@ private:
     // The object's components when ownGraphic_ was looked up (an object without a graphic is not searched
     // again until its components change).
     mutable unsigned long ownGraphicLookedAt_ = 0;
+    // Whether the canvas groups above let it be used, and what that was worked out from: every object's
+    // components (groups come, go or are switched), the object tree and the groups' switches. The walk up
+    // the rectangles is made again only when one of them changed.
+    struct GroupsSeen {
+        unsigned long components = 0;
+        unsigned long hierarchy = 0;
+        unsigned long switches = 0;
+        bool operator==(const GroupsSeen&) const = default;
+    };
+    mutable GroupsSeen groupsSeen_{};
+    mutable bool groupsKnown_ = false;
+    mutable bool groupsAllow_ = true;
+    bool GroupsAllowInteraction() const;
     int pressCount_ = 0;
     int insideCount_ = 0;
 };

@@ -34,11 +34,26 @@ constexpr float VertexFogSpan = 0.0886f;
 // triangles are small too), BAKED (the lamps' light read from a light texture baked for a surface that
 // stands still), SHINY (a highlight), TEXTURED, FOG, VERTEX_FOG (the fog's share per vertex, where the
 // triangles are small enough for it not to show).
+// A baked surface is made of flat faces (the bake refuses anything else) and is drawn single-sided: its
+// colour and its per-vertex light are the same at the three corners of every triangle, so they go to the
+// pixels `flat` (not interpolated). Its highlight needs no normal per pixel either: with n and the sun l
+// fixed on a face, n.t and l.t (t the way to the eye, itself linear across a triangle) are linear too and
+// are interpolated exactly, and n.h = (n.l + n.t / |t|) / |l + t / |t|| takes one length per pixel.
+// The way to the eye goes from vertex to pixel as it is; the world position only where the lamps need it.
 constexpr const char* LitCommon = R"(
 #define PER_PIXEL_LIGHT (LIT && POINTS > 0 && !VERTEX_POINTS)
 #define SPLIT_LIGHT (PER_PIXEL_LIGHT || (LIT && BAKED))
-#define NEEDS_NORMAL (LIT && (PER_PIXEL_LIGHT || SHINY))
-#define NEEDS_WORLD (NEEDS_NORMAL || (FOG && !VERTEX_FOG))
+#define FLAT_FACES (LIT && BAKED)
+#define FACE_SHINE (LIT && SHINY && FLAT_FACES)
+#define NEEDS_NORMAL (LIT && (PER_PIXEL_LIGHT || (SHINY && !FACE_SHINE)))
+#define NEEDS_WORLD PER_PIXEL_LIGHT
+#define NEEDS_TO_EYE ((LIT && SHINY) || (FOG && !VERTEX_FOG))
+#define PASS_TO_EYE (NEEDS_TO_EYE && !NEEDS_WORLD)
+#if FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
 )";
 
 constexpr const char* LitVertex = R"(
@@ -62,8 +77,8 @@ uniform vec3 uDirDir[2];
 uniform vec3 uDirColor[2];
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-#if FOG && VERTEX_FOG
 uniform vec3 uEye;
+#if FOG && VERTEX_FOG
 uniform vec4 uFog;
 out float vFog;
 #endif
@@ -72,16 +87,23 @@ uniform vec4 uPointPos[POINTS];  // position, 1 / range
 uniform vec3 uPointColor[POINTS];
 #endif
 #if SPLIT_LIGHT
-out vec4 vColor;  // material x renderer colour
-out vec3 vLight;  // ambient + directional light
+FACE out vec4 vColor;  // material x renderer colour
+FACE out vec3 vLight;  // ambient + directional light
 #else
 out vec4 vShade;  // the colour with the light already applied (rgb) and its alpha
 #endif
 #if NEEDS_WORLD
 out vec3 vWorld;
 #endif
+#if PASS_TO_EYE
+out vec3 vToEye;
+#endif
 #if NEEDS_NORMAL
 out vec3 vNormal;
+#endif
+#if FACE_SHINE
+out vec2 vShine;         // n.t, l.t
+flat out float vFacing;  // n.l
 #endif
 #if TEXTURED
 out vec2 vUv;
@@ -125,6 +147,15 @@ void main() {
 #if NEEDS_WORLD
     vWorld = world.xyz;
 #endif
+    vec3 toEye = uEye - world.xyz;
+#if PASS_TO_EYE
+    vToEye = toEye;
+#endif
+#if FACE_SHINE
+    vec3 l = -uDirDir[0];
+    vShine = vec2(dot(n, toEye), dot(l, toEye));
+    vFacing = dot(n, l);
+#endif
 #if TEXTURED
     vUv = aUv * uTiling;
 #endif
@@ -132,7 +163,6 @@ void main() {
     vLightUv = aLightUv;
 #endif
 #if FOG && VERTEX_FOG
-    vec3 toEye = uEye - world.xyz;
     float fog = uFog.w * uFog.w * dot(toEye, toEye);
     vFog = fog / (1.0 + fog);
 #endif
@@ -142,16 +172,23 @@ void main() {
 
 constexpr const char* LitFragment = R"(
 #if SPLIT_LIGHT
-in vec4 vColor;
-in vec3 vLight;
+FACE in vec4 vColor;
+FACE in vec3 vLight;
 #else
 in vec4 vShade;
 #endif
 #if NEEDS_WORLD
 in vec3 vWorld;
 #endif
+#if PASS_TO_EYE
+in vec3 vToEye;
+#endif
 #if NEEDS_NORMAL
 in vec3 vNormal;
+#endif
+#if FACE_SHINE
+in vec2 vShine;
+flat in float vFacing;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -194,8 +231,10 @@ void main() {
     base *= texture(uTexture, vUv);
 #endif
     vec3 color = base.rgb;
-#if NEEDS_WORLD
+#if NEEDS_TO_EYE && NEEDS_WORLD
     vec3 toEye = uEye - vWorld;
+#elif NEEDS_TO_EYE
+    vec3 toEye = vToEye;
 #endif
 #if NEEDS_NORMAL
     vec3 n = normalize(vNormal);
@@ -217,7 +256,11 @@ void main() {
 #if LIT && BAKED
     color *= vLight + texture(uLightTexture, vLightUv).rgb * uLightScale;
 #endif
-#if LIT && SHINY
+#if FACE_SHINE
+    float inv = inversesqrt(max(dot(toEye, toEye), 1e-12));
+    float x = max((vFacing + vShine.x * inv) * inversesqrt(max(2.0 + 2.0 * vShine.y * inv, 1e-8)), 0.0);
+    color += uDirColor[0] * (uSpecular * x / (40.0 - 39.0 * x) * step(0.0, vFacing));
+#elif LIT && SHINY
     // The sun's highlight; Schlick's stand-in for pow(x, 40) costs one division.
     vec3 l = -uDirDir[0];
     vec3 h = normalize(l + normalize(toEye));
@@ -294,6 +337,8 @@ ScenePass::~ScenePass() {
         if (*b) glDeleteBuffers(1, b);
     for (GLuint* v : {&emptyVao_, &skyVao_})
         if (*v) glDeleteVertexArrays(1, v);
+    for (GLuint* s : {&repeatSampler_, &clampSampler_})
+        if (*s) glDeleteSamplers(1, s);
 }
 
 ScenePass::LitVariant* ScenePass::Variant(const VariantKey& key) {
@@ -377,6 +422,16 @@ bool ScenePass::Init(bool gles) {
     flatViewProj_ = flat_.Uniform("uViewProj");
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &maskInstanceBuffer_);
+    // One mip level per texture read, the nearest: a software renderer pays for every texel it fetches, and
+    // blending two levels reads twice as many for a difference the tiled surfaces do not show.
+    for (auto [sampler, wrap] :
+         {std::pair{&repeatSampler_, GL_REPEAT}, std::pair{&clampSampler_, GL_CLAMP_TO_EDGE}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, wrap);
+    }
     glGenVertexArrays(1, &emptyVao_);
 
     // The sky grid: corners in normalised device coordinates.
@@ -463,6 +518,10 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
                             GpuTextures& textures, RenderStats& stats) {
     if (batches.empty()) return;
     glActiveTexture(GL_TEXTURE0);
+    // The surfaces' own textures are read through the scene's samplers; unit 0 is left without one after.
+    struct SamplerBinding {
+        ~SamplerBinding() { glBindSampler(0, 0); }
+    } samplerBinding;
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -508,7 +567,12 @@ void ScenePass::DrawBatches(const std::vector<DrawBatch>& batches, bool transpar
             glUniform3fv(v->emission, 1, glm::value_ptr(m.emission()));
             glUniform1f(v->specular, m.specular());
             glUniform2fv(v->tiling, 1, glm::value_ptr(m.tiling()));
-            if (key.textured) glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture()));
+            if (key.textured) {
+                const TextureEntry* entry = nullptr;
+                glBindTexture(GL_TEXTURE_2D, textures.Get(m.texture(), &entry));
+                // A missing texture is the plain white one, which has no smaller levels for the sampler.
+                glBindSampler(0, !entry ? 0 : entry->repeat ? repeatSampler_ : clampSampler_);
+            }
             if (m.doubleSided())
                 glDisable(GL_CULL_FACE);
             else

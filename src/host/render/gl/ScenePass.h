@@ -86,6 +86,8 @@ private:
     GpuBakes bakes_;
     GlProgram sky_;
     GlProgram flat_;
+    GLuint repeatSampler_ = 0;  // the surfaces' textures: tiled ...
+    GLuint clampSampler_ = 0;   // ... or clamped at their edges
     GLuint instanceBuffer_ = 0;
     GLuint maskInstanceBuffer_ = 0;
     GLuint boundInstanceBuffer_ = 0;
