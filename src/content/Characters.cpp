@@ -9,6 +9,7 @@
 #include "content/ModelKit.h"
 #include "content/Palette.h"
 #include "customers/AnimationEvents.h"
+#include "customers/NpcManager.h"
 #include "customers/Npc_Behaviour.h"
 #include "customers/Npc_Dressed.h"
 #include "customers/Npc_Wandering.h"
@@ -20,6 +21,7 @@
 #include "host/physics/BoxCollider.h"
 #include "host/physics/LayerMask.h"
 #include "host/physics/RigidBody.h"
+#include "host/render/MeshRenderer.h"
 
 namespace mm::content {
 namespace {
@@ -74,6 +76,8 @@ public:
     Handle<Transform> hips, spine, neck, armL, armR, elbowL, elbowR, legL, legR, kneeL, kneeR, handL;
     float hipsHeight = 0.92f;
     float seed = 0.0f;
+    // The skin tone its skin parts were given.
+    glm::vec4 skin{1.0f};
 
     CharacterMotion() = default;
     CharacterMotion(const CharacterMotion&) = delete;
@@ -425,14 +429,16 @@ Limb BuildLeg(GameObject* hips, bool left, float x, float thickness, std::vector
     return {leg, knee};
 }
 
+// The nose: a shade darker than the skin.
+const glm::vec4 NoseTint{0.93f, 0.9f, 0.9f, 1.0f};
+
 void BuildFace(GameObject* head, const glm::vec4& skin, bool man) {
     Box("Face", head, {0.0f, 0.14f, 0.0f}, {0.23f, 0.25f, 0.23f}, skin);
     for (const float x : {-0.055f, 0.055f}) {
         Box("Eye", head, {x, 0.155f, 0.116f}, {0.034f, 0.04f, 0.01f}, pal::Ink);
         Box("Ear", head, {x > 0 ? 0.119f : -0.119f, 0.135f, -0.005f}, {0.02f, 0.06f, 0.045f}, skin);
     }
-    Box("Nose", head, {0.0f, 0.115f, 0.12f}, {0.03f, 0.045f, 0.025f},
-        skin * glm::vec4(0.93f, 0.9f, 0.9f, 1.0f));
+    Box("Nose", head, {0.0f, 0.115f, 0.12f}, {0.03f, 0.045f, 0.025f}, skin * NoseTint);
     Box("Mouth", head, {0.0f, 0.07f, 0.116f}, {0.06f, 0.014f, 0.01f}, man ? pal::Brick : pal::TomatoRed);
 }
 
@@ -590,6 +596,7 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     motion->handL.Reset(armL.joint->FindChild("Hand.L")->transform());
     motion->hipsHeight = hipsHeight;
     motion->seed = Random::Range(0.0f, 10.0f);
+    motion->skin = skin;
     model->AddComponent<AnimationEvents>();
 
     // Physics: a kinematic body with a solid box, and the walker's trigger volume just ahead.
@@ -619,6 +626,21 @@ GameObject* Characters::BuildCharacter(bool man, GameObject* parent) {
     brain->myDressed.Reset(dressed);
     brain->aniCtrl.Reset(animator);
     return root;
+}
+
+void Characters::Renew(GameObject* character) {
+    CharacterMotion* motion = character ? character->GetComponentInChildren<CharacterMotion>(true) : nullptr;
+    if (!motion) return;
+    const glm::vec4 old = motion->skin;
+    const glm::vec4 skin = RandomSkin();
+    for (render::MeshRenderer* r : character->GetComponentsInChildren<render::MeshRenderer>(true)) {
+        if (r->color() == old)
+            r->SetColor(skin);
+        else if (r->color() == old * NoseTint)
+            r->SetColor(skin * NoseTint);
+    }
+    motion->skin = skin;
+    motion->seed = Random::Range(0.0f, 10.0f);
 }
 
 GameObject* Characters::BuildBasket(GameObject* parent) {
@@ -656,6 +678,7 @@ GameObject* Characters::BuildBag(GameObject* parent) {
 }
 
 void Characters::Register() {
+    NpcManager::renewCharacter = [](GameObject* character) { Renew(character); };
     if (ContentRegistry::HasPrefab(ManKey)) return;
     ContentRegistry::RegisterPrefab(ManKey, [](GameObject* parent) { return BuildCharacter(true, parent); });
     ContentRegistry::RegisterPrefab(WomanKey,

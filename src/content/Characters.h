@@ -28,6 +28,9 @@ public:
     // Registers the four prefabs (once).
     static void Register();
     static GameObject* BuildCharacter(bool man, GameObject* parent = nullptr);
+    // A character used again draws what a newly built one draws besides its dress: a skin tone and the
+    // phase of its idle motion.
+    static void Renew(GameObject* character);
     // The basket: its first child's first child is the filling (goods seen in the basket).
     static GameObject* BuildBasket(GameObject* parent = nullptr);
     static GameObject* BuildBag(GameObject* parent = nullptr);

@@ -16,6 +16,7 @@
 #include "data/UnlockData.h"
 #include "framework/GameTool.h"
 #include "framework/RoutineController.h"
+#include "host/Engine.h"
 #include "host/GameObject.h"
 #include "host/PrefStore.h"
 #include "host/Random.h"
@@ -81,6 +82,8 @@ void NpcManager::Awake() {
             return m && m->CreateWokerNpc(sex, dressedID, remaining) != nullptr;
         };
     lastUsePoint.clear();
+    lastUsePoint.reserve(8);
+    pool_.reserve(MaxPooled);
     BuildLineMap();
     StartRoutine(PassersBy(Handle<NpcManager>(this)));
 }
@@ -98,6 +101,9 @@ void NpcManager::OnEnable() {
 
 void NpcManager::OnDestroy() {
     if (instance_.Get() == this) instance_.Reset();
+    for (Pooled& p : pool_)
+        if (GameObject* g = p.character.Get()) GameObject::Destroy(g);
+    pool_.clear();
 }
 
 void NpcManager::BuildLineMap() {
@@ -218,7 +224,7 @@ void NpcManager::SomeoneNeedNewStart(Npc_Behaviour* npcBrain, const std::string&
 Routine NpcManager::NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brain, std::string finished) {
     if (!brain || !self) co_return;
     if (brain->isCustomer) {
-        GameObject::Destroy(brain->gameObject());
+        if (!self->Retire(brain.Get())) GameObject::Destroy(brain->gameObject());
         co_return;
     }
     std::string line;
@@ -247,7 +253,7 @@ Routine NpcManager::NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brai
             continue;
         self->lastUsePoint.push_back(point);
         if (static_cast<int>(self->lastUsePoint.size()) > static_cast<int>(self->lineDic.size()) - 1)
-            self->lastUsePoint.pop_front();
+            self->lastUsePoint.erase(self->lastUsePoint.begin());
         break;
     }
     co_await WaitSeconds{Random::Value()};
@@ -261,9 +267,38 @@ Routine NpcManager::NewStart(Handle<NpcManager> self, Handle<Npc_Behaviour> brai
 
 // --- characters ---
 
+bool NpcManager::Retire(Npc_Behaviour* brain) {
+    if (!brain || brain->servedAsWoker || pool_.size() >= MaxPooled) return false;
+    GameObject* character = brain->gameObject();
+    if (!character || character->IsDestroying() || character->parent()) return false;
+    const PrefabAsset* baby = brain->Man() ? walkMan.get() : walkWoMan.get();
+    if (!baby) return false;
+    brain->PrepareForReuse();
+    character->SetActive(false);
+    const Engine* engine = Engine::Exists() ? &Engine::Get() : nullptr;
+    pool_.push_back({Handle<GameObject>(character), baby, engine ? engine->frameCount() : 0});
+    return true;
+}
+
+GameObject* NpcManager::TakeFromPool(const PrefabAsset* baby) {
+    const long frame = Engine::Exists() ? Engine::Get().frameCount() : 0;
+    for (std::size_t i = 0; i < pool_.size(); ++i) {
+        Pooled& p = pool_[i];
+        GameObject* g = p.character.Get();
+        if (g && (p.baby != baby || p.retiredFrame >= frame)) continue;
+        pool_.erase(pool_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!g) return TakeFromPool(baby);  // destroyed while it waited
+        g->SetActive(true);
+        if (renewCharacter) renewCharacter(g);
+        return g;
+    }
+    return nullptr;
+}
+
 GameObject* NpcManager::CreateAWalkMan(const std::shared_ptr<PrefabAsset>& baby, bool needCloseShop) {
     if (!baby || lineDic.empty()) return nullptr;
-    GameObject* character = baby->Instantiate(nullptr);
+    GameObject* character = TakeFromPool(baby.get());
+    if (!character) character = baby->Instantiate(nullptr);
     if (!character) return nullptr;
     const std::string line = GetRandomKey();
     const int step = Random::Value() > 0.5f ? 1 : -1;

@@ -4,7 +4,6 @@
 // shop is open, the count of customers inside the shop, the saved customers ("IN_SHOP_NPC_DATA" and one
 // record per customer) and the cashier worker's upkeep. One per scene, reachable as Instance().
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,6 +55,9 @@ public:
     // hire time) when none is present and the service is unlocked; restores one from its saved record.
     static inline std::function<void()> createIdleWorker;
     static inline std::function<bool(int sex, const std::string& dressedID, int remaining)> restoreWorker;
+    // Gives a character taken back from the pool what a newly built one draws at random besides its dress
+    // (set by the characters' builder; nothing when unset).
+    static inline std::function<void(GameObject* character)> renewCharacter;
 
     static NpcManager* Instance();
 
@@ -72,7 +74,9 @@ public:
     // --- state ---
     std::string s_hasSaveData;
     std::map<std::string, std::vector<glm::vec3>> lineDic;
-    std::deque<std::string> lastUsePoint;
+    // Recent line starts, oldest first (a queue of a few: kept in a vector, which keeps its room, where a
+    // deque would take and free a block every few walks).
+    std::vector<std::string> lastUsePoint;
     std::string CustomerSpawnState;
     bool canHireCashier = false;
 
@@ -98,8 +102,15 @@ public:
     void SomeoneNeedNewStart(Npc_Behaviour* npcBrain, const std::string& mapId);
 
     // --- characters ---
-    // A street character from a template, walking a random line (from its middle when needCloseShop).
+    // A street character from a template, walking a random line (from its middle when needCloseShop): one
+    // switched off in the pool when there is one of that template, otherwise a new one.
     GameObject* CreateAWalkMan(const std::shared_ptr<PrefabAsset>& baby, bool needCloseShop);
+    // Takes a character whose walk home has ended off the street: switched off and kept for the next one
+    // the street needs. False when it cannot be kept (a former worker, a full pool); it is destroyed then.
+    bool Retire(Npc_Behaviour* brain);
+    // Characters switched off and waiting to be used again.
+    int PooledCount() const { return static_cast<int>(pool_.size()); }
+    static constexpr std::size_t MaxPooled = 16;
     // A customer: npcType 1 male, 0 female, -1 random; a saved id restores that customer.
     Npc_Behaviour* CreateInShopNpc(int npcType, const std::string& thisNpcID);
     // "Customer-" + Unix seconds, with "-2", "-3"... when a customer of this run or a saved one has it.
@@ -135,6 +146,14 @@ private:
     bool firstEnable_ = true;
     bool spawnerStarted_ = false;
     std::set<std::string> issuedIds_;
+    struct Pooled {
+        Handle<GameObject> character;
+        const PrefabAsset* baby = nullptr;
+        long retiredFrame = 0;
+    };
+    // Taken back the frame after it was retired at the earliest: what was destroyed with it is gone then.
+    GameObject* TakeFromPool(const PrefabAsset* baby);
+    std::vector<Pooled> pool_;
     static inline Handle<NpcManager> instance_;
 };
 

@@ -17,6 +17,7 @@
 #include "host/Random.h"
 #include "host/Transform.h"
 #include "host/anim/Animator.h"
+#include "host/nav/NavMeshAgent.h"
 
 namespace mm {
 
@@ -36,6 +37,7 @@ Animator* Npc_Behaviour::AniCtrl() {
 }
 
 void Npc_Behaviour::BeCustomer() {
+    if (builtName_.empty()) builtName_ = gameObject()->name();
     gameObject()->SetName(npcID);
     inShopCtrl.Reset(gameObject()->GetOrAddComponent<Npc_InShop>());
     isCustomer = true;
@@ -52,7 +54,26 @@ void Npc_Behaviour::RenewDressed(bool isWoker) {
     if (Npc_Dressed* d = Dressed()) d->PickDress(isWoker);
 }
 
+void Npc_Behaviour::PrepareForReuse() {
+    if (Npc_InShop* shop = inShopCtrl.Get() ? inShopCtrl.Get() : gameObject()->GetComponent<Npc_InShop>()) {
+        // The basket, the bag and any goods still in a hand: a new customer starts empty-handed.
+        for (Transform* hand : {shop->myHandL.Get(), shop->myHandR.Get()})
+            if (hand)
+                for (int i = 0; i < hand->gameObject()->childCount(); ++i)
+                    GameObject::Destroy(hand->gameObject()->child(i));
+        GameObject::Destroy(shop);
+    }
+    inShopCtrl.Reset();
+    if (NavMeshAgent* agent = gameObject()->GetComponent<NavMeshAgent>()) GameObject::Destroy(agent);
+    isCustomer = false;
+    npcID.clear();
+    if (!builtName_.empty()) gameObject()->SetName(builtName_);
+    if (Npc_Wandering* walker = WanderingCtrl()) walker->PrepareForReuse();
+    if (Animator* a = AniCtrl()) a->Rebind();
+}
+
 Npc_Woker* Npc_Behaviour::BeWoker() {
+    servedAsWoker = true;
     if (Npc_InShop* shop = gameObject()->GetComponent<Npc_InShop>()) GameObject::Destroy(shop);
     inShopCtrl.Reset();
     isCustomer = false;

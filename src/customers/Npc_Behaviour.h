@@ -25,6 +25,8 @@ public:
     // A property of the character template: true for the male one.
     bool man = true;
     bool isCustomer = false;
+    // Set once the character has been the cashier worker (what that gave it stays: it is not used again).
+    bool servedAsWoker = false;
 
     // --- parts (found on first use) ---
     bool Man() const { return man; }
@@ -46,6 +48,10 @@ public:
     // The shop behaviour on exactly when _inShop; the walker on exactly when not.
     void SwichBehaviour(bool _inShop);
 
+    // Undoes what a visit to the shop gave the character (its shop behaviour, what it carries, its name
+    // and id, the animator's values), so that it can walk the street again as a new one would.
+    void PrepareForReuse();
+
     // --- saving (customers) ---
     // Adds the customer to the saved index when it is not in it yet, and writes its record under npcID.
     void SaveData();
@@ -62,6 +68,10 @@ public:
     Handle<AnimationEvents> myAniEvent;
     Handle<Animator> aniCtrl;
     Handle<AudioSource> as_Audio;
+
+private:
+    // The name the character was made with (a customer is named after its id).
+    std::string builtName_;
 };
 
 }  // namespace mm

@@ -72,6 +72,15 @@ void Npc_Wandering::BeStart(const std::string& walkMap, const glm::vec3& startPo
     if (Animator* a = aniCtrl.Get()) a->SetInteger("MainState", 1);
 }
 
+void Npc_Wandering::PrepareForReuse() {
+    CancelInvoke("ResetAvoid");
+    StartSelf = false;
+    started_ = false;
+    avoidAngle = 0.0f;
+    moveSpeed = WalkSpeed;
+    isInit = false;
+}
+
 void Npc_Wandering::RequestNextPos() {
     NpcManager* manager = NpcManager::Instance();
     if (!manager) {

@@ -44,6 +44,9 @@ public:
     static long WalksBegun();
     // Turns away from something at target (the avoidance rule); nothing while already turned away.
     void CheckDirection(const glm::vec3& target);
+    // Back to how a new walker starts (not walking, not turned away, its parts and animator values set
+    // again at the next start).
+    void PrepareForReuse();
     // Whether the walker walks (started and not at a line's end).
     bool walking() const { return started_; }
 

@@ -76,5 +76,104 @@ TEST_F(Street, AWalkerTurnsAwayFromWhatIsOnItsLeftOrRight) {
     EXPECT_FLOAT_EQ(walker->avoidAngle, -45.0f);
 }
 
+// A customer whose walk home has ended is switched off and kept; the next character of its template is that
+// one again, starting as a new one would: nothing in its hands, no shop behaviour, its made name, the
+// animator's values and state from the start, a new dress, and walking (or shopping) from where the new one
+// is put.
+TEST_F(Street, ACustomerHomeAgainIsKeptAndComesBackAsTheNextCharacter) {
+    NpcManager* m = BuildManager();
+    Step();
+    Npc_Behaviour* customer = m->CreateInShopNpc(1, "");
+    ASSERT_NE(customer, nullptr);
+    GameObject* body = customer->gameObject();
+    const std::string madeName = "Man" + std::string(PrefabAsset::CloneSuffix);
+    EXPECT_NE(body->name(), madeName);
+    Step();
+    // What a visit leaves on it: a bag in the hand, goods in the other, the walk of someone carrying.
+    const Handle<GameObject> bag(GameObject::Create("Bag", GameObject::Find("Hand.L")));
+    const Handle<GameObject> goods(GameObject::Create("Goods", GameObject::Find("Hand.R")));
+    Animator* animator = body->GetComponentInChildren<Animator>(true);
+    animator->SetFloat("WalkType", 1.0f);
+    animator->SetTrigger("CashCollect_Trigger");
+    m->ReleaseInShopNpc();
+    customer->GoBackMyHome();
+    ASSERT_TRUE(StepUntil([&] { return m->PooledCount() == 1; }, 30.0));
+    Step();
+    const Handle<GameObject> kept(body);
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(body->activeSelf());
+    EXPECT_FALSE(bag) << "carried models go with the visit";
+    EXPECT_FALSE(goods);
+    EXPECT_EQ(body->GetComponent<Npc_InShop>(), nullptr);
+    EXPECT_EQ(body->name(), madeName);
+    EXPECT_TRUE(LiveCustomers().empty());
+
+    // A woman is not taken from a pool that keeps a man.
+    GameObject* woman = m->CreateAWalkMan(m->walkWoMan, false);
+    ASSERT_NE(woman, nullptr);
+    EXPECT_NE(woman, body);
+    EXPECT_EQ(m->PooledCount(), 1);
+
+    // The next man is the one kept, a passer-by now.
+    const std::string dressBefore = customer->Dressed()->DressedID();
+    bool redressed = false;
+    for (int tries = 0; tries < 8 && !redressed; ++tries) {
+        GameObject* passer = m->CreateAWalkMan(m->walkMan, false);
+        ASSERT_EQ(passer, body);
+        EXPECT_EQ(m->PooledCount(), 0);
+        EXPECT_TRUE(body->activeSelf());
+        EXPECT_FALSE(customer->isCustomer);
+        EXPECT_TRUE(customer->npcID.empty());
+        EXPECT_EQ(animator->GetFloat("WalkType"), 0.0f);
+        EXPECT_FALSE(animator->IsTriggerSet("CashCollect_Trigger"));
+        EXPECT_EQ(animator->GetInteger("GenderType"), 1);
+        EXPECT_EQ(animator->GetInteger("MainState"), 1);
+        EXPECT_EQ(animator->currentState(), animator->defaultState());
+        Npc_Wandering* walker = customer->WanderingCtrl();
+        EXPECT_TRUE(walker->enabled());
+        EXPECT_TRUE(walker->walking());
+        redressed = customer->Dressed()->DressedID() != dressBefore;
+        // Back into the pool by hand for the next draw.
+        if (!redressed) {
+            ASSERT_TRUE(m->Retire(customer));
+            Step();
+        }
+    }
+    EXPECT_TRUE(redressed) << "the dress is drawn again";
+    const glm::vec3 start = body->transform()->Position();
+    StepSeconds(2.0);
+    EXPECT_GT(glm::length(body->transform()->Position() - start), 1.0f) << "it walks its new line";
+
+    // Made a customer again, it shops as a new one: a fresh shop behaviour and a new id.
+    customer->isCustomer = true;
+    customer->GoBackMyHome();
+    ASSERT_TRUE(StepUntil([&] { return m->PooledCount() == 1; }, 60.0));
+    Step();
+    Npc_Behaviour* again = m->CreateInShopNpc(1, "");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->gameObject(), body);
+    EXPECT_TRUE(again->isCustomer);
+    EXPECT_EQ(body->name(), again->npcID);
+    Npc_InShop* shopping = body->GetComponent<Npc_InShop>();
+    ASSERT_NE(shopping, nullptr);
+    EXPECT_TRUE(shopping->onBuyGoods.empty());
+    EXPECT_TRUE(shopping->enabled());
+    EXPECT_FALSE(again->WanderingCtrl()->enabled());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A former cashier worker is not kept: what the job gave it stays on it.
+TEST_F(Street, AFormerWorkerIsNotKept) {
+    NpcManager* m = BuildManager();
+    Step();
+    GameObject* c = m->CreateAWalkMan(m->walkMan, false);
+    ASSERT_NE(c, nullptr);
+    auto* brain = c->GetComponent<Npc_Behaviour>();
+    brain->servedAsWoker = true;
+    EXPECT_FALSE(m->Retire(brain));
+    brain->servedAsWoker = false;
+    EXPECT_TRUE(m->Retire(brain));
+}
+
 }  // namespace
 }  // namespace mm::test

@@ -6,10 +6,15 @@
 
 #include <cstdlib>
 
+#include "customers/NpcManager.h"
+#include "customers/Npc_Behaviour.h"
 #include "customers/Npc_Wandering.h"
 #include "frame/AllocationCounter.h"
+#include "host/GameObject.h"
 #include "host/Object.h"
+#include "host/Scene.h"
 #include "host/render/RenderWorld.h"
+#include "progression/TaskManager.h"
 #include "startup/StartupFixture.h"
 
 // Bullet's allocator hook (LinearMath), declared here as its header declares it.
@@ -88,6 +93,80 @@ TEST_F(SteadyFrame, SixHundredFramesOfTheShopAllocateNothing) {
     // at once than ever before, a few times over the measured frames.
     EXPECT_LE(bulletAllocations, MeasuredFrames / 20) << "Bullet allocates in steady state";
     btAlignedAllocSetCustom(std::malloc, std::free);
+}
+
+// Passers-by on the street now (made and not yet gone).
+int PassersBy(Engine& engine) {
+    int n = 0;
+    Scene& scene = engine.activeScene();
+    for (int i = 0; i < scene.rootCount(); ++i)
+        for (Npc_Behaviour* person : scene.root(i)->GetComponentsInChildren<Npc_Behaviour>())
+            n += person->isCustomer ? 0 : 1;
+    return n;
+}
+
+// Once the street has filled, every frame counts: the passers-by walk, meet, turn away from each other and
+// set off on new lines (dressed anew), and nothing is allocated, in the game or in Bullet.
+TEST_F(SteadyFrame, OnceTheStreetHasFilledNoFrameAllocates) {
+    Boot();
+    ASSERT_TRUE(StepUntil([&] { return InShopScene(); }));
+    NpcManager* manager = NpcManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    const int full = manager->maxCount;
+    ASSERT_GT(full, 0);
+    // One passer-by every one to two seconds.
+    ASSERT_TRUE(StepUntil([&] { return PassersBy(*engine) >= full; }, 2.5 * full + 5.0));
+    Step(SettleFrames);
+
+    const int traces = std::getenv("MM_ALLOCATION_TRACES") ? TracesPerFrame : 0;
+    btAlignedAllocSetCustom(CountedBulletAlloc, std::free);
+    const long madeBefore = Object::CreatedCount();
+    const long walksBefore = Npc_Wandering::WalksBegun();
+    std::int64_t allocations = 0;
+    int allocatingFrames = 0;
+    int firstAllocatingFrame = -1;
+    // At least the measured frames, and on until twenty walks have begun anew (a line takes up to a minute
+    // to walk): what a walk's start keeps (the recent line starts) is reused, not grown.
+    constexpr long Walks = 20;
+    constexpr int MaxFrames = 60 * 180;
+    int frames = 0;
+    // Once a minute of play the play-time task counts on and its progress is saved: a game event, not the
+    // street's frame. Frames in which a task moved are left out, and reported.
+    bool taskMoved = false;
+    int taskFrames = 0;
+    int lastTaskFrame = -2;
+    const int taskListener =
+        TaskManager::TaskStatusChanged.Subscribe([&taskMoved](int) { taskMoved = true; });
+    for (int frame = 0; frame < MaxFrames; ++frame) {
+        if (frame >= MeasuredFrames && Npc_Wandering::WalksBegun() >= walksBefore + Walks) break;
+        ++frames;
+        AllocationCounter::Arm(traces);
+        g_bulletArmed = true;
+        Step();
+        g_bulletArmed = false;
+        const std::int64_t inFrame = AllocationCounter::Disarm();
+        // The frame after it too: the heads-up display shows what the task's progress changed.
+        if (taskMoved || frame == lastTaskFrame + 1) {
+            if (taskMoved) lastTaskFrame = frame;
+            taskMoved = false;
+            ++taskFrames;
+            continue;
+        }
+        allocations += inFrame;
+        if (inFrame > 0) {
+            ++allocatingFrames;
+            if (firstAllocatingFrame < 0) firstAllocatingFrame = frame;
+        }
+    }
+    btAlignedAllocSetCustom(std::malloc, std::free);
+    TaskManager::TaskStatusChanged.Unsubscribe(taskListener);
+    EXPECT_LE(taskFrames, 2 * (frames / (60 * 50) + 1)) << "the play-time task counts once a minute";
+    EXPECT_EQ(allocations, 0) << allocatingFrames << " of " << frames - taskFrames
+                              << " frames allocated, the first at frame " << firstAllocatingFrame;
+    EXPECT_EQ(Object::CreatedCount(), madeBefore) << "nobody new came";
+    EXPECT_EQ(PassersBy(*engine), full);
+    EXPECT_GE(Npc_Wandering::WalksBegun(), walksBefore + Walks)
+        << "passers-by set off on new lines while counted";
 }
 
 TEST_F(SteadyFrame, TheCounterSeesAnAllocation) {

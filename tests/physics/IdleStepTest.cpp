@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,40 @@ TEST_F(IdleStepTest, AStillWorldIsNotSteppedUntilSomethingMovesOrWakes) {
     }
 }
 
+// A walker (a kinematic body moved by its transform) crosses a trigger zone and then walks into a crate that
+// has come to rest: while nothing dynamic is near, its steps need only the broadphase (no Bullet step), and
+// the zone still hears it enter and leave at the steps its box meets and leaves the zone's; once it reaches
+// the crate, the crate is woken and pushed aside as before.
+TEST_F(IdleStepTest, AWalkerAmongStillThingsIsSeenByTriggersAndStillPushesWhatItWalksInto) {
+    PhysicsSystem& physics = PhysicsSystem::Get();
+    MakeFloor();
+    GameObject* crate = MakeBody("Crate", {6, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    GameObject* zone = MakeBox("Zone", {0, 1, 0}, {1, 2, 1});
+    zone->GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* zoneLog = zone->AddComponent<test::EventLog>();
+    GameObject* walker = MakeBody("Walker", {-4.03f, 1, 0}, {0.4f, 1.8f, 0.4f}, 1.0f, true);
+    StepSeconds(4.0);
+    ASSERT_EQ(physics.awakeBodyCount(), 0) << "the crate rests";
+    const glm::vec3 crateAt = crate->transform()->Position();
+    const long stepsBefore = physics.stepCount();
+    long stepsFar = -1;
+    for (int frame = 0; frame < 200; ++frame) {
+        walker->transform()->SetPosition(walker->transform()->Position() + glm::vec3(0.05f, 0, 0));
+        Step();
+        const float x = walker->transform()->Position().x;
+        // The walker's box (half 0.2) meets the zone's (half 0.5) while |x| < 0.7.
+        EXPECT_EQ(zoneLog->Count("enter", "Walker") - zoneLog->Count("exit", "Walker"),
+                  std::abs(x) < 0.7f ? 1 : 0)
+            << "x " << x;
+        if (x > 3.0f && stepsFar < 0) stepsFar = physics.stepCount();
+    }
+    EXPECT_EQ(zoneLog->Count("enter", "Walker"), 1);
+    EXPECT_EQ(zoneLog->Count("exit", "Walker"), 1);
+    EXPECT_EQ(stepsFar, stepsBefore) << "nothing dynamic near: no Bullet step";
+    EXPECT_GT(physics.stepCount(), stepsFar) << "at the crate the world is stepped";
+    EXPECT_GT(glm::length(crate->transform()->Position() - crateAt), 0.2f) << "the crate was pushed";
+}
+
 TEST_F(IdleStepTest, TriggerStayGoesOnWhileTheWorldIsStill) {
     GameObject* zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2});
     zone->GetComponent<BoxCollider>()->SetTrigger(true);
@@ -110,6 +145,10 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
     GameObject* target = MakeBox("Target", {0, 1, 5}, {1, 1, 1});
     GameObject* carrier = MakeBody("Carrier", {3, 1, 5}, {1, 1, 1});
     Body(carrier)->SetKinematic(true);
+    // A walker: a kinematic body with its sensing volume (a trigger) on the root and its solid on a child.
+    GameObject* walker = MakeBody("Walker", {-6, 1, 5}, {1, 1, 1}, 1.0f, true);
+    walker->GetComponent<BoxCollider>()->SetTrigger(true);
+    GameObject::Create("Walker.Body", walker)->AddComponent<BoxCollider>(glm::vec3(0.4f, 1.8f, 0.4f));
     Step();
     const Ray ray{{0, 1, 0}, {0, 0, 1}};
     auto hitName = [&] {
@@ -143,6 +182,23 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
         {"its box moved off the ray",
          [&] {
              added->GetComponent<BoxCollider>()->SetCenter({3, 0, 0});
+         },
+         "Target"},
+        {"a walker moved, away from the ray",
+         [&] {
+             walker->transform()->SetPosition({-9, 1, 6});
+         },
+         "Target"},
+        {"a walker jumped onto the ray",
+         [&] {
+             walker->transform()->SetPosition({0, 1, 1.5f});
+         },
+         "Walker"},
+        {"its sensing volume left out of the cast",
+         [&] { PhysicsSystem::Get().SetQueriesHitTriggers(false); }, "Walker.Body"},
+        {"the walker jumped away",
+         [&] {
+             walker->transform()->SetPosition({9, 1, 1.5f});
          },
          "Target"},
         {"a kinematic body moved onto the ray",

@@ -1160,6 +1160,8 @@ constexpr ValueEntry ValueTable[] = {
     {"tutorial-tips", "", "in or out: the shown tutorial menu's tips, none without one", CompareOp::Equal,
      TutorialTips},
     {"tutorial-target", "", "the object the tutorial marks, or none", CompareOp::Equal, TutorialTarget},
+    {"kept-people", "", "characters home again, switched off until the street needs one", CompareOp::Equal,
+     KeptPeople},
 };
 
 }  // namespace

@@ -89,6 +89,12 @@ Reading InShop(ScriptContext&, const Args&) {
     return Reading::Of(std::to_string(npcs->InShopNpcCount()));
 }
 
+Reading KeptPeople(ScriptContext&, const Args&) {
+    const NpcManager* npcs = NpcManager::Instance();
+    if (!npcs) return Reading::Missing("no customers' manager in this scene");
+    return Reading::Of(std::to_string(npcs->PooledCount()));
+}
+
 Reading Customers(ScriptContext&, const Args& args) {
     const std::string& name = args.Text(0);
     if (name != "*" && !NpcInShopStateFromName(name))

@@ -14,6 +14,8 @@ Outcome OwnLicence(ScriptContext& context, const Args& args);
 
 // in-shop: the shop's count of customers inside (the spawner's and the day's end's figure).
 Reading InShop(ScriptContext& context, const Args& args);
+// kept-people: characters whose walk home has ended, switched off and kept for the next the street needs.
+Reading KeptPeople(ScriptContext& context, const Args& args);
 // customers STATE: how many customers in the scene count as inside and are in that state (a state name
 // such as 游荡 or 去排队, or * for all).
 Reading Customers(ScriptContext& context, const Args& args);

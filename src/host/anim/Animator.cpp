@@ -104,6 +104,23 @@ void Animator::Play(const std::string& state, float normalizedTime) {
     Enter(state, normalizedTime);
 }
 
+void Animator::Rebind() {
+    for (auto& [name, p] : parameters_) {
+        p.value = 0.0f;
+        p.changedFrame = -1;
+    }
+    Changed();
+    if (!defaultState_.empty()) {
+        Play(defaultState_);
+    } else {
+        previous_.clear();
+        state_.clear();
+        fadeLength_ = 0.0f;
+        fadeElapsed_ = 0.0f;
+        transitionsChecked_ = false;
+    }
+}
+
 void Animator::CrossFade(const std::string& state, float seconds, float normalizedTime) {
     if (seconds <= 0.0f || state_.empty()) {
         Play(state, normalizedTime);

@@ -75,6 +75,9 @@ public:
     void Play(const std::string& state, float normalizedTime = 0.0f);
     // Enters a state, fading from the current one over `seconds`.
     void CrossFade(const std::string& state, float seconds, float normalizedTime = 0.0f);
+    // Back to how the animator starts: every parameter reads 0 / false and was never changed, no trigger
+    // is set, and the default state is entered at once (a character used again starts like a new one).
+    void Rebind();
     const std::string& currentState() const { return state_; }
     bool IsInState(std::string_view state) const { return state_ == state; }
     // Number of state lengths played since entering the state (1 = once through).

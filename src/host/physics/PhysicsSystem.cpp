@@ -26,6 +26,8 @@ PhysicsSystem::Impl::Impl(PhysicsSystem& owner) : system(owner), masks(AllLayers
                                                       config.get());
     // Static objects keep their boxes until they move; the system updates them then.
     world->setForceUpdateAllAabbs(false);
+    // Room for a street full of walkers without growing in play.
+    freeTriggers.reserve(64);
     world->setGravity(ToBt(owner.gravity()));
 }
 
@@ -92,6 +94,7 @@ void PhysicsSystem::Impl::RemoveCollider(Collider* c) {
     drop(contactPairs, EventKind::CollisionExit);
 
     if (cs->queued) std::erase(pending, cs);
+    SetFree(*cs, false);
     if (cs->body) DetachPart(*cs);
     DestroyOwnObject(*cs);
     cs->transform->RemoveWatch();
@@ -165,6 +168,7 @@ void PhysicsSystem::Impl::SyncStructure() {
     batch.swap(pending);
     for (ColliderSlot* cs : batch) {
         cs->queued = false;
+        Touched(*cs);
         RigidBody* attached = FindBody(cs->collider);
         BodySlot* owner = (cs->collider->isTrigger() || !attached) ? nullptr : SlotOf(attached);
         cs->attached = attached;
@@ -176,10 +180,20 @@ void PhysicsSystem::Impl::SyncStructure() {
                 cs->body = owner;
             }
         }
-        const bool wantsOwn = cs->body == nullptr;
+        const bool wantsFree = cs->body == nullptr && WantsFree(*cs->collider, attached);
+        const bool wantsOwn = cs->body == nullptr && !wantsFree;
         const bool wantsGhost = cs->collider->isTrigger();
         if (cs->object && (!wantsOwn || cs->ghost != wantsGhost)) DestroyOwnObject(*cs);
         if (wantsOwn && !cs->object) CreateOwnObject(*cs);
+        if (wantsFree && !cs->free) {
+            cs->box = cs->collider->WorldBox();
+            cs->rotation = cs->transform->Rotation();
+            cs->version = cs->transform->worldVersion();
+            cs->layer = ClampLayer(cs->collider->gameObject()->layer());
+            cs->shapeDirty = false;
+            triggersKnown = false;
+        }
+        SetFree(*cs, wantsFree);
     }
     for (auto& b : bodies)
         if (b->partsDirty || !b->rb) RebuildBody(*b);
@@ -225,8 +239,9 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     const unsigned v = cs.transform->worldVersion();
     const int layer = readLayers ? ClampLayer(cs.collider->gameObject()->layer()) : cs.layer;
     if (v == cs.version && !cs.shapeDirty && layer == cs.layer) return;
-    ++queryStamp;
+    Touched(cs);
     if (layer != cs.layer) {
+        ++queryStamp;
         cs.layer = layer;
         triggersKnown = false;  // which triggers it sets off may change
         if (cs.object) {
@@ -240,9 +255,11 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     triggersKnown = false;  // its box moves
     const bool shapeChanged = cs.shapeDirty;
     cs.shapeDirty = false;
-    const glm::vec3 oldHalf = cs.box.half;
+    const Obb oldBox = cs.box;
+    const glm::vec3 oldHalf = oldBox.half;
     cs.box = cs.collider->WorldBox();
     cs.rotation = cs.transform->Rotation();
+    NoteMove(oldBox, cs.box);
 
     if (cs.body) {
         BodySlot& b = *cs.body;
@@ -258,10 +275,11 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
             b.partsDirty = true;
         return;
     }
-    if (!cs.object) return;
+    if (!cs.object && !cs.free) return;
     const bool parentChanged = cs.attached ? !cs.collider->gameObject()->IsChildOf(cs.attached->gameObject())
                                            : FindBody(cs.collider) != nullptr;
     if (parentChanged) Queue(cs);
+    if (cs.free) return;  // its box is all there is of it
     if (shapeChanged || !Near(oldHalf, cs.box.half)) {
         auto shape = MakeBox(cs.box.half);
         cs.object->setCollisionShape(shape.get());
@@ -274,6 +292,32 @@ void PhysicsSystem::Impl::SyncCollider(ColliderSlot& cs) {
     if (!cs.ghost) WakeAround(cs.object.get());
 }
 
+bool PhysicsSystem::Impl::BroadphaseOnlyStep() {
+    // What the step's first part does: the boxes of the active objects (kinematic bodies never sleep, and
+    // nothing else is awake here), then the broadphase pairs (the ghosts' overlap lists with them).
+    for (auto& b : bodies)
+        if (b->inWorld && b->rb->isKinematicObject()) world->updateSingleAabb(b->rb.get());
+    broadphase->calculateOverlappingPairs(dispatcher.get());
+    // A kinematic body touching a dynamic one (asleep, or it would have been awake) needs the whole step:
+    // the contact, the push, the waking.
+    btOverlappingPairCache* cache = broadphase->getOverlappingPairCache();
+    const int n = cache->getNumOverlappingPairs();
+    const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
+    for (int i = 0; i < n; ++i) {
+        const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* c = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (!a->hasContactResponse() || !c->hasContactResponse()) continue;
+        const bool meet = (a->isKinematicObject() && !c->isStaticOrKinematicObject()) ||
+                          (c->isKinematicObject() && !a->isStaticOrKinematicObject());
+        if (meet) return false;
+    }
+    return true;
+}
+
+bool PhysicsSystem::Impl::WantsFree(const Collider& c, const RigidBody* attached) {
+    return c.isTrigger() && attached && attached->isKinematic();
+}
+
 void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {
     BodySlot* b = cs.body;
     if (!b) return;
@@ -284,6 +328,7 @@ void PhysicsSystem::Impl::DetachPart(ColliderSlot& cs) {
 }
 
 void PhysicsSystem::Impl::CreateOwnObject(ColliderSlot& cs) {
+    Touched(cs);
     cs.box = cs.collider->WorldBox();
     cs.rotation = cs.transform->Rotation();
     cs.version = cs.transform->worldVersion();
@@ -377,6 +422,7 @@ void PhysicsSystem::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
         m[a] |= LayerMask::Bit(layerB);
         m[b] |= LayerMask::Bit(layerA);
     }
+    impl_->pairRulesChanged = true;
     impl_->RefreshAllProxies();
 }
 
@@ -424,15 +470,22 @@ void PhysicsSystem::FixedStep(float dt) {
     w.ApplyMoves();
     // A world where nothing was added, moved or woken since the last step would step to the same state:
     // its pairs, contacts and poses stay as they are, so the step (which walks every object) is skipped.
-    const bool stepping = w.changed || w.AnyBodyAwake();
+    const bool dynamicAwake = w.AnyBodyAwake();
+    const bool stepping = w.changed || w.kinematicMoved || dynamicAwake;
     // Whether anything was added, moved, switched or stepped since the triggers were last worked out.
     const bool moved = stepping || w.changed;
-    if (stepping) {
+    // Only kinematic bodies were put somewhere else (the passers-by), nothing dynamic is awake and none
+    // touches them: the step would only bring the broadphase up to date, which is done without it.
+    const bool onlyKinematic = stepping && !w.changed && !dynamicAwake && w.BroadphaseOnlyStep();
+    w.kinematicMoved = false;
+    if (stepping && !onlyKinematic) {
         w.world->stepSimulation(dt, 0, dt);
         w.WriteBack();
         // Boxes of moved bodies, so that triggers and the queries until the next step see where things are.
         w.UpdateMovedBoxes();
-        ++w.queryStamp;
+        // What the step moved is synced below (each box that moved is noted there); a step in which a
+        // dynamic body was or became awake ends the last cast's answer outright.
+        if (dynamicAwake || w.AnyBodyAwake()) ++w.queryStamp;
         w.SyncAll();
         ++w.steps;
     }

@@ -32,7 +32,9 @@ void PhysicsSystem::Impl::RebuildBody(BodySlot& b) {
     float minHalf = 0.5f;
     float totalVolume = 0.0f;
     glm::vec3 weighted(0.0f);
+    b.changedAt = ++pairClock;
     for (ColliderSlot* p : b.parts) {
+        Touched(*p);
         p->box = p->collider->WorldBox();
         p->rotation = p->transform->Rotation();
         p->version = p->transform->worldVersion();
@@ -94,6 +96,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
     if (!b.rb) return;
     const RigidBody& body = *b.body;
     btRigidBody& rb = *b.rb;
+    b.changedAt = ++pairClock;
     if (b.inWorld) {
         world->removeRigidBody(&rb);
         changed = true;
@@ -124,6 +127,10 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
         rb.forceActivationState(ACTIVE_TAG);
         rb.setDeactivationTime(0.0f);
     }
+    // Triggers below it are tested by the system while it is kinematic, by Bullet otherwise.
+    if (b.appliedKinematic != body.isKinematic())
+        for (auto& cs : colliders)
+            if (cs->attached == &body && cs->collider->isTrigger()) Queue(*cs);
     b.appliedKinematic = body.isKinematic();
     rb.setDamping(body.drag(), body.angularDrag());
     const unsigned c = body.constraints();
@@ -147,7 +154,7 @@ void PhysicsSystem::Impl::ApplyBodySettings(BodySlot& b) {
 }
 
 void PhysicsSystem::Impl::Teleport(BodySlot& b) {
-    ++queryStamp;
+    // Queries see the body's colliders, whose boxes the same sync brings up to date (and notes).
     const btTransform t = Pose(b.transform->Position(), b.transform->Rotation()) * b.offset;
     b.rb->setWorldTransform(t);
     b.rb->setInterpolationWorldTransform(t);
@@ -155,7 +162,11 @@ void PhysicsSystem::Impl::Teleport(BodySlot& b) {
     // Just before a step the step itself brings the box up to date (the body is active: kinematic bodies
     // never sleep, a dynamic one was just woken, and `changed` makes the step run).
     if (b.inWorld && !stepFollows) world->updateSingleAabb(b.rb.get());
-    changed = true;
+    if (b.inWorld && b.appliedKinematic) {
+        kinematicMoved = true;
+    } else {
+        changed = true;
+    }
 }
 
 void PhysicsSystem::Impl::ApplyMoves() {

@@ -30,20 +30,87 @@ void PhysicsSystem::Impl::UpdateTriggers(std::vector<Event>& events, bool retest
     for (auto& slot : colliders) {
         ColliderSlot& t = *slot;
         if (!t.ghost) continue;
+        if (GhostPairsStand(t)) {
+            scratch.insert(scratch.end(), t.found.begin(), t.found.end());
+            continue;
+        }
+        t.seen.clear();
+        t.found.clear();
         auto* ghost = static_cast<btGhostObject*>(t.object.get());
         for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i) {
-            ForEachCollider(ghost->getOverlappingObject(i), [&](const ColliderSlot& o) {
+            const btCollisionObject* obj = ghost->getOverlappingObject(i);
+            t.seen.push_back(obj);
+            ForEachCollider(obj, [&](const ColliderSlot& o) {
                 if (&o == &t || (t.attached && t.attached == o.attached)) return;
                 if (!LayersCollide(t.layer, o.layer) || !t.box.Overlaps(o.box)) return;
                 Collider* a = t.collider;
                 Collider* b = o.collider;
                 if (std::less<const Collider*>()(b, a)) std::swap(a, b);
-                scratch.push_back({a, b});
+                t.found.push_back({a, b});
             });
         }
+        scratch.insert(scratch.end(), t.found.begin(), t.found.end());
+        t.testedAt = pairClock;
     }
+    pairRulesChanged = false;
+    for (std::size_t i = 0; i < freeTriggers.size(); ++i)
+        FindFreeTriggerPairs(i);
     Diff(scratch, triggerPairs, EventKind::TriggerEnter, EventKind::TriggerStay, EventKind::TriggerExit, true,
          events);
+}
+
+bool PhysicsSystem::Impl::GhostPairsStand(const ColliderSlot& t) const {
+    if (pairRulesChanged || t.testedAt == 0 || t.changedAt > t.testedAt) return false;
+    const auto* ghost = static_cast<const btGhostObject*>(t.object.get());
+    const int n = ghost->getNumOverlappingObjects();
+    if (n != static_cast<int>(t.seen.size())) return false;
+    for (int i = 0; i < n; ++i) {
+        const btCollisionObject* obj = ghost->getOverlappingObject(i);
+        if (obj != t.seen[static_cast<std::size_t>(i)]) return false;
+        if (obj->getUserIndex2() == KindCollider) {
+            if (static_cast<const ColliderSlot*>(obj->getUserPointer())->changedAt > t.testedAt) return false;
+            continue;
+        }
+        const auto* b = static_cast<const BodySlot*>(obj->getUserPointer());
+        if (b->changedAt > t.testedAt) return false;
+        for (const ColliderSlot* p : b->parts)
+            if (p->changedAt > t.testedAt) return false;
+    }
+    return true;
+}
+
+void PhysicsSystem::Impl::FindFreeTriggerPairs(std::size_t i) {
+    const ColliderSlot& t = *freeTriggers[i];
+    const float reach = glm::length(t.box.half);
+    auto test = [&](const ColliderSlot& o) {
+        if (&o == &t || (t.attached && t.attached == o.attached)) return;
+        if (!LayersCollide(t.layer, o.layer)) return;
+        // Boxes whose bounding spheres are apart cannot overlap: most pairs end here.
+        const glm::vec3 d = o.box.center - t.box.center;
+        const float both = reach + glm::length(o.box.half);
+        if (glm::dot(d, d) > both * both || !t.box.Overlaps(o.box)) return;
+        Collider* a = t.collider;
+        Collider* b = o.collider;
+        if (std::less<const Collider*>()(b, a)) std::swap(a, b);
+        scratch.push_back({a, b});
+    };
+    // What Bullet holds (static solids and triggers, bodies), found as a ghost would find it: by box.
+    struct Collector final : public btBroadphaseAabbCallback {
+        std::vector<const btCollisionObject*>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } collector;
+    candidates.clear();
+    collector.out = &candidates;
+    const glm::vec3 h = t.box.AabbHalf() + glm::vec3(FreeTriggerPad);
+    broadphase->aabbTest(ToBt(t.box.center - h), ToBt(t.box.center + h), collector);
+    for (const btCollisionObject* obj : candidates)
+        ForEachCollider(obj, test);
+    // The free triggers after it (those before it have tested their pair with it).
+    for (std::size_t j = i + 1; j < freeTriggers.size(); ++j)
+        test(*freeTriggers[j]);
 }
 
 Collider* PhysicsSystem::Impl::ColliderOf(const btCollisionObject* obj, int childIndex) const {

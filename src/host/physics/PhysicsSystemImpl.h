@@ -37,6 +37,8 @@ constexpr float MinHalfExtent = 0.001f;
 constexpr float DefaultMargin = 0.04f;
 // Contact points at most this far apart count as touching.
 constexpr float TouchDistance = 0.01f;
+// The broadphase search around a free trigger reaches this far beyond its box (the boxes decide).
+constexpr float FreeTriggerPad = 0.05f;
 
 inline btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -115,6 +117,17 @@ inline std::array<std::uint32_t, LayerMask::LayerCount> AllLayersCollide() {
 struct PhysicsSystem::Impl {
     struct BodySlot;
 
+    struct Pair {
+        Collider* a;
+        Collider* b;
+        bool operator<(const Pair& o) const {
+            return std::less<const Collider*>()(a, o.a) || (a == o.a && std::less<const Collider*>()(b, o.b));
+        }
+        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+        bool Has(const Collider* c) const { return a == c || b == c; }
+        Collider* Other(const Collider* c) const { return a == c ? b : a; }
+    };
+
     struct ColliderSlot {
         Collider* collider = nullptr;
         Transform* transform = nullptr;
@@ -123,6 +136,16 @@ struct PhysicsSystem::Impl {
         std::unique_ptr<btCollisionObject> object;  // own object: a static solid or a trigger
         std::unique_ptr<btBoxShape> shape;
         bool ghost = false;
+        // A trigger below a kinematic body (a walker's): it moves with the body nearly every step, so it
+        // has no Bullet object to move; the system tests its box against the broadphase and against the
+        // other free triggers, and the queries test it themselves.
+        bool free = false;
+        // pairClock when its box, layer or place in the world last changed.
+        unsigned long changedAt = 0;
+        // A ghost's last trigger test: what Bullet listed as overlapping it, in order, and the pairs found.
+        unsigned long testedAt = 0;
+        std::vector<const btCollisionObject*> seen;
+        std::vector<Pair> found;
         Obb box;
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         unsigned version = 0;
@@ -135,6 +158,7 @@ struct PhysicsSystem::Impl {
 
     struct BodySlot {
         RigidBody* body = nullptr;
+        unsigned long changedAt = 0;  // pairClock when its parts were last rebuilt
         Transform* transform = nullptr;
         std::unique_ptr<btRigidBody> rb;
         std::unique_ptr<btCollisionShape> shape;
@@ -154,17 +178,6 @@ struct PhysicsSystem::Impl {
     };
 
     enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
-
-    struct Pair {
-        Collider* a;
-        Collider* b;
-        bool operator<(const Pair& o) const {
-            return std::less<const Collider*>()(a, o.a) || (a == o.a && std::less<const Collider*>()(b, o.b));
-        }
-        bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
-        bool Has(const Collider* c) const { return a == c || b == c; }
-        Collider* Other(const Collider* c) const { return a == c ? b : a; }
-    };
 
     struct Event {
         Handle<Collider> self;
@@ -228,6 +241,15 @@ struct PhysicsSystem::Impl {
     }
 
     // --- notifications ---
+    // Counts changes that can change which trigger pairs exist (a box, a layer, a collider or body come,
+    // gone or rebuilt); a ghost whose overlap list and whose candidates did not change since its last test
+    // keeps the pairs it found then.
+    unsigned long pairClock = 1;
+    void Touched(ColliderSlot& cs) { cs.changedAt = ++pairClock; }
+    // The layer matrix changed: every ghost tests again.
+    bool pairRulesChanged = true;
+    // Whether ghost t's last test stands (nothing it saw, nor t itself, changed since).
+    bool GhostPairsStand(const ColliderSlot& t) const;
     // The enter / stay / exit events of the current step, delivered after it.
     std::vector<Event> stepEvents;
     // With retest false the pairs of the last step stand (nothing moved or changed since).
@@ -261,6 +283,25 @@ struct PhysicsSystem::Impl {
             f(*p);
     }
     Collider* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    // Whether a collider is tested as a free trigger (a trigger whose nearest body is kinematic).
+    static bool WantsFree(const Collider& c, const RigidBody* attached);
+    // The trigger pairs of the free trigger freeTriggers[i], added to `scratch`: with what Bullet holds, and
+    // with the free triggers after it in the list.
+    void FindFreeTriggerPairs(std::size_t i);
+    void SetFree(ColliderSlot& cs, bool free) {
+        if (cs.free == free) return;
+        cs.free = free;
+        if (free) {
+            freeTriggers.push_back(&cs);
+        } else {
+            std::erase(freeTriggers, &cs);
+        }
+    }
+    template <class F>
+    void ForEachFreeTrigger(F&& f) const {
+        for (const ColliderSlot* cs : freeTriggers)
+            f(*cs);
+    }
     bool SeesTriggers(QueryTriggers q) const {
         return q == QueryTriggers::Collide || (q == QueryTriggers::UseGlobal && system.queriesHitTriggers());
     }
@@ -288,6 +329,8 @@ struct PhysicsSystem::Impl {
     // The hits of the ray cast in progress, before they are sorted and copied out.
     std::vector<RaycastHit> rayHits;
     std::vector<ColliderSlot*> pending;
+    // The colliders tested as free triggers, in the order they became free.
+    std::vector<ColliderSlot*> freeTriggers;
     bool structureDirty = false;
     // SyncAll has work beyond the poll of moves and layers (a structure, part or shape change); with it
     // clear, no watched transform (one with a collider or body) moved and no layer changed since the last
@@ -313,9 +356,28 @@ struct PhysicsSystem::Impl {
     };
     CastKey lastCast;
     bool lastCastValid = false;
+    // The box round the last cast's segment: a collider that moves without touching it, before or after,
+    // cannot change that cast's answer.
+    glm::vec3 lastCastLo{0.0f};
+    glm::vec3 lastCastHi{0.0f};
+    void NoteMove(const Obb& before, const Obb& after) {
+        if (!lastCastValid) return;
+        auto touches = [&](const Obb& b) {
+            const glm::vec3 h = b.AabbHalf();
+            return glm::all(glm::lessThanEqual(b.center - h, lastCastHi)) &&
+                   glm::all(glm::greaterThanEqual(b.center + h, lastCastLo));
+        };
+        if (touches(before) || touches(after)) ++queryStamp;
+    }
     bool unloading = false;
     // Something in the Bullet world was added, removed or moved since the last step.
     bool changed = true;
+    // A kinematic body was put somewhere else since the last step (kept apart from `changed`: such a step
+    // may need the broadphase only).
+    bool kinematicMoved = false;
+    // Brings the broadphase up to date as a step would; false when a kinematic body meets a dynamic one, so
+    // that the whole step is needed.
+    bool BroadphaseOnlyStep();
     long steps = 0;  // Bullet steps taken
 };
 

@@ -88,10 +88,28 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
             found.push_back(h);
         });
     }
+    if (seeTriggers)
+        w.ForEachFreeTrigger([&](const Impl::ColliderSlot& cs) {
+            if (!(mask & LayerMask::Bit(cs.layer))) return;
+            float d = 0.0f;
+            glm::vec3 normal(0.0f);
+            if (!cs.box.Raycast(ray.origin, dir, reach, &d, &normal)) return;
+            RaycastHit h;
+            h.collider = cs.collider;
+            h.rigidbody = cs.attached;
+            h.gameObject = cs.collider->gameObject();
+            h.point = ray.origin + dir * d;
+            h.normal = normal;
+            h.distance = d;
+            found.push_back(h);
+        });
     std::sort(found.begin(), found.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     w.lastCast = key;
     w.lastCastValid = true;
+    const glm::vec3 end = ray.origin + dir * reach;
+    w.lastCastLo = glm::min(ray.origin, end) - glm::vec3(PoseEpsilon);
+    w.lastCastHi = glm::max(ray.origin, end) + glm::vec3(PoseEpsilon);
     const int n = std::min(maxHits, static_cast<int>(found.size()));
     std::copy_n(found.begin(), n, hits);
     return n;
@@ -131,6 +149,10 @@ void PhysicsSystem::OverlapBox(const glm::vec3& center, const glm::vec3& halfExt
             if (query.Overlaps(cs.box)) out.push_back(cs.collider);
         });
     }
+    if (seeTriggers)
+        w.ForEachFreeTrigger([&](const Impl::ColliderSlot& cs) {
+            if ((mask & LayerMask::Bit(cs.layer)) && query.Overlaps(cs.box)) out.push_back(cs.collider);
+        });
 }
 
 void PhysicsSystem::SyncTransforms() {

@@ -192,9 +192,30 @@ void UiSystem::Refresh() {
 
 void UiSystem::RefreshLayout() {
     ++refreshCount_;
-    std::vector<Handle<RectTransform>> queued;
+    // The lists are kept between passes (a pass within a pass gets lists of its own): a widget changing now
+    // and then allocates nothing.
+    static std::vector<Handle<RectTransform>> keptQueued;
+    static std::vector<RectTransform*> keptRoots;
+    static bool inUse = false;
+    std::vector<Handle<RectTransform>> ownQueued;
+    std::vector<RectTransform*> ownRoots;
+    const bool useKept = !inUse;
+    std::vector<Handle<RectTransform>>& queued = useKept ? keptQueued : ownQueued;
+    std::vector<RectTransform*>& roots = useKept ? keptRoots : ownRoots;
+    struct Release {
+        bool active;
+        std::vector<Handle<RectTransform>>& queued;
+        std::vector<RectTransform*>& roots;
+        ~Release() {
+            queued.clear();
+            roots.clear();
+            if (active) inUse = false;
+        }
+    } release{useKept, queued, roots};
+    inUse = true;
+    queued.clear();
+    roots.clear();
     queued.swap(Queue());
-    std::vector<RectTransform*> roots;
     for (auto& h : queued) {
         RectTransform* rt = h.Get();
         if (!rt) continue;
