@@ -1,6 +1,7 @@
 #include "progression/TaskManager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -26,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
 
 constexpr const char* DefinitionExtension = ".json";
 constexpr const char* AchievementScene = "achievement";
@@ -267,26 +267,41 @@ void TaskManager::CheckAndSyncData(const std::unordered_map<int, SavedTaskProgre
               [](const SavedTaskProgress& a, const SavedTaskProgress& b) { return a.taskId < b.taskId; });
 }
 
+namespace {
+
+// One record of the saved progress, as {"taskId":7,"currentCount":31,"isRewardClaimed":false,"level":2}.
+void AppendProgress(std::string& out, int taskId, int currentCount, bool isRewardClaimed, int level) {
+    auto number = [&out](int value) {
+        char digits[12];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        out.append(digits, end);
+    };
+    if (out.size() > 1) out += ',';
+    out += R"({"taskId":)";
+    number(taskId);
+    out += R"(,"currentCount":)";
+    number(currentCount);
+    out += R"(,"isRewardClaimed":)";
+    out += isRewardClaimed ? "true" : "false";
+    out += R"(,"level":)";
+    number(level);
+    out += '}';
+}
+
+}  // namespace
+
 void TaskManager::SaveProgress() {
     if (!loaded) return;
-    OrderedJson list = OrderedJson::array();
-    for (const auto& task : taskDictionary) {
-        OrderedJson record;
-        record["taskId"] = task->taskId;
-        record["currentCount"] = task->currentCount;
-        record["isRewardClaimed"] = task->isRewardClaimed;
-        record["level"] = task->level;
-        list.push_back(std::move(record));
-    }
-    for (const SavedTaskProgress& kept : keptProgress) {
-        OrderedJson record;
-        record["taskId"] = kept.taskId;
-        record["currentCount"] = kept.currentCount;
-        record["isRewardClaimed"] = kept.isRewardClaimed;
-        record["level"] = kept.level;
-        list.push_back(std::move(record));
-    }
-    GameTool::SetString(AllTaskProcessKey, list.dump());
+    // Written once a minute in play: put together in a kept buffer, so that a save allocates nothing once it
+    // has grown to the list's length.
+    std::string& text = savedProgressText;
+    text.assign(1, '[');
+    for (const auto& task : taskDictionary)
+        AppendProgress(text, task->taskId, task->currentCount, task->isRewardClaimed, task->level);
+    for (const SavedTaskProgress& kept : keptProgress)
+        AppendProgress(text, kept.taskId, kept.currentCount, kept.isRewardClaimed, kept.level);
+    text += ']';
+    GameTool::SetString(AllTaskProcessKey, text);
     GameTool::SetString(AllDailyTaskCompleteGetStateKey, GameTool::BoolText(hasClaimedDailyReward));
     GameTool::Save();
 }

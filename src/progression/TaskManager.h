@@ -115,6 +115,8 @@ private:
     static inline std::unordered_map<int, TaskData*> taskIndex;
     // Saved progress of tasks whose definition could not be read this start; saved again unchanged.
     static inline std::vector<SavedTaskProgress> keptProgress;
+    // The saved progress's text, kept between saves.
+    static inline std::string savedProgressText;
     static inline bool loaded = false;
     static inline bool hasClaimedDailyReward = false;
     static inline int dailyClaimSubscription = 0;
