@@ -95,17 +95,8 @@ void PhysicsSystem::Impl::FindFreeTriggerPairs(std::size_t i) {
         scratch.push_back({a, b});
     };
     // What Bullet holds (static solids and triggers, bodies), found as a ghost would find it: by box.
-    struct Collector final : public btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*>* out = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } collector;
-    candidates.clear();
-    collector.out = &candidates;
     const glm::vec3 h = t.box.AabbHalf() + glm::vec3(FreeTriggerPad);
-    broadphase->aabbTest(ToBt(t.box.center - h), ToBt(t.box.center + h), collector);
+    GatherInBox(t.box.center - h, t.box.center + h);
     for (const btCollisionObject* obj : candidates)
         ForEachCollider(obj, test);
     // The free triggers after it (those before it have tested their pair with it).

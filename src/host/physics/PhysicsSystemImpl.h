@@ -297,6 +297,20 @@ struct PhysicsSystem::Impl {
             std::erase(freeTriggers, &cs);
         }
     }
+    // Every collision object Bullet holds (static solids and triggers, bodies) whose box meets the box from
+    // lo to hi, into `candidates`.
+    void GatherInBox(const glm::vec3& lo, const glm::vec3& hi) {
+        struct Collector final : public btBroadphaseAabbCallback {
+            std::vector<const btCollisionObject*>* out = nullptr;
+            bool process(const btBroadphaseProxy* proxy) override {
+                out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                return true;
+            }
+        } collector;
+        candidates.clear();
+        collector.out = &candidates;
+        broadphase->aabbTest(physimpl::ToBt(lo), physimpl::ToBt(hi), collector);
+    }
     template <class F>
     void ForEachFreeTrigger(F&& f) const {
         for (const ColliderSlot* cs : freeTriggers)

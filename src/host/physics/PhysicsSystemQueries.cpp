@@ -71,37 +71,29 @@ int PhysicsSystem::RaycastAll(const Ray& ray, RaycastHit* hits, int maxHits, flo
     w.broadphase->rayTest(from, to, collector);
 
     found.clear();
+    auto hitTest = [&](const Impl::ColliderSlot& cs) {
+        float d = 0.0f;
+        glm::vec3 normal(0.0f);
+        if (!cs.box.Raycast(ray.origin, dir, reach, &d, &normal)) return;
+        RaycastHit h;
+        h.collider = cs.collider;
+        h.rigidbody = cs.attached;
+        h.gameObject = cs.collider->gameObject();
+        h.point = ray.origin + dir * d;
+        h.normal = normal;
+        h.distance = d;
+        found.push_back(h);
+    };
     for (const btCollisionObject* obj : w.candidates) {
         w.ForEachCollider(obj, [&](const Impl::ColliderSlot& cs) {
             if (!(mask & LayerMask::Bit(cs.layer))) return;
             if (cs.collider->isTrigger() && !seeTriggers) return;
-            float d = 0.0f;
-            glm::vec3 normal(0.0f);
-            if (!cs.box.Raycast(ray.origin, dir, reach, &d, &normal)) return;
-            RaycastHit h;
-            h.collider = cs.collider;
-            h.rigidbody = cs.attached;
-            h.gameObject = cs.collider->gameObject();
-            h.point = ray.origin + dir * d;
-            h.normal = normal;
-            h.distance = d;
-            found.push_back(h);
+            hitTest(cs);
         });
     }
     if (seeTriggers)
         w.ForEachFreeTrigger([&](const Impl::ColliderSlot& cs) {
-            if (!(mask & LayerMask::Bit(cs.layer))) return;
-            float d = 0.0f;
-            glm::vec3 normal(0.0f);
-            if (!cs.box.Raycast(ray.origin, dir, reach, &d, &normal)) return;
-            RaycastHit h;
-            h.collider = cs.collider;
-            h.rigidbody = cs.attached;
-            h.gameObject = cs.collider->gameObject();
-            h.point = ray.origin + dir * d;
-            h.normal = normal;
-            h.distance = d;
-            found.push_back(h);
+            if (mask & LayerMask::Bit(cs.layer)) hitTest(cs);
         });
     std::sort(found.begin(), found.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -130,17 +122,8 @@ void PhysicsSystem::OverlapBox(const glm::vec3& center, const glm::vec3& halfExt
     Impl& w = *impl_;
     w.SyncAll();
     const Obb query = Obb::FromPose(center, rotation, halfExtents);
-    struct Collector final : public btBroadphaseAabbCallback {
-        std::vector<const btCollisionObject*>* out = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return true;
-        }
-    } collector;
-    w.candidates.clear();
-    collector.out = &w.candidates;
     const glm::vec3 h = query.AabbHalf();
-    w.broadphase->aabbTest(ToBt(center - h), ToBt(center + h), collector);
+    w.GatherInBox(center - h, center + h);
     const bool seeTriggers = w.SeesTriggers(triggers);
     for (const btCollisionObject* obj : w.candidates) {
         w.ForEachCollider(obj, [&](const Impl::ColliderSlot& cs) {
