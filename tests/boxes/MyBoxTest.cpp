@@ -13,12 +13,12 @@
 #include "host/Transform.h"
 #include "host/physics/BoxCollider.h"
 #include "host/physics/RigidBody.h"
+#include "host/render/MeshRenderer.h"
 #include "shopfloor/PBehaviour.h"
 #include "shopfloor/RackItem.h"
 #include "shopfloor/RackLayout.h"
 #include "shopfloor/RackManager.h"
 #include "shopfloor/SortItem.h"
-#include "host/render/MeshRenderer.h"
 #include "shopfloor/TrashCan.h"
 #include "support/FileStore.h"
 
@@ -33,7 +33,8 @@ class MyBoxTest : public test::BoxGameFixture {
 protected:
     void SetUp() override {
         BoxGameFixture::SetUp();
-        EventDispatcher::AddListener(E_MessageType::ShowTips, &tips, [this](const std::string& key) { tips.push_back(key); });
+        EventDispatcher::AddListener(E_MessageType::ShowTips, &tips,
+                                     [this](const std::string& key) { tips.push_back(key); });
     }
 
     // Boots, delivers one box of each id and waits for them.
@@ -54,10 +55,18 @@ protected:
         box->OnHandleByPlayer(Player());
         StepSeconds(MyBox::TakeSeconds + 0.1);
     }
+    // Takes the box, opens it, waits until its goods show and aims it at the layer.
+    void TakeOpenAndAim(MyBox* box, RackLayout* layer) {
+        Take(box);
+        box->SwitchBox();
+        StepSeconds(0.6);
+        box->SetTargetStorage(layer);
+    }
     static RackLayout* DryLayer() {
         for (const auto& rack : RackManager::Instance()->allRacks)
             for (const auto& layer : rack->layoutScripts)
-                if (layer && layer->ThisCargoType() == StorageType::常温包装 && layer->GoodsCount() == 0) return layer.Get();
+                if (layer && layer->ThisCargoType() == StorageType::常温包装 && layer->GoodsCount() == 0)
+                    return layer.Get();
         return nullptr;
     }
     static RackLayout* ProduceLayer() {
@@ -66,7 +75,9 @@ protected:
                 if (layer && layer->ThisCargoType() != StorageType::常温包装) return layer.Get();
         return nullptr;
     }
-    int Tips(const std::string& key) const { return static_cast<int>(std::count(tips.begin(), tips.end(), key)); }
+    int Tips(const std::string& key) const {
+        return static_cast<int>(std::count(tips.begin(), tips.end(), key));
+    }
 
     std::vector<std::string> tips;
 };
@@ -80,7 +91,9 @@ TEST_F(MyBoxTest, ABoxGlidesIntoTheHandOnceAndASecondPressDuringTheGlideIsRefuse
     EXPECT_FALSE(box->onHandFlag);
     Step(20);
     box->OnHandleByPlayer(player);  // still gliding
-    EXPECT_EQ(CountLines("玩家已取得一个箱子，无法再获取，由于此接口被意外触发，应当检查UI按钮状态检测是否正确"), 1);
+    EXPECT_EQ(
+        CountLines("玩家已取得一个箱子，无法再获取，由于此接口被意外触发，应当检查UI按钮状态检测是否正确"),
+        1);
     StepSeconds(MyBox::TakeSeconds);
     EXPECT_TRUE(box->onHandFlag);
     EXPECT_EQ(player->OnTakeBox(), box);
@@ -117,15 +130,13 @@ TEST_F(MyBoxTest, StockingMovesOneGoodsEveryFifthOfASecondAndRewritesTheSavedRec
     MyBox* box = Deliver({Cola, Apple})[0];
     RackLayout* layer = DryLayer();
     ASSERT_NE(layer, nullptr);
-    Take(box);
-    box->SwitchBox();
-    StepSeconds(0.6);
-    box->SetTargetStorage(layer);
+    TakeOpenAndAim(box, layer);
     // The button held down: a press every frame.
     std::vector<int> savedCounts;
     for (int frame = 0; frame < 60 && box->hasCount > 0; ++frame) {
         box->OnHandleByPlayer(Player());
-        if (savedCounts.empty() || savedCounts.back() != SavedBoxes()[0].count) savedCounts.push_back(SavedBoxes()[0].count);
+        if (savedCounts.empty() || savedCounts.back() != SavedBoxes()[0].count)
+            savedCounts.push_back(SavedBoxes()[0].count);
         Step();
     }
     // One second at one goods per 0.2 s (the cooldown ends in the frame after it runs out).
@@ -157,10 +168,7 @@ TEST_F(MyBoxTest, EachGoodsStockedReachesTheFileInOneTransactionWithItsShelfAndI
     MyBox* box = Deliver({Cola})[0];
     RackLayout* layer = DryLayer();
     ASSERT_NE(layer, nullptr);
-    Take(box);
-    box->SwitchBox();
-    StepSeconds(0.6);
-    box->SetTargetStorage(layer);
+    TakeOpenAndAim(box, layer);
     for (int goods = 1; goods <= 3; ++goods) {
         SCOPED_TRACE(goods);
         StepSeconds(0.3);  // past the cooldown between two goods
@@ -181,10 +189,7 @@ TEST_F(MyBoxTest, ALayerRefusesOtherGoodsAWrongStorageClassAndAFullLayer) {
     ASSERT_NE(dry, nullptr);
     ASSERT_NE(produce, nullptr);
     MyBox* cola = boxes[0];
-    Take(cola);
-    cola->SwitchBox();
-    StepSeconds(0.6);
-    cola->SetTargetStorage(produce);
+    TakeOpenAndAim(cola, produce);
     cola->OnHandleByPlayer(Player());
     EXPECT_EQ(Tips("tips.货架类型不符"), 1);
     cola->SetTargetStorage(dry);
@@ -197,10 +202,7 @@ TEST_F(MyBoxTest, ALayerRefusesOtherGoodsAWrongStorageClassAndAFullLayer) {
     cola->OnHandleByPlayer(Player());  // thrown
     Step(2);
     MyBox* second = boxes[1];
-    Take(second);
-    second->SwitchBox();
-    StepSeconds(0.6);
-    second->SetTargetStorage(dry);
+    TakeOpenAndAim(second, dry);
     second->OnHandleByPlayer(Player());
     EXPECT_EQ(Tips("tips.层已满"), 1);
     EXPECT_EQ(CountLines("失败"), 1);

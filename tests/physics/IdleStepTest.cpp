@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "host/Transform.h"
@@ -18,6 +19,28 @@ namespace mm {
 namespace {
 
 using IdleStepTest = test::PhysicsFixture;
+
+// The name of the first collider the ray meets within 20 m, or "none".
+std::string FirstHit(const Ray& ray) {
+    RaycastHit hit;
+    return Physics::Raycast(ray, &hit, 20.0f) && hit.collider ? hit.collider->name() : std::string("none");
+}
+
+// A change of the world and what the ray meets right after it.
+struct RayCase {
+    const char* what;
+    std::function<void()> change;
+    const char* hit;
+};
+
+// Casts the ray just before each change (the world synced as it stands), makes the change and casts again.
+void ExpectEachChangeSeen(const Ray& ray, std::span<const RayCase> cases) {
+    for (const RayCase& c : cases) {
+        (void)FirstHit(ray);
+        c.change();
+        EXPECT_EQ(FirstHit(ray), c.hit) << c.what;
+    }
+}
 
 TEST_F(IdleStepTest, AStillWorldIsNotSteppedUntilSomethingMovesOrWakes) {
     MakeFloor();
@@ -151,19 +174,10 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
     GameObject::Create("Walker.Body", walker)->AddComponent<BoxCollider>(glm::vec3(0.4f, 1.8f, 0.4f));
     Step();
     const Ray ray{{0, 1, 0}, {0, 0, 1}};
-    auto hitName = [&] {
-        RaycastHit hit;
-        return Physics::Raycast(ray, &hit, 20.0f) && hit.collider ? hit.collider->name()
-                                                                  : std::string("none");
-    };
+    auto hitName = [&] { return FirstHit(ray); };
     ASSERT_EQ(hitName(), "Target");
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        const char* hit;
-    };
     GameObject* added = nullptr;
-    const Case cases[] = {
+    const RayCase cases[] = {
         {"the target moved off the ray",
          [&] {
              target->transform()->SetPosition({4, 1, 5});
@@ -209,11 +223,7 @@ TEST_F(IdleStepTest, ARayCastRightAfterAChangeSeesIt) {
         {"its layer left out of the cast", [&] { carrier->SetLayer(LayerMask::IgnoreRaycast); }, "Target"},
         {"the target switched off", [&] { target->SetActive(false); }, "none"},
     };
-    for (const Case& c : cases) {
-        (void)hitName();  // a cast just before the change: the world is synced as it stands
-        c.change();
-        EXPECT_EQ(hitName(), c.hit) << c.what;
-    }
+    ExpectEachChangeSeen(ray, cases);
     // A body the steps carry onto the ray, with the same ray cast all the while.
     MakeBody("Falling", {0, 4, 0.8f}, {1, 2, 1});
     Step();
@@ -235,19 +245,10 @@ TEST_F(IdleStepTest, TheCollidersArePolledAfterEveryMoveThatReachesOneAndNoOther
     GameObject* signChild = GameObject::Create("SignText", sign);
     Step();
     const Ray ray{{0, 1, 0}, {0, 0, 1}};
-    auto hitName = [&] {
-        RaycastHit hit;
-        return Physics::Raycast(ray, &hit, 20.0f) && hit.collider ? hit.collider->name()
-                                                                  : std::string("none");
-    };
+    auto hitName = [&] { return FirstHit(ray); };
     ASSERT_EQ(hitName(), "Target");
 
-    struct Case {
-        const char* what;
-        std::function<void()> change;
-        const char* hit;
-    };
-    const Case cases[] = {
+    const RayCase cases[] = {
         {"the plain parent moved the collider off the ray",
          [&] {
              holder->transform()->SetPosition({3, 0, 0});
@@ -268,11 +269,7 @@ TEST_F(IdleStepTest, TheCollidersArePolledAfterEveryMoveThatReachesOneAndNoOther
          "Target"},
         {"scaled up by its parent", [&] { shelf->transform()->SetLocalScale(glm::vec3(0.1f)); }, "none"},
     };
-    for (const Case& c : cases) {
-        (void)hitName();
-        c.change();
-        EXPECT_EQ(hitName(), c.hit) << c.what;
-    }
+    ExpectEachChangeSeen(ray, cases);
 
     // Objects without a collider anywhere in or below them do not count as moves for the poll.
     const unsigned long polled = Transform::watchedMovesVersion();
